@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keldan {
+
+// A labelled number field of a dialog. `text` is what the field shows and, after OK, what the
+// person left in it.
+struct FormField {
+    int id = 0;
+    std::string label;
+    std::string unit;
+    std::string text;
+    bool enabled = true;
+};
+
+// A pair of radio buttons; `selected` is 0 for the first, 1 for the second.
+struct FormChoice {
+    std::string heading;
+    int firstId = 0;
+    std::string first;
+    int secondId = 0;
+    std::string second;
+    int selected = 0;
+};
+
+// The content of one modal dialog as plain data: built from DriveState when the dialog opens,
+// applied back when it is accepted.
+struct Form {
+    int id = 0;
+    std::string caption;
+    std::vector<std::string> statics;
+    std::vector<FormField> fields;
+    std::optional<FormChoice> choice;
+
+    FormField* field(int fieldId) {
+        for (auto& f : fields)
+            if (f.id == fieldId) return &f;
+        return nullptr;
+    }
+    const FormField* field(int fieldId) const {
+        for (const auto& f : fields)
+            if (f.id == fieldId) return &f;
+        return nullptr;
+    }
+};
+
+}  // namespace keldan
