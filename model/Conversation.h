@@ -10,7 +10,7 @@ namespace keldan {
 // message boxes, the batch runner from a study file, the tests from a script. Texts are UTF-8
 // with the string table's own line ends ("\r\n", sometimes "\n\r").
 class Conversation {
-public:
+  public:
     virtual ~Conversation() = default;
     virtual bool ask(std::string_view caption, std::string_view text) = 0;   // Yes = true
     virtual void tell(std::string_view caption, std::string_view text) = 0;  // OK

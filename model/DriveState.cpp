@@ -25,11 +25,19 @@ const ResultVarInfo kResultVars[kResultVarCount] = {
 
 }  // namespace
 
-float ResultRow::column(int c) const { return this->*kColumns[c]; }
-float& ResultRow::column(int c) { return this->*kColumns[c]; }
+float ResultRow::column(int c) const {
+    return this->*kColumns[c];
+}
+float& ResultRow::column(int c) {
+    return this->*kColumns[c];
+}
 
-const ResultVarInfo& ResultVar(int v) { return kResultVars[v]; }
-int ResultVarColumn(int v) { return kResultVars[v].column; }
+const ResultVarInfo& ResultVar(int v) {
+    return kResultVars[v];
+}
+int ResultVarColumn(int v) {
+    return kResultVars[v].column;
+}
 
 void UpdateDerivedQuantities(DriveParams& p) {
     p.J = static_cast<float>(double(p.Jd) + p.Jn);

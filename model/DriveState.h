@@ -12,28 +12,28 @@ namespace keldan {
 
 // The eighteen entered drive parameters, then the four derived from them.
 struct DriveParams {
-    float Ra = 2.53f;     // armature resistance, Ohm
-    float Te = 0.0173f;   // electrical time constant of the armature circuit, s
-    float Km = 1.86f;     // torque constant, N*m/A
-    float Kw = 1.86f;     // back-EMF constant, V*s/rad (made equal to Km at start-up)
-    float Ky = 38.9f;     // gain of the power converter
-    float Ty = 0.0004f;   // time constant of the power converter, s
-    float Kt = 0.188f;    // current feedback gain, V/A
-    float Kc = 0.048f;    // speed feedback gain, V*s/rad
-    float Jd = 0.014f;    // inertia of the motor, kg*m^2
-    float Jn = 0.0461f;   // inertia of the load referred to the motor shaft, kg*m^2
-    float Upc = 10.0f;    // speed reference (with a position loop the speed limit), rad/s
-    float Upp = 0.1f;     // position reference, rad
-    float Ired = 5.0f;    // gear ratio between motor shaft and load
-    float Cn = 488.0f;    // stiffness of the elastic coupling, N*m/rad
-    float Xn = 0.975f;    // damping of the mechanical transmission, N*m*s/rad
-    float Upt = 10.0f;    // current limit, A
-    float Mv = 70.0f;     // external load torque, N*m
-    float Msk = 2.0f;     // oscillation index of the speed loop
-    float J = 0.0601f;        // Jd + Jn
-    float Tm = 0.04395104f;   // J*Ra/(Km*Kw), s
-    float UpcKc = 0.48f;      // Upc*Kc, V
-    float UptKt = 1.88f;      // Upt*Kt, V
+    float Ra = 2.53f;        // armature resistance, Ohm
+    float Te = 0.0173f;      // electrical time constant of the armature circuit, s
+    float Km = 1.86f;        // torque constant, N*m/A
+    float Kw = 1.86f;        // back-EMF constant, V*s/rad (made equal to Km at start-up)
+    float Ky = 38.9f;        // gain of the power converter
+    float Ty = 0.0004f;      // time constant of the power converter, s
+    float Kt = 0.188f;       // current feedback gain, V/A
+    float Kc = 0.048f;       // speed feedback gain, V*s/rad
+    float Jd = 0.014f;       // inertia of the motor, kg*m^2
+    float Jn = 0.0461f;      // inertia of the load referred to the motor shaft, kg*m^2
+    float Upc = 10.0f;       // speed reference (with a position loop the speed limit), rad/s
+    float Upp = 0.1f;        // position reference, rad
+    float Ired = 5.0f;       // gear ratio between motor shaft and load
+    float Cn = 488.0f;       // stiffness of the elastic coupling, N*m/rad
+    float Xn = 0.975f;       // damping of the mechanical transmission, N*m*s/rad
+    float Upt = 10.0f;       // current limit, A
+    float Mv = 70.0f;        // external load torque, N*m
+    float Msk = 2.0f;        // oscillation index of the speed loop
+    float J = 0.0601f;       // Jd + Jn
+    float Tm = 0.04395104f;  // J*Ra/(Km*Kw), s
+    float UpcKc = 0.48f;     // Upc*Kc, V
+    float UptKt = 1.88f;     // Upt*Kt, V
 };
 
 // Regulator kinds as the setup dialog's lists index them.
@@ -52,7 +52,7 @@ struct LoopConfig {
     std::int16_t SpeedTuneKind = 0;  // index in the setup dialog's tuning list
     std::int16_t CurLimitOn = 0;
     std::int16_t SpeedLimitOn = 0;
-    std::int16_t PosRegKind = 0;     // decided by the position design: 0 PI, 1 P
+    std::int16_t PosRegKind = 0;  // decided by the position design: 0 PI, 1 P
 };
 
 // Regulator coefficients. The simulation reads only the gains and the integral coefficients
@@ -66,14 +66,14 @@ struct RegulatorSettings {
 };
 
 struct PositionDesign {
-    float Wcs = 628.0f;   // speed-loop crossover; with a relay current regulator the entered band
-    float Dobr = 31.4f;   // quality factor (velocity gain) of the position loop, 1/s
-    float Epos = 0.02f;   // allowed dynamic error, rad
-    float Vmax = 1.0f;    // maximum speed, rad/s
-    float Amax = 1.0f;    // maximum acceleration, rad/s^2
-    float Wcp = 31.4f;    // crossover of the position loop, rad/s
-    float Mp = 1.1f;      // oscillation index of the position loop
-    float Wn = 0.0f;      // natural frequency of the elastic load, rad/s
+    float Wcs = 628.0f;  // speed-loop crossover; with a relay current regulator the entered band
+    float Dobr = 31.4f;  // quality factor (velocity gain) of the position loop, 1/s
+    float Epos = 0.02f;  // allowed dynamic error, rad
+    float Vmax = 1.0f;   // maximum speed, rad/s
+    float Amax = 1.0f;   // maximum acceleration, rad/s^2
+    float Wcp = 31.4f;   // crossover of the position loop, rad/s
+    float Mp = 1.1f;     // oscillation index of the position loop
+    float Wn = 0.0f;     // natural frequency of the elastic load, rad/s
 };
 
 struct IntegrationSettings {

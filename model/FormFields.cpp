@@ -16,8 +16,8 @@ void ReadNumber(const Form& form, int id, float& target) {
 
 FormChoice TwoWayChoice(std::string heading, int firstId, std::string first, int secondId,
                         std::string second, int selected) {
-    return FormChoice{std::move(heading), firstId, std::move(first), secondId, std::move(second),
-                      selected != 0 ? 1 : 0};
+    return FormChoice{std::move(heading), firstId,           std::move(first),
+                      secondId,           std::move(second), selected != 0 ? 1 : 0};
 }
 
 }  // namespace keldan

@@ -1,23 +1,23 @@
 #include "model/NumberText.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 namespace keldan {
 namespace {
 
 // Switches this thread to the C locale for the lifetime of the guard.
 class CLocaleScope {
-public:
+  public:
     CLocaleScope() : previous_(uselocale(cLocale())) {}
     ~CLocaleScope() { uselocale(previous_); }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
-private:
+  private:
     static locale_t cLocale() {
         static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
         return c;
@@ -51,7 +51,9 @@ std::string FormatC(const char* format, ...) {
     return out;
 }
 
-std::string FormatField(float value) { return FormatC("%7.7f", static_cast<double>(value)); }
+std::string FormatField(float value) {
+    return FormatC("%7.7f", static_cast<double>(value));
+}
 
 bool ParseField(std::string_view text, float& value) {
     const std::string buffer(text);  // strtof needs the terminator

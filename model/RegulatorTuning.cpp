@@ -18,8 +18,12 @@ namespace {
 // separation bound Wn/2 of the position design never binds.
 constexpr float kRigidLoadWn = 1e38f;
 
-inline float f(double v) { return static_cast<float>(v); }
-inline double sq(double v) { return v * v; }
+inline float f(double v) {
+    return static_cast<float>(v);
+}
+inline double sq(double v) {
+    return v * v;
+}
 
 // Names of divisors that are sums or differences of parameters.
 constexpr std::string_view kTeTy = "Тэ + Ty";
@@ -80,18 +84,17 @@ void tuneWithPCurrentRegulator(DriveState& s, DivisorCheck& check) {
     if (s.config.SpeedRegKind == kP) {  // B1
         r.Tc = 0;
         r.InvTc = 0;
-        g.SpeedLoopGain = f(sq(double(g.CurLoopGainTm) + p.Tm + p.Ty) /
-                                (2.0 * p.Tm * (double(p.Te) + p.Ty)) -
-                            1.0);
+        g.SpeedLoopGain = f(
+            sq(double(g.CurLoopGainTm) + p.Tm + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)) - 1.0);
         r.Kpc = f(double(g.SpeedLoopGain) * p.Kw / (double(p.Kc) * p.Ky * r.Kpt));
     } else if (s.config.SpeedTuneKind == 0) {  // B2, oscillation index
         check.require(double(p.Msk) - 1.0, kMskMinusOne);
         check.require(p.Msk, param::Msk.name());
         r.Tc = f(4.0 * p.Msk * p.Ty * p.Te / ((double(p.Msk) - 1.0) * (double(p.Ty) + p.Te)));
         r.InvTc = f(1.0 / r.Tc);
-        g.SpeedLoopGain = f((double(p.Msk) - 1.0) * sq(double(p.Ty) + p.Te) *
-                            (double(g.CurLoopGainTm) + p.Tm + p.Ty) /
-                            (16.0 * p.Msk * sq(p.Ty) * sq(p.Te)));
+        g.SpeedLoopGain =
+            f((double(p.Msk) - 1.0) * sq(double(p.Ty) + p.Te) *
+              (double(g.CurLoopGainTm) + p.Tm + p.Ty) / (16.0 * p.Msk * sq(p.Ty) * sq(p.Te)));
         r.Kpc = f(double(g.SpeedLoopGain) * p.Kw * r.Tc / (double(p.Kc) * r.Kpt * p.Ky));
     } else {  // B3, modular optimum
         r.Tc = f(double(p.Ty) + p.Tm + g.CurLoopGainTm);

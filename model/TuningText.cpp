@@ -5,9 +5,13 @@
 
 namespace keldan {
 
-std::string_view Text(int id) { return LoadString(id); }
+std::string_view Text(int id) {
+    return LoadString(id);
+}
 
-void AppendText(std::string& message, int id) { message += LoadString(id); }
+void AppendText(std::string& message, int id) {
+    message += LoadString(id);
+}
 
 void AppendValue(std::string& message, int id, double value) {
     const std::string format(LoadString(id));

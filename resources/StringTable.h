@@ -18,7 +18,7 @@ inline constexpr int TuningDone = 1332;
 inline constexpr int Integrated = 1333;
 inline constexpr int ReportSaved = 1334;
 // Our own texts, for data the calculations refuse.
-inline constexpr int DegenerateValue = 1401;   // %s: the name of the value
+inline constexpr int DegenerateValue = 1401;  // %s: the name of the value
 inline constexpr int TuningImpossible = 1402;
 inline constexpr int IntegrationImpossible = 1403;
 }  // namespace str

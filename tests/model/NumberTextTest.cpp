@@ -42,12 +42,12 @@ TEST_P(ParseFieldCases, ReadsLikeScanfPercentF) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseFieldCases,
     ::testing::Values(ParseCase{"0.05", 1.0f, true, 0.05f},
-                      ParseCase{"  12abc", 1.0f, true, 12.0f},   // trailing text ignored
+                      ParseCase{"  12abc", 1.0f, true, 12.0f},  // trailing text ignored
                       ParseCase{"abc", 7.0f, false, 7.0f},      // no number: unchanged
                       ParseCase{"", 7.0f, false, 7.0f},
                       ParseCase{"-0.0173000", 0.0f, true, -0.0173f},
                       ParseCase{"1e3", 0.0f, true, 1000.0f},
-                      ParseCase{"0,05", 1.0f, true, 0.0f},      // a comma ends the number
+                      ParseCase{"0,05", 1.0f, true, 0.0f},  // a comma ends the number
                       // rounds straight to the nearest float, not through double
                       ParseCase{"1.00000005960464477539062500000001", 0.0f, true,
                                 std::nextafter(1.0f, 2.0f)},

@@ -15,7 +15,8 @@ std::vector<char32_t> CodePoints(std::string_view s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 7);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += 1 + extra;
     }
@@ -41,27 +42,31 @@ INSTANTIATE_TEST_SUITE_P(
     MixedScripts, StringTableSample,
     ::testing::Values(
         // "Коэффициент усиления РТ Kрт = %7.7f.\r\n": Latin K, then Cyrillic р т
-        Sample{1265, U"\u041a\u043e\u044d\u0444\u0444\u0438\u0446\u0438\u0435\u043d\u0442 "
-                     U"\u0443\u0441\u0438\u043b\u0435\u043d\u0438\u044f \u0420\u0422 "
-                     U"\u004b\u0440\u0442 = %7.7f.\r\n"},
+        Sample{1265,
+               U"\u041a\u043e\u044d\u0444\u0444\u0438\u0446\u0438\u0435\u043d\u0442 "
+               U"\u0443\u0441\u0438\u043b\u0435\u043d\u0438\u044f \u0420\u0422 "
+               U"\u004b\u0440\u0442 = %7.7f.\r\n"},
         // short name of variable 1: Latin U p, Cyrillic т
         Sample{1312, U"\u0055\u0070\u0442"},
         // "... РС Kpc = %7.7f." : all three letters of Kpc Latin, no line break
-        Sample{1257, U"\u041a\u043e\u044d\u0444\u0444\u0438\u0446\u0438\u0435\u043d\u0442 "
-                     U"\u0443\u0441\u0438\u043b\u0435\u043d\u0438\u044f \u0420\u0421 "
-                     U"\u004b\u0070\u0063 = %7.7f."},
+        Sample{1257,
+               U"\u041a\u043e\u044d\u0444\u0444\u0438\u0446\u0438\u0435\u043d\u0442 "
+               U"\u0443\u0441\u0438\u043b\u0435\u043d\u0438\u044f \u0420\u0421 "
+               U"\u004b\u0070\u0063 = %7.7f."},
         // "... Tm = %7.7f c": the unit is a Latin c
-        Sample{1254, U"\u042d\u043b\u0435\u043a\u0442\u0440\u043e\u043c\u0435\u0445\u0430"
-                     U"\u043d\u0438\u0447\u0435\u0441\u043a\u0430\u044f \u043f\u043e\u0441"
-                     U"\u0442\u043e\u044f\u043d\u043d\u0430\u044f \u0432\u0440\u0435\u043c"
-                     U"\u0435\u043d\u0438 Tm = %7.7f \u0063"},
+        Sample{1254,
+               U"\u042d\u043b\u0435\u043a\u0442\u0440\u043e\u043c\u0435\u0445\u0430"
+               U"\u043d\u0438\u0447\u0435\u0441\u043a\u0430\u044f \u043f\u043e\u0441"
+               U"\u0442\u043e\u044f\u043d\u043d\u0430\u044f \u0432\u0440\u0435\u043c"
+               U"\u0435\u043d\u0438 Tm = %7.7f \u0063"},
         // menu-variant "Uрс" of variable 0: Latin U, Cyrillic р с
         Sample{1311, U"\u0055\u0440\u0441"},
         // "\n\r" in that order in the position-loop texts
-        Sample{1276, U"\u0427\u0430\u0441\u0442\u043e\u0442\u0430 \u0441\u0440\u0435\u0437"
-                     U"\u0430 \u0441\u043a\u043e\u0440\u043e\u0441\u0442\u043d\u043e\u0433"
-                     U"\u043e \u043a\u043e\u043d\u0442\u0443\u0440\u0430 = %7.7f \u0440\u0430"
-                     U"\u0434/\u0441.\n\r"},
+        Sample{1276,
+               U"\u0427\u0430\u0441\u0442\u043e\u0442\u0430 \u0441\u0440\u0435\u0437"
+               U"\u0430 \u0441\u043a\u043e\u0440\u043e\u0441\u0442\u043d\u043e\u0433"
+               U"\u043e \u043a\u043e\u043d\u0442\u0443\u0440\u0430 = %7.7f \u0440\u0430"
+               U"\u0434/\u0441.\n\r"},
         // "Kрп" of 1275 (Latin K) against "Kpп" of 1288 (Latin K and p)
         Sample{1250, U"\u0412\u043d\u0438\u043c\u0430\u043d\u0438\u0435"}));
 

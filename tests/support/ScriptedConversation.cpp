@@ -18,8 +18,10 @@ ScriptedConversation& ScriptedConversation::ok(
             f->text = text;
         }
         if (choice >= 0) {
-            if (!form.choice) ADD_FAILURE() << "dialog " << form.id << " has no choice";
-            else form.choice->selected = choice;
+            if (!form.choice)
+                ADD_FAILURE() << "dialog " << form.id << " has no choice";
+            else
+                form.choice->selected = choice;
         }
         return true;
     });

@@ -15,7 +15,7 @@ namespace keldan::testing {
 // message and every dialog it was shown. When the script runs out it says No and Cancel, so a
 // command that asks more than expected ends instead of looping; `unscripted` counts those.
 class ScriptedConversation : public Conversation {
-public:
+  public:
     enum class Kind { Ask, Tell, Warn };
     struct Message {
         Kind kind;
@@ -61,7 +61,7 @@ public:
     std::vector<Message> of(Kind kind) const;
     bool scriptDone() const { return answers_.empty() && fills_.empty(); }
 
-private:
+  private:
     std::deque<bool> answers_;
     std::deque<FormAnswer> fills_;
     bool stopProgress_ = false;
