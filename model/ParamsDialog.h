@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/DriveState.h"
+#include "model/Form.h"
+
+namespace keldan {
+
+// Dialog 1101: the eighteen drive parameters. Field ids are the controls' ids (ParamLabels.h).
+inline constexpr int kParamsDialog = 1101;
+
+// Without a current loop there is no current feedback, so opening the dialog sets Kt to 0 in
+// the state itself, whether the dialog is then confirmed or not.
+Form MakeParamsForm(DriveState& state);
+// Reads every field in tab order, disabled ones too, then recomputes the derived quantities;
+// with the external torque off, Mv becomes 0.
+void ApplyParamsForm(const Form& form, DriveState& state);
+
+}  // namespace keldan
