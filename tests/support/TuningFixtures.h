@@ -1,0 +1,111 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "model/DriveState.h"
+#include "model/NumberText.h"
+#include "model/PositionDialogs.h"
+#include "model/RegulatorTuning.h"
+#include "model/RelayDialog.h"
+#include "model/SetupDialog.h"
+#include "model/TuningText.h"
+#include "support/ScriptedConversation.h"
+
+namespace keldan::testing {
+
+// One of the ten current/speed configurations of the tuning.
+struct CurrentSpeedCase {
+    const char* name;
+    std::int16_t CurLoopOn;
+    std::int16_t CurRegKind;
+    std::int16_t SpeedRegKind;
+    std::int16_t SpeedTuneKind;
+};
+
+inline constexpr CurrentSpeedCase kA1{"A1", 0, kPI, kP, 0};
+inline constexpr CurrentSpeedCase kA2{"A2", 0, kPI, kPI, 0};
+inline constexpr CurrentSpeedCase kB1{"B1", 1, kP, kP, 0};
+inline constexpr CurrentSpeedCase kB2{"B2", 1, kP, kPI, 0};  // oscillation index Msk
+inline constexpr CurrentSpeedCase kB3{"B3", 1, kP, kPI, 1};  // modular optimum
+inline constexpr CurrentSpeedCase kC1{"C1", 1, kPI, kP, 0};
+inline constexpr CurrentSpeedCase kC2{"C2", 1, kPI, kPI, 1};  // symmetric optimum, start-up
+inline constexpr CurrentSpeedCase kC3{"C3", 1, kPI, kPI, 0};  // oscillation index Msk
+inline constexpr CurrentSpeedCase kD1{"D1", 1, kRelay, kP, 0};
+inline constexpr CurrentSpeedCase kD2{"D2", 1, kRelay, kPI, 0};
+inline constexpr std::array<CurrentSpeedCase, 10> kCurrentSpeedCases{kA1, kA2, kB1, kB2, kB3,
+                                                                     kC1, kC2, kC3, kD1, kD2};
+
+// The start-up data and configuration defaults, then the case's regulators and a position loop.
+inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad = false) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    s.config.CurLoopOn = c.CurLoopOn;
+    s.config.CurRegKind = c.CurRegKind;
+    s.config.SpeedRegKind = c.SpeedRegKind;
+    s.config.SpeedTuneKind = c.SpeedTuneKind;
+    s.config.ElasticLoadOn = elasticLoad ? 1 : 0;
+    s.config.PosLoopOn = 1;
+    return s;
+}
+
+// The answers to the current/speed part of the tuning: Yes to the question and, for a relay
+// current regulator, the pass band 628.
+inline ScriptedConversation& AnswerCurrentSpeedTuning(ScriptedConversation& talk,
+                                                      const CurrentSpeedCase& c) {
+    talk.yes();
+    if (c.CurLoopOn != 0 && c.CurRegKind == kRelay) talk.ok({{kRelayBandField, "628"}});
+    return talk;
+}
+
+// The drive as the tuning leaves it when the position design is about to open its first
+// dialog: the tuning is run and the design cancelled in that dialog, which stores nothing.
+inline DriveState TunedUpToPositionLoop(const CurrentSpeedCase& c = kC2, bool elasticLoad = false) {
+    DriveState s = WithPositionLoop(c, elasticLoad);
+    ScriptedConversation talk;
+    AnswerCurrentSpeedTuning(talk, c).cancel();
+    EXPECT_EQ(TuneRegulators(s, talk), 0);
+    EXPECT_TRUE(talk.scriptDone());
+    EXPECT_EQ(talk.unscripted, 0);
+    EXPECT_EQ(talk.shown.back().id, kPositionModeDialog);
+    return s;
+}
+
+// A string-table text with its "%7.7f" replaced by the figure the person is to see.
+inline std::string Shown(int id, std::string_view figure = {}) {
+    std::string text(Text(id));
+    const std::size_t at = text.find("%7.7f");
+    if (at != std::string::npos) text.replace(at, 5, figure);
+    return text;
+}
+
+// A published figure holds six significant digits; agreement means a difference of at most one
+// unit in the sixth (0.355978 is also met by a value that prints as 0.3559775).
+inline ::testing::AssertionResult AgreesToSixDigits(double actual, double published) {
+    if (actual == published || (std::isnan(actual) && std::isnan(published)))
+        return ::testing::AssertionSuccess();
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(published))) - 5.0);
+    if (std::fabs(actual - published) <= unit * (1.0 + 1e-9)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << FormatC("%.9g", actual) << " differs from " << published << " by more than " << unit;
+}
+
+// A figure as published: agreement means a difference of at most one unit in its last digit.
+inline ::testing::AssertionResult AgreesWith(double actual, std::string_view published) {
+    const std::string text(published);
+    const std::size_t point = text.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
+    const double unit = std::pow(10.0, -decimals);
+    const double figure = std::strtod(text.c_str(), nullptr);
+    if (std::fabs(actual - figure) <= unit * (1.0 + 1e-9)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << FormatC("%.9g", actual) << " is not " << text << " to its last digit";
+}
+
+}  // namespace keldan::testing
