@@ -42,4 +42,11 @@ void ApplyAdjustForm(const Form& form, DriveState& state) {
     r.InvTp = integralCoefficient(r.Tp);
 }
 
+std::int16_t RunAdjustCommand(DriveState& state, Conversation& talk) {
+    Form f = MakeAdjustForm(state);
+    if (!talk.fill(f)) return 0;
+    ApplyAdjustForm(f, state);
+    return 1;
+}
+
 }  // namespace keldan

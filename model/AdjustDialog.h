@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "model/Conversation.h"
 #include "model/DriveState.h"
 #include "model/Form.h"
 
@@ -16,5 +19,8 @@ Form MakeAdjustForm(const DriveState& state);
 // Reads all six fields, disabled ones too, and keeps each integral coefficient with its time
 // constant (0 for a time constant of 0, so the regulator loses its integral part).
 void ApplyAdjustForm(const Form& form, DriveState& state);
+
+// The adjustment command: the dialog, and what OK stores. 1 after OK, 0 after Cancel.
+std::int16_t RunAdjustCommand(DriveState& state, Conversation& talk);
 
 }  // namespace keldan

@@ -79,4 +79,11 @@ void ApplyParamsForm(const Form& form, DriveState& state) {
     if (state.config.ExtTorqueOn == 0) state.params.Mv = 0;
 }
 
+std::int16_t RunParamsCommand(DriveState& state, Conversation& talk) {
+    Form f = MakeParamsForm(state);
+    if (!talk.fill(f)) return 0;
+    ApplyParamsForm(f, state);
+    return 1;
+}
+
 }  // namespace keldan

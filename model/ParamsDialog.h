@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "model/Conversation.h"
 #include "model/DriveState.h"
 #include "model/Form.h"
 
@@ -14,5 +17,8 @@ Form MakeParamsForm(DriveState& state);
 // Reads every field in tab order, disabled ones too, then recomputes the derived quantities;
 // with the external torque off, Mv becomes 0.
 void ApplyParamsForm(const Form& form, DriveState& state);
+
+// The parameters command: the dialog, and what OK stores. 1 after OK, 0 after Cancel.
+std::int16_t RunParamsCommand(DriveState& state, Conversation& talk);
 
 }  // namespace keldan

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "batch/Study.h"
+#include "model/DriveState.h"
+
+namespace keldan::batch {
+
+// The setup command as a person answers it from a variant: the configuration defaults on first
+// use, the dialog opened on the current configuration, the On/Off switches set and given time
+// for the dialog's timer, the regulators and then the criterion chosen from the lists the
+// dialog offers, and OK. False, with a message, when the tuning list does not hold the asked
+// criterion; the configuration is then as the open dialog left it.
+bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error);
+
+}  // namespace keldan::batch

@@ -1,0 +1,260 @@
+#include "batch/Study.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "batch/SetupAnswers.h"
+#include "model/NumberText.h"
+#include "model/ParamsDialog.h"
+#include "model/SetupDialog.h"
+
+namespace keldan::batch {
+namespace {
+
+using json = nlohmann::json;
+
+const std::array<const char*, kSetupKeyCount> kSetupNames = {
+    "PosLoopOn",    "CurLoopOn",     "ExtTorqueOn", "ElasticLoadOn", "CurRegKind",
+    "SpeedRegKind", "SpeedTuneKind", "CurLimitOn",  "SpeedLimitOn"};
+const std::array<const char*, kParamCount> kParamNames = {"Ra",   "Te", "Km", "Kw",  "Ky",  "Ty",
+                                                          "Kt",   "Kc", "Jd", "Jn",  "Upc", "Upp",
+                                                          "Ired", "Cn", "Xn", "Upt", "Mv",  "Msk"};
+const std::array<const char*, kAdjustCount> kAdjustNames = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp"};
+
+// A fault of the file, with where it is.
+struct Fault {
+    std::string message;
+};
+
+// A JSON number becomes the shortest text that reads back as the same double, which is what a
+// person types for it; a string is typed as it is and must begin with a number.
+std::string typedNumber(const json& v, const std::string& at) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d);
+        return std::string(buf, r.ptr);
+    }
+    if (v.is_string()) {
+        const std::string text = v.get<std::string>();
+        float probe = 0;
+        if (!ParseField(text, probe))
+            throw Fault{at + ": текст \"" + text + "\" не начинается с числа."};
+        return text;
+    }
+    throw Fault{at + ": значение должно быть числом."};
+}
+
+int flagValue(const json& v, const std::string& at) {
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_integer()) {
+        const auto i = v.get<long long>();
+        if (i == 0 || i == 1) return static_cast<int>(i);
+        throw Fault{at + ": значение " + std::to_string(i) + " вне диапазона 0...1."};
+    }
+    throw Fault{at + ": значение должно быть 0, 1, true или false."};
+}
+
+int kindValue(const json& v, const std::string& at, int maxKind) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s == "PI") return 0;
+        if (s == "P") return 1;
+        if (s == "relay" && maxKind >= 2) return 2;
+        throw Fault{at + ": вид регулятора \"" + s + "\" неизвестен (" +
+                    (maxKind >= 2 ? "PI, P или relay" : "PI или P") + ")."};
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<long long>();
+        if (i >= 0 && i <= maxKind) return static_cast<int>(i);
+        throw Fault{at + ": значение " + std::to_string(i) + " вне диапазона 0..." +
+                    std::to_string(maxKind) + "."};
+    }
+    throw Fault{at + ": значение должно быть целым числом."};
+}
+
+int namedChoice(const json& v, const std::string& at, const char* first, const char* second) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s == first) return 0;
+        if (s == second) return 1;
+        throw Fault{at + ": значение \"" + s + "\" неизвестно (" + first + " или " + second + ")."};
+    }
+    throw Fault{at + ": значение должно быть строкой \"" + first + "\" или \"" + second + "\"."};
+}
+
+template <size_t N>
+int indexOf(const std::array<const char*, N>& names, const std::string& key) {
+    for (size_t i = 0; i < N; ++i)
+        if (key == names[i]) return static_cast<int>(i);
+    return -1;
+}
+
+const json& groupObject(const json& g, const std::string& at) {
+    if (!g.is_object()) throw Fault{at + ": группа должна быть объектом."};
+    return g;
+}
+
+void readSetup(const json& g, Variant& v, const std::string& at) {
+    for (const auto& [key, value] : groupObject(g, at).items()) {
+        const int i = indexOf(kSetupNames, key);
+        const std::string here = at + "." + key;
+        if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
+        if (i == kCurRegKind)
+            v.setup[i] = kindValue(value, here, 2);
+        else if (i == kSpeedRegKind)
+            v.setup[i] = kindValue(value, here, 1);
+        else if (i == kSpeedTuneKind)
+            v.setup[i] = kindValue(value, here, 1);
+        else
+            v.setup[i] = flagValue(value, here);
+    }
+}
+
+void readParams(const json& g, Variant& v, const std::string& at) {
+    for (const auto& [key, value] : groupObject(g, at).items()) {
+        const int i = indexOf(kParamNames, key);
+        const std::string here = at + "." + key;
+        if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
+        v.params[i] = typedNumber(value, here);
+    }
+}
+
+void readTuning(const json& g, Variant& v, const std::string& at) {
+    PositionAnswers& p = v.position;
+    for (const auto& [key, value] : groupObject(g, at).items()) {
+        const std::string here = at + "." + key;
+        if (key == "Wcs")
+            v.relayBand = typedNumber(value, here);
+        else if (key == "mode")
+            p.mode = namedChoice(value, here, "quality", "error");
+        else if (key == "Dobr")
+            p.Dobr = typedNumber(value, here);
+        else if (key == "Epos")
+            p.Epos = typedNumber(value, here);
+        else if (key == "Vmax")
+            p.Vmax = typedNumber(value, here);
+        else if (key == "Amax")
+            p.Amax = typedNumber(value, here);
+        else if (key == "additional")
+            p.additional = namedChoice(value, here, "crossover", "oscillation");
+        else if (key == "Wcp")
+            p.Wcp = typedNumber(value, here);
+        else if (key == "Mp")
+            p.Mp = typedNumber(value, here);
+        else
+            throw Fault{"неизвестный ключ " + here + "."};
+    }
+}
+
+void readAdjust(const json& g, Variant& v, const std::string& at) {
+    v.adjust = true;
+    for (const auto& [key, value] : groupObject(g, at).items()) {
+        const int i = indexOf(kAdjustNames, key);
+        const std::string here = at + "." + key;
+        if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
+        v.adjustments[i] = typedNumber(value, here);
+    }
+}
+
+void readIntegration(const json& g, Variant& v, const std::string& at) {
+    for (const auto& [key, value] : groupObject(g, at).items()) {
+        const std::string here = at + "." + key;
+        if (key == "IntTime")
+            v.IntTime = typedNumber(value, here);
+        else if (key == "IntParam")
+            v.IntParam = typedNumber(value, here);
+        else if (key == "method")
+            v.method = namedChoice(value, here, "trapezoid", "rk4");
+        else
+            throw Fault{"неизвестный ключ " + here + "."};
+    }
+}
+
+Variant readVariant(const json& j, const std::string& prefix) {
+    if (!j.is_object()) throw Fault{prefix + "вариант должен быть объектом с группами."};
+    Variant v;
+    try {
+        for (const auto& [group, g] : j.items()) {
+            if (group == "setup")
+                readSetup(g, v, group);
+            else if (group == "params")
+                readParams(g, v, group);
+            else if (group == "tuning")
+                readTuning(g, v, group);
+            else if (group == "adjust")
+                readAdjust(g, v, group);
+            else if (group == "integration")
+                readIntegration(g, v, group);
+            else
+                throw Fault{"неизвестная группа " + group +
+                            " (setup, params, tuning, adjust или integration)."};
+        }
+    } catch (const Fault& f) {
+        throw Fault{prefix + f.message};
+    }
+    return v;
+}
+
+}  // namespace
+
+const std::array<const char*, kSetupKeyCount>& SetupKeyNames() {
+    return kSetupNames;
+}
+const std::array<const char*, kParamCount>& ParamKeyNames() {
+    return kParamNames;
+}
+const std::array<const char*, kAdjustCount>& AdjustKeyNames() {
+    return kAdjustNames;
+}
+
+std::optional<Study> ParseStudy(const std::string& text, std::string& error) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = "файл не является текстом JSON (байт " + std::to_string(e.byte) + ").";
+        return std::nullopt;
+    }
+    try {
+        Study study;
+        if (j.is_array()) {
+            if (j.empty()) throw Fault{"список вариантов пуст."};
+            for (size_t i = 0; i < j.size(); ++i)
+                study.variants.push_back(
+                    readVariant(j[i], "вариант " + std::to_string(i + 1) + ": "));
+        } else {
+            study.variants.push_back(readVariant(j, ""));
+        }
+        return study;
+    } catch (const Fault& f) {
+        error = f.message;
+        return std::nullopt;
+    }
+}
+
+bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
+    DriveState s = MakeStartupState();
+    for (size_t i = 0; i < study.variants.size(); ++i) {
+        const Variant& v = study.variants[i];
+        const std::string prefix =
+            study.variants.size() > 1 ? "вариант " + std::to_string(i + 1) + ": " : "";
+        if (!AnswerSetupDialog(s, v, error)) {
+            error = prefix + error;
+            return false;
+        }
+        const Form params = MakeParamsForm(s);
+        for (int p = 0; p < kParamCount; ++p) {
+            if (!v.params[p]) continue;
+            if (!params.fields[p].enabled) {
+                error = prefix + "ключ params." + kParamNames[p] + ": поле \"" +
+                        params.fields[p].label + "\" закрыто для ввода в этой настройке.";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace keldan::batch

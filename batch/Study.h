@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keldan::batch {
+
+// A number as the person would type it into a dialog field: the study file's text, read later
+// with the dialog's own "%f" parsing.
+using TypedNumber = std::optional<std::string>;
+
+// The setup dialog's answers, in the order of the drive record's configuration.
+enum SetupKey {
+    kPosLoopOn,
+    kCurLoopOn,
+    kExtTorqueOn,
+    kElasticLoadOn,
+    kCurRegKind,
+    kSpeedRegKind,
+    kSpeedTuneKind,
+    kCurLimitOn,
+    kSpeedLimitOn,
+    kSetupKeyCount
+};
+
+inline constexpr int kParamCount = 18;
+inline constexpr int kAdjustCount = 6;
+
+struct PositionAnswers {
+    std::optional<int> mode;        // dialog 1105: 0 quality factor, 1 dynamic error
+    TypedNumber Dobr;               // 1106
+    TypedNumber Epos, Vmax, Amax;   // 1103
+    std::optional<int> additional;  // 1112: 0 crossover frequency, 1 oscillation index
+    TypedNumber Wcp;                // 1109
+    TypedNumber Mp;                 // 1111
+};
+
+// One variant: what a person answers to each dialog of one pass F3, F4, F6, [F7], F8, F2.
+struct Variant {
+    std::array<std::optional<int>, kSetupKeyCount> setup{};
+    std::array<TypedNumber, kParamCount> params{};  // in the parameters dialog's tab order
+    TypedNumber relayBand;                          // the tuning's relay dialog: Wcs
+    PositionAnswers position;
+    bool adjust = false;  // the adjustment dialog is opened only when the study has the group
+    std::array<TypedNumber, kAdjustCount> adjustments{};  // Kpt, Tt, Kpc, Tc, Kpp, Tp
+    TypedNumber IntTime, IntParam;
+    std::optional<int> method;  // 0 trapezoid, 1 RK4
+};
+
+struct Study {
+    std::vector<Variant> variants;
+};
+
+// Field names of the groups, as the study file writes them.
+const std::array<const char*, kSetupKeyCount>& SetupKeyNames();
+const std::array<const char*, kParamCount>& ParamKeyNames();
+const std::array<const char*, kAdjustCount>& AdjustKeyNames();
+
+// Reads a study file's text. On a fault returns nullopt and a message in Russian that names the
+// variant, the key and the problem.
+std::optional<Study> ParseStudy(const std::string& text, std::string& error);
+
+// Checks what depends on the configuration the variants build up one after another: that the
+// tuning list offers the criterion asked for, and that every parameter given can be edited.
+bool CheckStudyAgainstDialogs(const Study& study, std::string& error);
+
+}  // namespace keldan::batch

@@ -1,0 +1,124 @@
+#include "batch/StudyConversation.h"
+
+#include <ostream>
+
+#include "model/AdjustDialog.h"
+#include "model/IntegrationDialog.h"
+#include "model/ParamsDialog.h"
+#include "model/PositionDialogs.h"
+#include "model/RelayDialog.h"
+
+namespace keldan::batch {
+namespace {
+
+// Message texts keep the string table's line ends, "\r\n" and sometimes "\n\r"; a terminal
+// wants plain "\n".
+std::string terminalText(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '\r' || c == '\n') && i + 1 < text.size() &&
+            (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) {
+            out += '\n';
+            ++i;
+        } else {
+            out += c == '\r' ? '\n' : c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void StudyConversation::print(std::string_view caption, std::string_view text) {
+    if (quiet_) return;
+    out_ << "[" << caption << "]\n" << terminalText(text) << "\n\n";
+}
+
+bool StudyConversation::ask(std::string_view caption, std::string_view text) {
+    print(caption, text);
+    return true;
+}
+
+void StudyConversation::tell(std::string_view caption, std::string_view text) {
+    print(caption, text);
+}
+
+void StudyConversation::warn(std::string_view caption, std::string_view text) {
+    print(caption, text);
+    lastWarning_ = terminalText(text);
+    reason_ = lastWarning_;
+}
+
+bool StudyConversation::type(Form& form, int fieldId, const TypedNumber& text) {
+    if (!text) return true;
+    FormField* f = form.field(fieldId);
+    if (f == nullptr || !f->enabled) {
+        reason_ = "Поле \"" + (f ? f->label : std::to_string(fieldId)) + "\" диалога \"" +
+                  form.caption + "\" закрыто для ввода в этой настройке.";
+        return false;
+    }
+    f->text = *text;
+    return true;
+}
+
+bool StudyConversation::fillPosition(Form& form) {
+    if (!positionDialogsShown_.insert(form.id).second) {
+        reason_ = lastWarning_.empty() ? "Контур положения не рассчитан с данными исследования."
+                                       : lastWarning_;
+        return false;
+    }
+    const PositionAnswers& p = variant_.position;
+    switch (form.id) {
+        case kPositionModeDialog:
+            if (p.mode && form.choice) form.choice->selected = *p.mode;
+            return true;
+        case kQualityFactorDialog:
+            return type(form, kQualityFactorField, p.Dobr);
+        case kDynamicErrorDialog:
+            return type(form, kErrorField, p.Epos) && type(form, kMaxSpeedField, p.Vmax) &&
+                   type(form, kMaxAccelerationField, p.Amax);
+        case kAdditionalDataDialog:
+            if (p.additional && form.choice) form.choice->selected = *p.additional;
+            return true;
+        case kCrossoverDialog:
+            return type(form, kCrossoverField, p.Wcp);
+        case kOscillationIndexDialog:
+            return type(form, kOscillationIndexField, p.Mp);
+        default:
+            return false;
+    }
+}
+
+bool StudyConversation::fill(Form& form) {
+    switch (form.id) {
+        case kParamsDialog:
+            for (int i = 0; i < kParamCount; ++i)
+                if (!type(form, form.fields[i].id, variant_.params[i])) return false;
+            return true;
+        case kRelayDialog:
+            return type(form, kRelayBandField, variant_.relayBand);
+        case kAdjustDialog:
+            for (int i = 0; i < kAdjustCount; ++i)
+                if (!type(form, adjust::Kpt + i, variant_.adjustments[i])) return false;
+            return true;
+        case kIntegrationDialog:
+            if (!type(form, kIntTimeField, variant_.IntTime) ||
+                !type(form, kIntParamField, variant_.IntParam))
+                return false;
+            if (variant_.method && form.choice) form.choice->selected = *variant_.method;
+            return true;
+        case kPositionModeDialog:
+        case kQualityFactorDialog:
+        case kDynamicErrorDialog:
+        case kAdditionalDataDialog:
+        case kCrossoverDialog:
+        case kOscillationIndexDialog:
+            return fillPosition(form);
+        default:
+            reason_ = "Диалог " + std::to_string(form.id) + " не предусмотрен в исследовании.";
+            return false;
+    }
+}
+
+}  // namespace keldan::batch

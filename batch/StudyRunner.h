@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "batch/Study.h"
+#include "model/DriveState.h"
+
+namespace keldan::batch {
+
+struct RunOptions {
+    std::string reportPath = "keldan.res";
+    std::optional<std::string> csvPath;
+    bool quiet = false;
+};
+
+// Exit codes of the batch runner.
+inline constexpr int kStudyDone = 0;
+inline constexpr int kCommandRefused = 1;  // a command refused the data or could not be met
+inline constexpr int kBadStudy = 2;        // the study file or the options are at fault
+
+// Runs every variant of a study in one drive state, as one session of the program would: the
+// setup, the parameters, the tuning, the adjustment (when the variant has it), the integration
+// and the saving of the report. Stops at the first refused command, after the sections already
+// written.
+int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
+             std::ostream& err);
+
+// The table of the last run as CSV: a header of the column names, then every float printed so
+// that it reads back exactly. False, with the system's reason, when it could not be written.
+bool WriteTableCsv(const ResultTable& table, const std::string& path, std::string& error);
+
+}  // namespace keldan::batch

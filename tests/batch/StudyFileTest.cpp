@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "batch/Study.h"
+
+namespace keldan::batch {
+namespace {
+
+TEST(StudyFile, OneVariantOrAListOfThem) {
+    std::string error;
+    const auto one = ParseStudy(R"({"params": {"Ra": 2.5, "Te": "0.02 s"}})", error);
+    ASSERT_TRUE(one) << error;
+    ASSERT_EQ(one->variants.size(), 1u);
+    EXPECT_EQ(one->variants[0].params[0], "2.5");     // typed as the shortest text
+    EXPECT_EQ(one->variants[0].params[1], "0.02 s");  // typed as it stands
+    EXPECT_FALSE(one->variants[0].params[2]);         // untouched field
+    EXPECT_FALSE(one->variants[0].adjust);
+
+    const auto two = ParseStudy(
+        R"([{"setup": {"CurRegKind": "relay", "PosLoopOn": true}, "adjust": {}},
+            {"integration": {"method": "rk4", "IntTime": 0.1}, "tuning": {"Wcs": 700}}])",
+        error);
+    ASSERT_TRUE(two) << error;
+    ASSERT_EQ(two->variants.size(), 2u);
+    EXPECT_EQ(two->variants[0].setup[kCurRegKind], 2);
+    EXPECT_EQ(two->variants[0].setup[kPosLoopOn], 1);
+    EXPECT_TRUE(two->variants[0].adjust);
+    EXPECT_EQ(two->variants[1].method, 1);
+    EXPECT_EQ(two->variants[1].IntTime, "0.1");
+    EXPECT_EQ(two->variants[1].relayBand, "700");
+}
+
+struct BadStudy {
+    const char* name;
+    const char* text;
+    const char* message;  // the whole message
+};
+
+class BadStudyFiles : public ::testing::TestWithParam<BadStudy> {};
+
+TEST_P(BadStudyFiles, AreRefusedNamingTheKeyAndTheProblem) {
+    std::string error;
+    const auto study = ParseStudy(GetParam().text, error);
+    const bool accepted = study && CheckStudyAgainstDialogs(*study, error);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStudyFiles,
+    ::testing::Values(
+        BadStudy{"NotJson", R"({"params": )", "файл не является текстом JSON (байт 12)."},
+        BadStudy{"EmptyList", "[]", "список вариантов пуст."},
+        BadStudy{"VariantNotObject", "[1]", "вариант 1: вариант должен быть объектом с группами."},
+        BadStudy{"UnknownGroup", R"({"setpu": {}})",
+                 "неизвестная группа setpu (setup, params, tuning, adjust или integration)."},
+        BadStudy{"GroupNotObject", R"({"params": [1]})", "params: группа должна быть объектом."},
+        BadStudy{"UnknownKey", R"({"params": {"Rа": 1}})", "неизвестный ключ params.Rа."},
+        BadStudy{"UnknownKeyInSecondVariant", R"([{}, {"integration": {"steps": 1}}])",
+                 "вариант 2: неизвестный ключ integration.steps."},
+        BadStudy{"WrongTypeForNumber", R"({"params": {"Ra": true}})",
+                 "params.Ra: значение должно быть числом."},
+        BadStudy{"NotANumber", R"({"params": {"Ra": "abc"}})",
+                 "params.Ra: текст \"abc\" не начинается с числа."},
+        BadStudy{"FlagOutOfRange", R"({"setup": {"PosLoopOn": 2}})",
+                 "setup.PosLoopOn: значение 2 вне диапазона 0...1."},
+        BadStudy{"FlagWrongType", R"({"setup": {"CurLoopOn": "on"}})",
+                 "setup.CurLoopOn: значение должно быть 0, 1, true или false."},
+        BadStudy{"KindOutOfRange", R"({"setup": {"CurRegKind": 3}})",
+                 "setup.CurRegKind: значение 3 вне диапазона 0...2."},
+        BadStudy{"SpeedRegulatorIsNeverRelay", R"({"setup": {"SpeedRegKind": "relay"}})",
+                 "setup.SpeedRegKind: вид регулятора \"relay\" неизвестен (PI или P)."},
+        BadStudy{"KindNotInteger", R"({"setup": {"SpeedRegKind": 0.5}})",
+                 "setup.SpeedRegKind: значение должно быть целым числом."},
+        BadStudy{"UnknownMethod", R"({"integration": {"method": "euler"}})",
+                 "integration.method: значение \"euler\" неизвестно (trapezoid или rk4)."},
+        BadStudy{"ModeWrongType", R"({"tuning": {"mode": 1}})",
+                 "tuning.mode: значение должно быть строкой \"quality\" или \"error\"."},
+        BadStudy{"CriterionTheListDoesNotOffer",
+                 R"({"setup": {"SpeedRegKind": "P", "SpeedTuneKind": 1}})",
+                 "ключ setup.SpeedTuneKind: в этой настройке список критериев содержит только "
+                 "0 \"модульный оптимум\"."},
+        BadStudy{"DisabledParameter", R"({"params": {"Upt": 12}})",
+                 "ключ params.Upt: поле \"Upт =\" закрыто для ввода в этой настройке."},
+        // The second variant keeps the first one's configuration: no current loop, no Kt.
+        BadStudy{"DisabledInTheConfigurationBuiltUp",
+                 R"([{"setup": {"CurLoopOn": 0}}, {"params": {"Kt": 0.2}}])",
+                 "вариант 2: ключ params.Kt: поле \"Kт =\" закрыто для ввода в этой "
+                 "настройке."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keldan::batch

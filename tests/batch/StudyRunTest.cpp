@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/BatchMain.h"
+#include "model/IntegrationRun.h"
+#include "model/ParamsDialog.h"
+#include "model/RegulatorTuning.h"
+#include "model/SetupDialog.h"
+#include "report/Cp866.h"
+#include "report/SaveReport.h"
+#include "support/ScriptedConversation.h"
+
+namespace keldan::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The section heading's word, Latin letters in it as the results file writes them.
+std::string Cp866(std::string_view utf8) {
+    return EncodeCp866(utf8).value();
+}
+
+size_t Count(const std::string& haystack, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+class StudyRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("keldan-batch-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "keldan-batch");
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        out_.str("");
+        err_.str("");
+        return BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_, err_;
+};
+
+fs::path SourceDir() {
+    const char* dir = std::getenv("KELDAN_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
+}
+
+// The start-up study as a person runs it in the window: F3, F4, F6, F8, F2, each confirmed.
+std::string StartupSectionByHand(const fs::path& report) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    testing::ScriptedConversation talk;
+    talk.ok().yes().ok();
+    EXPECT_EQ(RunParamsCommand(s, talk), 1);
+    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    EXPECT_EQ(RunIntegration(s, talk), 1);
+    EXPECT_TRUE(SaveReport(s, talk, report.string()));
+    return ReadBytes(report);
+}
+
+TEST_F(StudyRun, ExampleStudyReproducesTheStartupStudySection) {
+    const fs::path report = dir_ / "batch.res";
+    ASSERT_EQ(run({(SourceDir() / "examples/startup-study.json").string(), "--report",
+                   report.string(), "--quiet"}),
+              0)
+        << err_.str();
+    EXPECT_TRUE(out_.str().empty());
+    const std::string bytes = ReadBytes(report);
+    EXPECT_EQ(bytes, StartupSectionByHand(dir_ / "byhand.res"));
+    EXPECT_EQ(bytes.substr(0, 10), "\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(StudyRun, PrintsEveryMessageBoxUnlessQuiet) {
+    const fs::path study = write("s.json", "{}");
+    ASSERT_EQ(run({study.string(), "--report", (dir_ / "k.res").string()}), 0) << err_.str();
+    const std::string out = out_.str();
+    EXPECT_EQ(out.find("[Внимание]\nРассчитывать настройку ?\n\n"), 0u);
+    EXPECT_NE(out.find("[Информация]\nПриведенный момент инерции Jp = 0.0601000 кг*м^2\n"
+                       "Электромеханическая постоянная времени Tm = 0.0439510 c\n\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("[Информация]\nСистема проинтегрирована.\n\n"), std::string::npos);
+    EXPECT_NE(out.find("[Информация]\nРезультаты сохранены в файле 'Keldan.res'.\n\n"),
+              std::string::npos);
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+}
+
+TEST_F(StudyRun, VariantsRunInOneSessionAndNumberTheirSections) {
+    const fs::path study = write("s.json", R"([{}, {"integration": {"method": "rk4"}}, {}])");
+    const fs::path report = dir_ / "k.res";
+    ASSERT_EQ(run({study.string(), "--report", report.string(), "--quiet"}), 0) << err_.str();
+    const std::string bytes = ReadBytes(report);
+    const std::string heading = std::string(31, ' ') + Cp866("Bapиaнт");
+    EXPECT_EQ(Count(bytes, heading), 3u);
+    EXPECT_NE(bytes.find(heading + "   1\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find(heading + "   3\r\n"), std::string::npos);
+    // A second run appends and counts from 1 again.
+    ASSERT_EQ(run({study.string(), "--report", report.string(), "--quiet"}), 0);
+    EXPECT_EQ(Count(ReadBytes(report), heading + "   1\r\n"), 2u);
+}
+
+TEST_F(StudyRun, RefusedCommandStopsAfterTheSectionsWritten) {
+    const fs::path study =
+        write("s.json", R"([{}, {"setup": {"SpeedTuneKind": 0}, "params": {"Msk": 1}}, {}])");
+    const fs::path report = dir_ / "k.res";
+    EXPECT_EQ(run({study.string(), "--report", report.string(), "--quiet"}), 1);
+    EXPECT_EQ(err_.str(),
+              "вариант 2: расчет настройки: Величина Mск - 1 равна нулю или не является "
+              "числом.\nРасчет настройки невозможен.\n");
+    EXPECT_EQ(Count(ReadBytes(report), Cp866("Bapиaнт")), 1u);
+}
+
+TEST_F(StudyRun, PositionDesignThatCannotBeMetEndsWithItsWarning) {
+    const fs::path study =
+        write("s.json", R"({"setup": {"PosLoopOn": 1}, "tuning": {"mode": "quality",
+                             "Dobr": 250}})");
+    const fs::path report = dir_ / "k.res";
+    EXPECT_EQ(run({study.string(), "--report", report.string(), "--quiet"}), 1);
+    EXPECT_NE(err_.str().find("расчет настройки: Частота среза скоростного контура = "
+                              "636.3762817 рад/с.\nВеличина добротности д.б. не более 1/3"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(report));
+}
+
+TEST_F(StudyRun, PositionDesignAnswersReachTheirDialogs) {
+    const fs::path study = write("s.json", R"({"setup": {"PosLoopOn": 1},
+        "tuning": {"mode": "error", "Epos": 0.02, "Vmax": 2.5, "Amax": 1,
+                   "additional": "crossover", "Wcp": 31.4}})");
+    ASSERT_EQ(run({study.string(), "--report", (dir_ / "k.res").string()}), 0) << err_.str();
+    // Dobr = 2.5/0.02 = 125 passes Wcs/3, so the P design by the dynamic error is accepted.
+    EXPECT_NE(out_.str().find("Добротность = 125.0000000."), std::string::npos) << out_.str();
+}
+
+TEST_F(StudyRun, AdjustmentReachesTheReportAndAClosedFieldIsRefused) {
+    const fs::path study = write("s.json", R"({"adjust": {"Kpc": 50}})");
+    const fs::path report = dir_ / "k.res";
+    ASSERT_EQ(run({study.string(), "--report", report.string(), "--quiet"}), 0) << err_.str();
+    EXPECT_NE(ReadBytes(report).find("Kpc = 50   "), std::string::npos);
+
+    const fs::path closed = write("c.json", R"({"adjust": {"Kpp": 2}})");
+    EXPECT_EQ(run({closed.string(), "--report", report.string(), "--quiet"}), 1);
+    EXPECT_EQ(err_.str(),
+              "подстройка регуляторов: Поле \"Kрп =\" диалога \"Подстройка регуляторов\" "
+              "закрыто для ввода в этой настройке.\n");
+}
+
+TEST_F(StudyRun, CsvHoldsTheLastTableSoThatItReadsBackExactly) {
+    const fs::path study = write("s.json", R"([{"integration": {"method": "rk4"}}, {}])");
+    const fs::path csv = dir_ / "t.csv";
+    ASSERT_EQ(run({study.string(), "--report", (dir_ / "k.res").string(), "--csv", csv.string(),
+                   "--quiet"}),
+              0);
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    testing::ScriptedConversation talk;
+    talk.ok().yes().ok();
+    RunParamsCommand(s, talk);
+    TuneRegulators(s, talk);
+    RunIntegration(s, talk);  // the last variant's trapezoid run
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "t,w,Ia,Ua,Urt,Urs,phi,wLoad,phiLoad");
+    const int order[kResultColumns] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
+    int rows = 0;
+    while (std::getline(in, line)) {
+        std::stringstream cells(line);
+        std::string cell;
+        for (int c = 0; c < kResultColumns; ++c) {
+            ASSERT_TRUE(std::getline(cells, cell, ','));
+            EXPECT_EQ(std::strtof(cell.c_str(), nullptr), s.table[rows].column(order[c]))
+                << "row " << rows << " column " << c;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, kResultRows);
+}
+
+TEST_F(StudyRun, BadOptionsAndBadFilesExitWithTwoBeforeAnythingIsWritten) {
+    const fs::path report = dir_ / "k.res";
+    EXPECT_EQ(run({"--verbose", "x.json"}), 2);
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(run({(dir_ / "missing.json").string(), "--report", report.string()}), 2);
+    EXPECT_NE(err_.str().find("файл исследования не открыт"), std::string::npos);
+    // A fault in a later variant stops the study before the first one runs.
+    const fs::path bad = write("b.json", R"([{}, {"params": {"Ra": "x"}}])");
+    EXPECT_EQ(run({bad.string(), "--report", report.string()}), 2);
+    EXPECT_EQ(err_.str(), bad.string() +
+                              ": вариант 2: params.Ra: текст \"x\" не начинается с "
+                              "числа.\n");
+    EXPECT_TRUE(out_.str().empty());
+    EXPECT_FALSE(fs::exists(report));
+}
+
+}  // namespace
+}  // namespace keldan::batch
