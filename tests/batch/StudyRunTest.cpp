@@ -98,6 +98,7 @@ TEST_F(StudyRun, ExampleStudyReproducesTheStartupStudySection) {
     EXPECT_TRUE(out_.str().empty());
     const std::string bytes = ReadBytes(report);
     EXPECT_EQ(bytes, StartupSectionByHand(dir_ / "byhand.res"));
+    EXPECT_EQ(bytes, ReadBytes(SourceDir() / "tests/report/fixtures/startup_integrated.res"));
     EXPECT_EQ(bytes.substr(0, 10), "\r\n\r\n\r\n\r\n\r\n");
 }
 
