@@ -440,13 +440,14 @@ struct MessageCase {
     bool elastic;
     Script script;
     std::function<std::vector<Said>()> expected;
+    CurrentSpeedCase config = testing::kC2;
 };
 
 class PositionMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(PositionMessages, AreAssembledFromTheirTextsInOrder) {
     const MessageCase& c = GetParam();
-    DriveState s = TunedUpToPositionLoop(testing::kC2, c.elastic);
+    DriveState s = TunedUpToPositionLoop(c.config, c.elastic);
     ScriptedConversation talk;
     c.script(talk);
     TunePositionLoop(s, talk);
@@ -480,6 +481,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         return std::vector<Said>{{Kind::Warn, kAttn, RigidSeparationWarning()}};
                     }},
+        // The bound is printed as the double Wcs/3, not rounded to a float (209.3333282).
+        MessageCase{"QualityFactorFailingRelayBand", false,
+                    [](auto& t) { ByQualityFactor(t, "250").cancel(); },
+                    [] {
+                        return std::vector<Said>{{Kind::Warn, kAttn,
+                                                  Shown(1276, "628.0000000") + Shown(1278) +
+                                                      Shown(1279, "209.3333333") + Shown(1282)}};
+                    },
+                    testing::kD1},
         MessageCase{"QualityFactorFailingElastic", true,
                     [](auto& t) { ByQualityFactor(t, "60").cancel(); },
                     [] {
