@@ -56,7 +56,7 @@ const ExpectedField kWnShown{kLoadFrequencyField, "Частота колебан
                              kRadPerSecond, false};
 
 INSTANTIATE_TEST_SUITE_P(
-    Dialogs, PositionNumberDialogs,
+    PositionDialogs, PositionNumberDialogs,
     ::testing::Values(
         FieldFormCase{"QualityFactor",
                       kQualityFactorDialog,
@@ -109,7 +109,7 @@ TEST_P(PositionBoundsShown, WnOnlyWithAnElasticLoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loads, PositionBoundsShown,
+INSTANTIATE_TEST_SUITE_P(PositionLoads, PositionBoundsShown,
                          ::testing::Values(BoundsCase{0, ""}, BoundsCase{1, "102.8870010"},
                                            BoundsCase{2, "102.8870010"}));
 
@@ -210,7 +210,7 @@ TEST_P(PositionRadioDialogs, OkStoresTheCheckedButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dialogs, PositionRadioDialogs,
+    PositionDialogs, PositionRadioDialogs,
     ::testing::Values(RadioCase{"Mode", kPositionModeDialog, MakePositionModeForm,
                                 ApplyPositionModeForm, "Задание исходных данных",
                                 "По величине добротности привода",

@@ -133,7 +133,7 @@ TEST_P(PositionPDesigns, StoreTheQualityFactorAndDesignOnlyWhenItIsClearOfTheInn
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionPDesigns,
+    PositionCases, PositionPDesigns,
     ::testing::Values(PCase{"QualityFactorOfStartup", false,
                             [](auto& t) { ByQualityFactor(t, "31.4"); }, true, 31.4f, "1.50720", 0},
                       PCase{"DynamicErrorOfStartup", false, [](auto& t) { t.okChoice(1).ok(); },
@@ -192,7 +192,7 @@ TEST_P(PositionSeparationBounds, PassEqualityAndFailTheNextFloat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionSeparationBounds,
+    PositionCases, PositionSeparationBounds,
     ::testing::Values(BoundCase{"AtWcsThird", 300.0f, 1e38f, 0, "100", true},
                       BoundCase{"AboveWcsThird", 300.0f, 1e38f, 0, "100.000008", false},
                       BoundCase{"AtWnHalf", 628.0f, 100.0f, 1, "50", true},
@@ -241,7 +241,7 @@ TEST_P(PositionCrossoverDesigns, AcceptAnOscillationIndexInsideTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionCrossoverDesigns,
+    PositionCases, PositionCrossoverDesigns,
     ::testing::Values(
         CrossoverCase{"StartupError", "0.02", "1", "31.4", true, "1.0534", "0.628", "1.5924",
                       "1.5072"},
@@ -314,7 +314,7 @@ TEST_P(PositionOscillationIndexDesigns, StoreTpAndWcpAndAcceptACrossoverClearOfT
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionOscillationIndexDesigns,
+    PositionCases, PositionOscillationIndexDesigns,
     ::testing::Values(
         IndexCase{"StartupError", "0.02", "1", "1.1", true, "0.469042", "23.4521", "1.12570"},
         // The crossover 707 rad/s is far above Wcs/3.
@@ -357,7 +357,7 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
     EXPECT_EQ(talk.shown.back().choice->selected, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PositionIndexWithoutTimeConstant,
+INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexWithoutTimeConstant,
                          ::testing::Values(NoTimeConstantCase{"IndexOne", "1", "1"},
                                            NoTimeConstantCase{"IndexBelowOne", "0.5", "1"},
                                            NoTimeConstantCase{"IndexNotANumber", "nan", "1"},
@@ -423,7 +423,7 @@ TEST_P(PositionSharedChoice, ModeDialogOpensOnTheLastAnswerGivenAnywhere) {
     EXPECT_EQ(s.Choice, GetParam().before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, PositionSharedChoice,
+INSTANTIATE_TEST_SUITE_P(PositionChoices, PositionSharedChoice,
                          ::testing::Values(ChoiceCase{0, kQualityFactorDialog},
                                            ChoiceCase{1, kDynamicErrorDialog}));
 
@@ -469,7 +469,7 @@ std::string ErrorWarning(bool elastic = false) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, PositionMessages,
+    PositionPaths, PositionMessages,
     ::testing::Values(
         MessageCase{"QualityFactor", false, [](auto& t) { ByQualityFactor(t, "31.4"); },
                     [] {
@@ -633,7 +633,7 @@ TEST_P(PositionGainRule, GivesTheSameGainInEveryCurrentSpeedCase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TenCases, PositionGainRule,
+INSTANTIATE_TEST_SUITE_P(PositionTenCases, PositionGainRule,
                          ::testing::Combine(::testing::ValuesIn(testing::kCurrentSpeedCases),
                                             ::testing::Values(Design::QualityFactor,
                                                               Design::Crossover,
@@ -704,7 +704,7 @@ float PiLoopGain(const DriveState& e) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dialogs, PositionCancel,
+    PositionDialogs, PositionCancel,
     ::testing::Values(
         CancelCase{"Mode", [](auto& t) { t.cancel(); }, [](DriveState&) {}},
         CancelCase{"QualityFactor", [](auto& t) { t.okChoice(0).cancel(); },
@@ -797,7 +797,7 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
 void NoChange(DriveState&) {}
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionRefusals,
+    PositionCases, PositionRefusals,
     ::testing::Values(
         RefusalCase{"QualityFactorZeroKpc", testing::kC2, [](DriveState& s) { s.regs.Kpc = 0; },
                     [](auto& t) { t.okChoice(0); }, kQualityFactorDialog, kQualityFactorField, "20",
