@@ -31,7 +31,7 @@ void addSeparationBounds(Form& f, const DriveState& state) {
     f.fields.push_back(wn);
 }
 
-// A radio dialog opens on the second button exactly when Choice is not 0.
+// OK stores 1 when the second button is checked, else 0.
 void applyChoice(const Form& form, DriveState& state) {
     if (form.choice) state.Choice = form.choice->selected != 0 ? 1 : 0;
 }
