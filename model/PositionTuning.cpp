@@ -49,13 +49,6 @@ constexpr Next go(Step s) {
 constexpr Next kDesigned{Next::Kind::Designed};
 constexpr Next kStopped{Next::Kind::Stopped};
 
-void refuse(Conversation& talk, const DivisorCheck& check) {
-    const std::string format(Text(str::DegenerateValue));
-    std::string text = FormatC(format.c_str(), check.failed().c_str());
-    AppendText(text, str::TuningImpossible);
-    talk.warn(Text(str::Attention), text);
-}
-
 // The divisors of the gain rule: the speed-loop factors that the current/speed tuning put into
 // Kpc are divided out again.
 void requireGainDivisors(const DriveState& s, DivisorCheck& check) {
@@ -144,7 +137,7 @@ bool designPRegulator(DriveState& work, Conversation& talk) {
     DivisorCheck check;
     requireGainDivisors(work, check);
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return false;
     }
     work.gains.PosLoopGain = f(double(work.gains.SpeedLoopGain) * work.design.Dobr);
@@ -222,7 +215,7 @@ Next designByCrossover(DriveState& state, Conversation& talk) {
     check.require(g.SpeedLoopGain, kSpeedLoopGain);
     check.require(d.Wcp, kWcp);
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return kStopped;
     }
     g.PosLoopGain = f(double(g.SpeedLoopGain) * d.Amax / d.Epos);
@@ -244,7 +237,7 @@ Next designByCrossover(DriveState& state, Conversation& talk) {
         check.require(r.Tp, kTpLabel.name());
     }
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return kStopped;
     }
     r.InvTp = f(1.0 / r.Tp);
@@ -276,7 +269,7 @@ Next designByOscillationIndex(DriveState& state, Conversation& talk) {
     check.require(d.Epos, kEpos);
     check.require(g.SpeedLoopGain, kSpeedLoopGain);
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return kStopped;
     }
     g.PosLoopGain = f(double(g.SpeedLoopGain) * d.Amax / d.Epos);
@@ -286,7 +279,7 @@ Next designByOscillationIndex(DriveState& state, Conversation& talk) {
         check.require(d.Amax, kAmax);
         check.require(g.PosLoopGain, kPosLoopGain);
         if (!check.ok()) {
-            refuse(talk, check);
+            RefuseTuning(talk, check.failed());
             return kStopped;
         }
         radicand = double(g.SpeedLoopGain) * d.Mp / ((double(d.Mp) - 1.0) * g.PosLoopGain);
@@ -299,7 +292,7 @@ Next designByOscillationIndex(DriveState& state, Conversation& talk) {
     r.Tp = f(std::sqrt(radicand));  // Tp = sqrt(Mp*Epos/((Mp-1)*Amax))
     check.require(r.Tp, kTpLabel.name());
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return kStopped;
     }
     r.InvTp = f(1.0 / r.Tp);
@@ -311,7 +304,7 @@ Next designByOscillationIndex(DriveState& state, Conversation& talk) {
     }
     requireGainDivisors(work, check);
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return kStopped;
     }
     r.Kpp = positionRegulatorGain(work, r.Tp);

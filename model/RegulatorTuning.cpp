@@ -32,13 +32,6 @@ constexpr std::string_view kTm = "Tm";
 constexpr std::string_view kTc = "Tс";
 constexpr std::string_view kBand = "полосы пропускания";
 
-void refuse(Conversation& talk, const DivisorCheck& check) {
-    const std::string format(Text(str::DegenerateValue));
-    std::string text = FormatC(format.c_str(), check.failed().c_str());
-    AppendText(text, str::TuningImpossible);
-    talk.warn(Text(str::Attention), text);
-}
-
 // Case A: no current loop; the speed regulator drives the converter.
 void tuneWithoutCurrentLoop(DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
@@ -229,7 +222,7 @@ std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
         work.design.Wn = kRigidLoadWn;
     }
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return 0;
     }
 
@@ -250,7 +243,7 @@ std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
         tuneWithRelayCurrentRegulator(work, check);
     }
     if (!check.ok()) {
-        refuse(talk, check);
+        RefuseTuning(talk, check.failed());
         return 0;
     }
     state = work;

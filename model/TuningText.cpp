@@ -1,5 +1,7 @@
 #include "model/TuningText.h"
 
+#include <string>
+
 #include "model/NumberText.h"
 #include "resources/StringTable.h"
 
@@ -16,6 +18,13 @@ void AppendText(std::string& message, int id) {
 void AppendValue(std::string& message, int id, double value) {
     const std::string format(LoadString(id));
     message += FormatC(format.c_str(), value);
+}
+
+void RefuseTuning(Conversation& talk, std::string_view valueName) {
+    const std::string format(LoadString(str::DegenerateValue));
+    std::string text = FormatC(format.c_str(), std::string(valueName).c_str());
+    AppendText(text, str::TuningImpossible);
+    talk.warn(LoadString(str::Attention), text);
 }
 
 }  // namespace keldan
