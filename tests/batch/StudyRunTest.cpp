@@ -155,12 +155,33 @@ TEST_F(StudyRun, PositionDesignThatCannotBeMetEndsWithItsWarning) {
 }
 
 TEST_F(StudyRun, PositionDesignAnswersReachTheirDialogs) {
-    const fs::path study = write("s.json", R"({"setup": {"PosLoopOn": 1},
-        "tuning": {"mode": "error", "Epos": 0.02, "Vmax": 2.5, "Amax": 1,
-                   "additional": "crossover", "Wcp": 31.4}})");
-    ASSERT_EQ(run({study.string(), "--report", (dir_ / "k.res").string()}), 0) << err_.str();
-    // Dobr = 2.5/0.02 = 125 passes Wcs/3, so the P design by the dynamic error is accepted.
-    EXPECT_NE(out_.str().find("Добротность = 125.0000000."), std::string::npos) << out_.str();
+    struct Path {
+        const char* tuning;
+        const char* shows;  // a line only this path's result message holds
+    };
+    // Vmax/Epos = 125 passes Wcs/3 and the P design by the dynamic error is accepted; 250
+    // fails it, and the PI design by the answers for the additional data follows.
+    const Path paths[] = {
+        {R"("mode": "error", "Epos": 0.02, "Vmax": 2.5, "Amax": 1)",
+         "Добротность = 125.0000000.\n"},
+        {R"("mode": "error", "Epos": 0.02, "Vmax": 5, "Amax": 1, "additional": "crossover",
+            "Wcp": 31.4)",
+         "Показатель колебательности = 1.0534211.\nУ Вас будет ПИ-регулятор в контуре "
+         "положения.\n"},
+        {R"("mode": "error", "Epos": 0.02, "Vmax": 5, "Amax": 1, "additional": "oscillation",
+            "Mp": 1.1)",
+         "Частота среза  контура положения = 23.4520760 рад/с.\nУ Вас  ПИ-регулятор в контуре "
+         "положения.\n"},
+        {R"("mode": "quality", "Dobr": 31.4)",
+         "Коэффициент усиления регулятора положения Kрп = 1.5072000\n"},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.tuning);
+        const fs::path study = write(
+            "s.json", std::string(R"({"setup": {"PosLoopOn": 1}, "tuning": {)") + p.tuning + "}}");
+        ASSERT_EQ(run({study.string(), "--report", (dir_ / "k.res").string()}), 0) << err_.str();
+        EXPECT_NE(out_.str().find(p.shows), std::string::npos) << out_.str();
+    }
 }
 
 TEST_F(StudyRun, AdjustmentReachesTheReportAndAClosedFieldIsRefused) {
