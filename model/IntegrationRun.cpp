@@ -161,18 +161,21 @@ std::string StepFormula(const DriveState& s) {
 }
 
 std::string RefusalText(PlanRefusal why, const DriveState& s) {
-    const std::string format(LoadString(why == PlanRefusal::StepNotPositive ? kStepNotPositiveText
-                                        : why == PlanRefusal::TimeNotFinite ? kTimeNotFiniteText
-                                        : why == PlanRefusal::TimeStalls    ? kTimeStallsText
-                                                                            : kTooManyStepsText));
     switch (why) {
-        case PlanRefusal::StepNotPositive:
+        case PlanRefusal::StepNotPositive: {
+            const std::string format(LoadString(kStepNotPositiveText));
             return FormatC(format.c_str(), StepFormula(s).c_str());
+        }
+        case PlanRefusal::TimeNotFinite:
+            return std::string(LoadString(kTimeNotFiniteText));
+        case PlanRefusal::TimeStalls:
+            return std::string(LoadString(kTimeStallsText));
         case PlanRefusal::TooManySteps:
-            return FormatC(format.c_str(), kMaxRunSteps);
-        default:
-            return format;
+        case PlanRefusal::None:
+            break;
     }
+    const std::string format(LoadString(kTooManyStepsText));
+    return FormatC(format.c_str(), kMaxRunSteps);
 }
 
 void Refuse(Conversation& talk, std::string text) {

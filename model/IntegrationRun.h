@@ -84,8 +84,8 @@ void RungeKutta4Step(Evaluate& evaluate, StateVector& X, const StateVector& R, i
     }
 }
 
-// A run no step count beyond this is accepted for: past 2^24 steps a float time advances by
-// whole units of its last place, and the rows' times no longer follow the step.
+// The most steps a run may take: past 2^24 steps the float time t no longer resolves the step,
+// and the rows' times stop following it.
 inline constexpr long kMaxRunSteps = 1L << 24;
 
 // The step, the row spacing and the exact number of steps a run will take.

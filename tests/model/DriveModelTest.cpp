@@ -223,6 +223,15 @@ TEST(RegulatorBlock, SumsTermByTermInSinglePrecision) {
     EXPECT_EQ(RegulatorBlock(a, b, kLimit, 0).unlimitedRate, 1.0f);
 }
 
+TEST(RegulatorBlock, ProductsEnterTheSumUnrounded) {
+    // (1 + 2^-23) * 2^-24 * (1 - 2^-24) lies a hair above 2^-24. Rounded to float first it
+    // would be 2^-24 exactly, and 1 + 2^-24 ties down to 1; unrounded it tips the sum up.
+    const RegulatorCoeffs a{1.0f, 0x1.000002p0f, 0.0f, 0.0f};
+    const RegulatorInputs b{1.0f, 0x1.fffffep-25f, 0.0f, 0.0f, 0.0f};
+    ASSERT_EQ(1.0f + a[1] * b[1], 1.0f);
+    EXPECT_EQ(RegulatorBlock(a, b, kLimit, 0).unlimitedRate, 0x1.000002p0f);
+}
+
 // ---- Derivatives -----------------------------------------------------------------------------
 
 // A state away from rest so that every term of the equations counts.

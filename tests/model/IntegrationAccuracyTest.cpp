@@ -219,5 +219,44 @@ TEST(SchemeOrder, RungeKuttaIsFourthOrder) {
     EXPECT_GT(PowerIntegralError(IntegrationMethod::RungeKutta4, 4), kTruncated);
 }
 
+TEST(SchemeOrder, RungeKuttaWeightIsTheDrivesConstantNotOneSixth) {
+    // x' = 1 over one step of 1: six increments of 1 weighted by 0.1666667 overshoot 1 by 2e-7,
+    // which float keeps as 1 + 2^-22; an exact 1/6 would give 1.
+    StateVector X{}, R{};
+    auto evaluate = [&] { R[0] = 1.0f; };
+    SchemeStorage storage;
+    float t = 0;
+    RungeKutta4Step(evaluate, X, R, 1, 1.0f, 0.5f, t, storage);
+    EXPECT_EQ(X[0], 1.0f + 0x1p-22f);
+}
+
+// An evaluation that pins component 0 at 1, as a saturated limiter pins Urt, while component
+// 1 integrates a rate of 1.
+struct PinnedAtOne {
+    StateVector& X;
+    StateVector& R;
+    void operator()() {
+        if (X[0] > 1.0f) X[0] = 1.0f;
+        R[0] = 0.0f;
+        R[1] = 1.0f;
+    }
+};
+
+TEST(Schemes, BaseStateIsCopiedAfterTheFirstEvaluation) {
+    for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
+        StateVector X{1.5f, 0.0f}, R{};
+        PinnedAtOne evaluate{X, R};
+        SchemeStorage storage;
+        float t = 0;
+        if (method == IntegrationMethod::RungeKutta4)
+            RungeKutta4Step(evaluate, X, R, 2, 0.5f, 0.25f, t, storage);
+        else
+            TrapezoidStep(evaluate, X, R, 2, 0.5f, t, storage);
+        EXPECT_EQ(storage.Y[0], 1.0f);  // the stored row shows the limit, not 1.5
+        EXPECT_EQ(X[0], 1.0f);
+        EXPECT_EQ(t, 0.5f);
+    }
+}
+
 }  // namespace
 }  // namespace keldan
