@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/IntegrationRun.h"
 #include "model/NumberText.h"
 #include "model/ParamLabels.h"
 #include "model/PositionDialogs.h"
@@ -426,6 +427,26 @@ TEST_P(PositionSharedChoice, ModeDialogOpensOnTheLastAnswerGivenAnywhere) {
 INSTANTIATE_TEST_SUITE_P(PositionChoices, PositionSharedChoice,
                          ::testing::Values(ChoiceCase{0, kQualityFactorDialog},
                                            ChoiceCase{1, kDynamicErrorDialog}));
+
+// The integration dialog's method answer is the same field: after a run with RK4 the next
+// tuning opens the mode dialog on its second button.
+TEST(PositionSharedChoice, ModeDialogOpensOnTheSecondButtonAfterAnRk4Integration) {
+    DriveState s = TunedUpToPositionLoop();
+    ScriptedConversation first;
+    first.okChoice(0).ok();  // design by quality factor, accepted as it opens
+    ASSERT_EQ(TunePositionLoop(s, first), 1);
+    ScriptedConversation integration;
+    integration.okChoice(1);  // Runge-Kutta
+    ASSERT_EQ(RunIntegration(s, integration), 1);
+    EXPECT_EQ(integration.shown[0].choice->selected, 0);  // it opened on the trapezoid method
+    EXPECT_EQ(s.Choice, 1);
+    ScriptedConversation again;
+    again.yes().cancel();
+    EXPECT_EQ(TuneRegulators(s, again), 0);
+    ASSERT_EQ(again.shown.size(), 1u);
+    EXPECT_EQ(again.shown[0].id, kPositionModeDialog);
+    EXPECT_EQ(again.shown[0].choice->selected, 1);
+}
 
 // --- Messages, full texts -----------------------------------------------------------------
 
