@@ -1,5 +1,6 @@
 #include "batch/BatchMain.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -40,6 +41,11 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
     if (studyPath.empty()) {
         err << kUsage;
+        return kBadStudy;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(studyPath, ec)) {
+        err << studyPath << ": это каталог, а не файл исследования.\n";
         return kBadStudy;
     }
     std::ifstream in(studyPath, std::ios::binary);

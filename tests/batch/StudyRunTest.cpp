@@ -235,6 +235,8 @@ TEST_F(StudyRun, BadOptionsAndBadFilesExitWithTwoBeforeAnythingIsWritten) {
     EXPECT_EQ(run({}), 2);
     EXPECT_EQ(run({(dir_ / "missing.json").string(), "--report", report.string()}), 2);
     EXPECT_NE(err_.str().find("файл исследования не открыт"), std::string::npos);
+    EXPECT_EQ(run({dir_.string(), "--report", report.string()}), 2);
+    EXPECT_EQ(err_.str(), dir_.string() + ": это каталог, а не файл исследования.\n");
     // A fault in a later variant stops the study before the first one runs.
     const fs::path bad = write("b.json", R"([{}, {"params": {"Ra": "x"}}])");
     EXPECT_EQ(run({bad.string(), "--report", report.string()}), 2);
