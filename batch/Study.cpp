@@ -1,7 +1,6 @@
 #include "batch/Study.h"
 
 #include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "batch/SetupAnswers.h"

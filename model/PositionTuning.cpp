@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "model/DivisorCheck.h"
-#include "model/NumberText.h"
 #include "model/ParamLabels.h"
 #include "model/PositionDialogs.h"
 #include "model/TuningText.h"

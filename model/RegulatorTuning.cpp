@@ -4,7 +4,6 @@
 #include <string>
 
 #include "model/DivisorCheck.h"
-#include "model/NumberText.h"
 #include "model/ParamLabels.h"
 #include "model/PositionTuning.h"
 #include "model/RelayDialog.h"
