@@ -1,6 +1,6 @@
 #include "batch/SetupAnswers.h"
 
-#include "model/SetupDialog.h"
+#include "commands/SetupDialog.h"
 
 namespace keldan::batch {
 namespace {
@@ -16,6 +16,12 @@ constexpr std::pair<SetupKey, SetupPair> kPairs[] = {
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error) {
     ApplySetupDefaultsIfPending(state);
     SetupDialog dialog(state);
+    if (!AnswerSetup(dialog, v, error)) return false;
+    dialog.accept();
+    return true;
+}
+
+bool AnswerSetup(SetupDialog& dialog, const Variant& v, std::string& error) {
     for (const auto& [key, pair] : kPairs)
         if (v.setup[key]) dialog.check(pair, *v.setup[key] != 0);
     dialog.tick();
@@ -38,7 +44,6 @@ bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error) 
         }
         dialog.selectTuning(*tune);
     }
-    dialog.accept();
     return true;
 }
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "batch/Study.h"
-#include "model/DriveState.h"
+#include "commands/SetupDialog.h"
+#include "core/DriveState.h"
 
 namespace keldan::batch {
 
@@ -13,5 +14,8 @@ namespace keldan::batch {
 // dialog offers, and OK. False, with a message, when the tuning list does not hold the asked
 // criterion; the configuration is then as the open dialog left it.
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error);
+
+// The person's part of it on the open dialog: everything but the defaults and OK.
+bool AnswerSetup(SetupDialog& dialog, const Variant& v, std::string& error);
 
 }  // namespace keldan::batch

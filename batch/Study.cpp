@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/SetupAnswers.h"
-#include "model/NumberText.h"
-#include "model/ParamsDialog.h"
-#include "model/SetupDialog.h"
+#include "commands/ParamsDialog.h"
+#include "commands/SetupDialog.h"
+#include "core/NumberText.h"
 
 namespace keldan::batch {
 namespace {

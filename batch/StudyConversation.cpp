@@ -1,12 +1,14 @@
 #include "batch/StudyConversation.h"
 
+#include "batch/SetupAnswers.h"
+
 #include <ostream>
 
-#include "model/AdjustDialog.h"
-#include "model/IntegrationDialog.h"
-#include "model/ParamsDialog.h"
-#include "model/PositionDialogs.h"
-#include "model/RelayDialog.h"
+#include "commands/AdjustDialog.h"
+#include "commands/IntegrationDialog.h"
+#include "commands/ParamsDialog.h"
+#include "commands/PositionDialogs.h"
+#include "commands/RelayDialog.h"
 
 namespace keldan::batch {
 namespace {
@@ -119,6 +121,12 @@ bool StudyConversation::fill(Form& form) {
             reason_ = "Диалог " + std::to_string(form.id) + " не предусмотрен в исследовании.";
             return false;
     }
+}
+
+bool StudyConversation::setup(SetupDialog& dialog) {
+    if (AnswerSetup(dialog, variant_, reason_)) return true;
+    studyFault_ = true;
+    return false;
 }
 
 }  // namespace keldan::batch

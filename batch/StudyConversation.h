@@ -5,7 +5,7 @@
 #include <string>
 
 #include "batch/Study.h"
-#include "model/Conversation.h"
+#include "commands/Conversation.h"
 
 namespace keldan::batch {
 
@@ -23,9 +23,12 @@ class StudyConversation : public Conversation {
     void tell(std::string_view caption, std::string_view text) override;
     void warn(std::string_view caption, std::string_view text) override;
     bool fill(Form& form) override;
+    bool setup(SetupDialog& dialog) override;
 
     // Why the last command was refused or cancelled, in the program's words.
     const std::string& reason() const { return reason_; }
+    // The setup answers asked for what the dialog cannot offer: a fault of the study file.
+    bool studyFault() const { return studyFault_; }
 
   private:
     void print(std::string_view caption, std::string_view text);
@@ -38,6 +41,7 @@ class StudyConversation : public Conversation {
     std::string lastWarning_;
     std::string reason_;
     std::set<int> positionDialogsShown_;
+    bool studyFault_ = false;
 };
 
 }  // namespace keldan::batch

@@ -5,14 +5,15 @@
 #include <cstring>
 #include <ostream>
 
-#include "batch/SetupAnswers.h"
 #include "batch/StudyConversation.h"
-#include "model/AdjustDialog.h"
-#include "model/IntegrationRun.h"
-#include "model/NumberText.h"
-#include "model/ParamsDialog.h"
-#include "model/RegulatorTuning.h"
-#include "report/SaveReport.h"
+#include "commands/AdjustDialog.h"
+#include "commands/IntegrationCommand.h"
+#include "commands/ParamsDialog.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/SaveReport.h"
+#include "commands/SetupCommand.h"
+#include "core/IntegrationRun.h"
+#include "core/NumberText.h"
 
 namespace keldan::batch {
 namespace {
@@ -34,10 +35,9 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
             err << variant << command << ": " << talk.reason() << "\n";
             return kCommandRefused;
         };
-        std::string error;
-        if (!AnswerSetupDialog(state, v, error)) {
-            err << variant << error << "\n";
-            return kBadStudy;
+        if (RunSetupCommand(state, talk) == 0) {
+            err << variant << talk.reason() << "\n";
+            return talk.studyFault() ? kBadStudy : kCommandRefused;
         }
         if (RunParamsCommand(state, talk) == 0) return refused("ввод параметров");
         if (TuneRegulators(state, talk) == 0) return refused("расчет настройки");

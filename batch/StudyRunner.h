@@ -5,7 +5,7 @@
 #include <string>
 
 #include "batch/Study.h"
-#include "model/DriveState.h"
+#include "core/DriveState.h"
 
 namespace keldan::batch {
 

@@ -7,10 +7,10 @@
 #include <boost/numeric/odeint/stepper/runge_kutta4.hpp>
 #include <cstdlib>
 
-#include "model/DriveModel.h"
-#include "model/IntegrationRun.h"
-#include "model/RegulatorTuning.h"
-#include "model/SetupDialog.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/SetupDialog.h"
+#include "core/DriveModel.h"
+#include "core/IntegrationRun.h"
 
 namespace keldan {
 namespace {
@@ -22,6 +22,7 @@ class Agreeing : public Conversation {
     void tell(std::string_view, std::string_view) override {}
     void warn(std::string_view, std::string_view) override { std::abort(); }
     bool fill(Form&) override { return true; }
+    bool setup(SetupDialog&) override { return true; }
 };
 
 // The start-up study: start-up data and configuration, tuned; rigid load, no position loop.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/NumberText.h"
+#include "core/NumberText.h"
 #include "report/Cp866.h"
 #include "report/ReportTexts.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/DriveState.h"
+#include "core/DriveState.h"
 
 namespace keldan {
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "batch/BatchMain.h"
-#include "model/IntegrationRun.h"
-#include "model/ParamsDialog.h"
-#include "model/RegulatorTuning.h"
-#include "model/SetupDialog.h"
+#include "commands/IntegrationCommand.h"
+#include "commands/ParamsDialog.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/SaveReport.h"
+#include "commands/SetupDialog.h"
+#include "core/IntegrationRun.h"
 #include "report/Cp866.h"
-#include "report/SaveReport.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan::batch {

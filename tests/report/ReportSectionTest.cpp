@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "report/Cp866.h"
-#include "report/ReportFixtures.h"
 #include "report/ReportSection.h"
+#include "support/ReportFixtures.h"
 
 namespace keldan {
 namespace testing {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/DriveState.h"
+#include "core/DriveState.h"
 
 namespace keldan::testing {
 

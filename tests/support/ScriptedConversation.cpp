@@ -1,5 +1,7 @@
 #include "support/ScriptedConversation.h"
 
+#include "commands/SetupDialog.h"
+
 #include <gtest/gtest.h>
 
 namespace keldan::testing {
@@ -61,6 +63,16 @@ bool ScriptedConversation::fill(Form& form) {
     auto a = std::move(fills_.front());
     fills_.pop_front();
     return a(form);
+}
+
+bool ScriptedConversation::setup(SetupDialog& dialog) {
+    if (setups_.empty()) {
+        ++unscripted;
+        return false;
+    }
+    auto a = std::move(setups_.front());
+    setups_.pop_front();
+    return a(dialog);
 }
 
 bool ScriptedConversation::progress(double fraction) {

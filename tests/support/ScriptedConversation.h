@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/Conversation.h"
+#include "commands/Conversation.h"
 
 namespace keldan::testing {
 
@@ -23,6 +23,7 @@ class ScriptedConversation : public Conversation {
         std::string text;
     };
     using FormAnswer = std::function<bool(Form&)>;
+    using SetupAnswer = std::function<bool(SetupDialog&)>;
 
     ScriptedConversation& yes() { return answer(true); }
     ScriptedConversation& no() { return answer(false); }
@@ -40,6 +41,11 @@ class ScriptedConversation : public Conversation {
         fills_.push_back(std::move(a));
         return *this;
     }
+    // Works the next setup dialog; true closes it with OK.
+    ScriptedConversation& setupWith(SetupAnswer a) {
+        setups_.push_back(std::move(a));
+        return *this;
+    }
     // Stops the next long calculation at its first progress report.
     ScriptedConversation& stopAtProgress() {
         stopProgress_ = true;
@@ -50,6 +56,7 @@ class ScriptedConversation : public Conversation {
     void tell(std::string_view caption, std::string_view text) override;
     void warn(std::string_view caption, std::string_view text) override;
     bool fill(Form& form) override;
+    bool setup(SetupDialog& dialog) override;
     bool progress(double fraction) override;
 
     std::vector<Message> messages;
@@ -64,6 +71,7 @@ class ScriptedConversation : public Conversation {
   private:
     std::deque<bool> answers_;
     std::deque<FormAnswer> fills_;
+    std::deque<SetupAnswer> setups_;
     bool stopProgress_ = false;
 };
 

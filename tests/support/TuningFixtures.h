@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/DriveState.h"
-#include "model/NumberText.h"
-#include "model/PositionDialogs.h"
-#include "model/RegulatorTuning.h"
-#include "model/RelayDialog.h"
-#include "model/SetupDialog.h"
-#include "model/TuningText.h"
+#include "commands/PositionDialogs.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/RelayDialog.h"
+#include "commands/SetupDialog.h"
+#include "commands/TuningText.h"
+#include "core/DriveState.h"
+#include "core/NumberText.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan::testing {

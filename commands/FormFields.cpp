@@ -1,0 +1,23 @@
+#include "commands/FormFields.h"
+
+#include <utility>
+
+#include "core/NumberText.h"
+
+namespace keldan {
+
+FormField NumberField(int id, std::string label, std::string unit, float value, bool enabled) {
+    return FormField{id, std::move(label), std::move(unit), FormatField(value), enabled};
+}
+
+void ReadNumber(const Form& form, int id, float& target) {
+    if (const FormField* f = form.field(id)) ParseField(f->text, target);
+}
+
+FormChoice TwoWayChoice(std::string heading, int firstId, std::string first, int secondId,
+                        std::string second, int selected) {
+    return FormChoice{std::move(heading), firstId,           std::move(first),
+                      secondId,           std::move(second), selected != 0 ? 1 : 0};
+}
+
+}  // namespace keldan

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "commands/Form.h"
+
+namespace keldan {
+
+// A number field showing `value` as "%7.7f".
+FormField NumberField(int id, std::string label, std::string unit, float value,
+                      bool enabled = true);
+
+// What OK stores from a number field: the number its text begins with, or `target` unchanged.
+void ReadNumber(const Form& form, int id, float& target);
+
+// A radio pair opened on `selected` (0 first, 1 second).
+FormChoice TwoWayChoice(std::string heading, int firstId, std::string first, int secondId,
+                        std::string second, int selected);
+
+}  // namespace keldan

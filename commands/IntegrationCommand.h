@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "commands/Conversation.h"
+#include "core/DriveState.h"
+
+namespace keldan {
+
+// The integration command (F8): the dialog, the checks, the run and its message. Returns 1 when
+// the table was filled, 0 when the person cancelled or the data were refused (the table is then
+// unchanged).
+std::int16_t RunIntegration(DriveState& state, Conversation& talk);
+
+}  // namespace keldan

@@ -1,0 +1,27 @@
+#include "commands/IntegrationDialog.h"
+
+#include "commands/FormFields.h"
+
+namespace keldan {
+
+Form MakeIntegrationForm(DriveState& state) {
+    state.Choice = 0;
+    Form f;
+    f.id = kIntegrationDialog;
+    f.caption = "Интегрирование";
+    f.fields.push_back(
+        NumberField(kIntTimeField, "Время интегрирования, с", "", state.integration.IntTime));
+    f.fields.push_back(
+        NumberField(kIntParamField, "Параметр интегрирования", "", state.integration.IntParam));
+    f.choice = TwoWayChoice("Метод интегрирования", kTrapezoidButton, "Метод трапеций",
+                            kRungeKuttaButton, "Метод Рунге-Кутта 4-го порядка", state.Choice);
+    return f;
+}
+
+void ApplyIntegrationForm(const Form& form, DriveState& state) {
+    ReadNumber(form, kIntTimeField, state.integration.IntTime);
+    ReadNumber(form, kIntParamField, state.integration.IntParam);
+    state.Choice = form.choice && form.choice->selected == 1 ? 1 : 0;
+}
+
+}  // namespace keldan

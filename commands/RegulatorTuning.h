@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "commands/Conversation.h"
+#include "core/DriveState.h"
+
+namespace keldan {
+
+// The tuning command: computes Wn, the current- and speed-regulator settings and Wcs for the
+// configured case, explains them, and designs the position regulator when there is a position
+// loop. Returns 1 when a complete set of settings exists, 0 when the person declined or
+// cancelled, or the drive data were refused.
+std::int16_t TuneRegulators(DriveState& state, Conversation& talk);
+
+}  // namespace keldan

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "commands/Form.h"
+#include "core/DriveState.h"
+
+namespace keldan {
+
+// Dialog 1108: the pass band of a relay current regulator, entered into Wcs.
+inline constexpr int kRelayDialog = 1108;
+inline constexpr int kRelayBandField = 101;
+
+Form MakeRelayForm(const DriveState& state);
+void ApplyRelayForm(const Form& form, DriveState& state);
+
+}  // namespace keldan

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "commands/Conversation.h"
+#include "core/DriveState.h"
+
+namespace keldan {
+
+// The results file of a study, in the current directory.
+inline constexpr const char kResultsFile[] = "keldan.res";
+
+// The save command (F2): appends section VariantNo to the results file and confirms it. When the
+// file cannot be opened, written or closed, the person is warned with the file's name and the
+// system's reason, the file keeps its earlier content and VariantNo stays as it was. Returns
+// whether a section was written.
+bool SaveReport(DriveState& state, Conversation& talk, const std::string& path = kResultsFile);
+
+}  // namespace keldan

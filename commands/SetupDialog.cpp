@@ -1,0 +1,126 @@
+#include "commands/SetupDialog.h"
+
+#include "resources/StringTable.h"
+
+namespace keldan {
+namespace {
+
+constexpr int kOscillationIndex = 1203;
+constexpr int kModularOptimum = 1204;
+constexpr int kSymmetricOptimum = 1205;
+
+int selectable(int i, size_t size) {
+    return i >= 0 && static_cast<size_t>(i) < size ? i : -1;
+}
+
+}  // namespace
+
+void ApplySetupDefaultsIfPending(DriveState& state) {
+    if (state.SetupDefaultsPending == 0) return;
+    LoopConfig& c = state.config;
+    c.PosLoopOn = 0;
+    c.CurLoopOn = 1;
+    c.ExtTorqueOn = 1;
+    c.ElasticLoadOn = 0;
+    c.CurRegKind = kPI;
+    c.SpeedRegKind = kPI;
+    c.SpeedTuneKind = 1;
+    c.CurLimitOn = 0;
+    c.SpeedLimitOn = 0;
+    state.SetupDefaultsPending = 0;
+}
+
+SetupDialog::SetupDialog(DriveState& state) : state_(state) {
+    const LoopConfig& c = state.config;
+    pairs_[index(SetupPair::PosLoop)].on = c.PosLoopOn != 0;
+    pairs_[index(SetupPair::CurLoop)].on = c.CurLoopOn != 0;
+    pairs_[index(SetupPair::ExtTorque)].on = c.ExtTorqueOn != 0;
+    pairs_[index(SetupPair::ElasticLoad)].on = c.ElasticLoadOn != 0;
+    pairs_[index(SetupPair::CurLimit)].on = c.CurLimitOn != 0;
+    pairs_[index(SetupPair::SpeedLimit)].on = c.SpeedLimitOn != 0;
+    // The lists are unsorted: an entry's index is the regulator kind.
+    currentList_ = {LoadString(1208), LoadString(1206), LoadString(1207)};
+    currentIndex_ = selectable(c.CurRegKind, currentList_.size());
+    speedList_ = {LoadString(1201), LoadString(1202)};
+    speedIndex_ = selectable(c.SpeedRegKind, speedList_.size());
+    fillTuningList();
+    pairs_[index(SetupPair::SpeedLimit)].enabled = c.PosLoopOn != 0;
+    pairs_[index(SetupPair::CurLimit)].enabled = c.CurLoopOn != 0;
+}
+
+// Offers only the criteria the tuning implements for the regulators chosen; where there is
+// one criterion, its index is the one the tuning expects.
+void SetupDialog::fillTuningList() {
+    LoopConfig& c = state_.config;
+    tuningList_.clear();
+    const bool speedP = c.SpeedRegKind == kP;
+    const bool speedPI = c.SpeedRegKind == kPI;
+    if (c.CurLoopOn == 0 || (speedP && (c.CurRegKind == kPI || c.CurRegKind == kP))) {
+        tuningList_ = {LoadString(kModularOptimum)};
+        tuningIndex_ = 0;
+        c.SpeedTuneKind = 1;
+    } else if (c.CurRegKind == kP && speedPI) {
+        tuningList_ = {LoadString(kOscillationIndex), LoadString(kModularOptimum)};
+        tuningIndex_ = selectable(c.SpeedTuneKind, tuningList_.size());
+    } else if (c.CurRegKind == kPI && speedPI) {
+        tuningList_ = {LoadString(kOscillationIndex), LoadString(kSymmetricOptimum)};
+        tuningIndex_ = selectable(c.SpeedTuneKind, tuningList_.size());
+    } else if (c.CurRegKind == kRelay && speedP) {
+        tuningList_ = {LoadString(kModularOptimum)};
+        tuningIndex_ = 0;
+        c.SpeedTuneKind = 1;
+    } else if (c.CurRegKind == kRelay && speedPI) {
+        tuningList_ = {LoadString(kOscillationIndex)};
+        tuningIndex_ = 0;
+        c.SpeedTuneKind = 0;
+    } else {
+        tuningIndex_ = -1;
+    }
+}
+
+void SetupDialog::selectCurrentRegulator(int i) {
+    currentIndex_ = selectable(i, currentList_.size());
+    state_.config.CurRegKind = static_cast<std::int16_t>(currentIndex_);
+    fillTuningList();
+}
+
+void SetupDialog::selectSpeedRegulator(int i) {
+    speedIndex_ = selectable(i, speedList_.size());
+    state_.config.SpeedRegKind = static_cast<std::int16_t>(speedIndex_);
+    fillTuningList();
+}
+
+void SetupDialog::selectTuning(int i) {
+    tuningIndex_ = selectable(i, tuningList_.size());
+}
+
+void SetupDialog::tick() {
+    LoopConfig& c = state_.config;
+    const bool curLoop = isOn(SetupPair::CurLoop);
+    if (curLoop != (c.CurLoopOn != 0)) {
+        c.CurLoopOn = curLoop ? 1 : 0;
+        pairs_[index(SetupPair::CurLimit)].enabled = curLoop;
+        fillTuningList();
+    }
+    const bool posLoop = isOn(SetupPair::PosLoop);
+    if (posLoop != (c.PosLoopOn != 0)) {
+        c.PosLoopOn = posLoop ? 1 : 0;
+        pairs_[index(SetupPair::SpeedLimit)].enabled = posLoop;
+    }
+}
+
+void SetupDialog::accept() {
+    LoopConfig& c = state_.config;
+    // Disabled pairs are read like the others: a limiting flag keeps what its pair shows.
+    c.PosLoopOn = isOn(SetupPair::PosLoop);
+    c.CurLoopOn = isOn(SetupPair::CurLoop);
+    c.ExtTorqueOn = isOn(SetupPair::ExtTorque);
+    c.ElasticLoadOn = isOn(SetupPair::ElasticLoad);
+    c.CurLimitOn = isOn(SetupPair::CurLimit);
+    c.SpeedLimitOn = isOn(SetupPair::SpeedLimit);
+    c.CurRegKind = static_cast<std::int16_t>(currentIndex_);
+    c.SpeedRegKind = static_cast<std::int16_t>(speedIndex_);
+    c.SpeedTuneKind = static_cast<std::int16_t>(tuningIndex_);
+}
+
+}  // namespace keldan

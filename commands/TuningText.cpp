@@ -1,0 +1,30 @@
+#include "commands/TuningText.h"
+
+#include <string>
+
+#include "core/NumberText.h"
+#include "resources/StringTable.h"
+
+namespace keldan {
+
+std::string_view Text(int id) {
+    return LoadString(id);
+}
+
+void AppendText(std::string& message, int id) {
+    message += LoadString(id);
+}
+
+void AppendValue(std::string& message, int id, double value) {
+    const std::string format(LoadString(id));
+    message += FormatC(format.c_str(), value);
+}
+
+void RefuseTuning(Conversation& talk, std::string_view valueName) {
+    const std::string format(LoadString(str::DegenerateValue));
+    std::string text = FormatC(format.c_str(), std::string(valueName).c_str());
+    AppendText(text, str::TuningImpossible);
+    talk.warn(LoadString(str::Attention), text);
+}
+
+}  // namespace keldan

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/DriveModel.h"
+#include "core/DriveState.h"
+#include "core/RunProgress.h"
+
+namespace keldan {
+
+// The integration method as the integration dialog's radio pair stores it in Choice.
+enum class IntegrationMethod : std::int16_t { Trapezoid = 0, RungeKutta4 = 1 };
+IntegrationMethod MethodOfChoice(std::int16_t choice);
+
+// The RK4 weight the drive's tables were computed with: a double a little above 1/6.
+inline constexpr double kRungeKuttaWeight = 0.1666667;
+
+// Per-step storage of the schemes. Y is the step's base state, copied after the first
+// evaluation so that it carries the limits that evaluation pinned.
+struct SchemeStorage {
+    StateVector Y{}, F{}, K1{}, K2{}, K3{}, K4{};
+};
+
+// The two fixed-step schemes. They know only a state X, the rates R that `evaluate()` writes for
+// the state X holds (evaluate may also write X, as the drive's limiters do) and the count n of
+// integrated components. Every stored value is rounded to float once; t accumulates in float.
+//
+// Explicit trapezoidal rule (Heun's predictor-corrector), Butcher tableau
+//   0 |
+//   1 | 1
+//   --+---------
+//     | 1/2  1/2
+template <class Evaluate>
+void TrapezoidStep(Evaluate& evaluate, StateVector& X, const StateVector& R, int n, float h,
+                   float& t, SchemeStorage& s) {
+    evaluate();
+    for (int i = 0; i < n; ++i) {
+        s.Y[i] = X[i];
+        s.F[i] = R[i];
+        X[i] = static_cast<float>(double(X[i]) + double(h) * R[i]);  // predictor
+    }
+    evaluate();
+    for (int i = 0; i < n; ++i)  // Y + (F + R)/2 * h
+        X[i] = static_cast<float>(double(s.Y[i]) + (double(s.F[i]) + R[i]) * 0.5 * h);
+    t = t + h;
+}
+
+// Classical fourth-order Runge-Kutta, Butcher tableau
+//   0   |
+//   1/2 | 1/2
+//   1/2 | 0    1/2
+//   1   | 0    0    1
+//   ----+-------------------
+//       | 1/6  1/3  1/3  1/6    (1/6 taken as kRungeKuttaWeight)
+// with the increments K = h*rate stored in float.
+template <class Evaluate>
+void RungeKutta4Step(Evaluate& evaluate, StateVector& X, const StateVector& R, int n, float h,
+                     float halfStep, float& t, SchemeStorage& s) {
+    evaluate();
+    for (int i = 0; i < n; ++i) {
+        s.Y[i] = X[i];
+        s.K1[i] = static_cast<float>(double(R[i]) * h);
+        X[i] = static_cast<float>(double(s.Y[i]) + double(s.K1[i]) / 2);
+    }
+    t = t + halfStep;
+    evaluate();
+    for (int i = 0; i < n; ++i) {
+        s.K2[i] = static_cast<float>(double(R[i]) * h);
+        X[i] = static_cast<float>(double(s.Y[i]) + double(s.K2[i]) / 2);
+    }
+    evaluate();
+    for (int i = 0; i < n; ++i) {
+        s.K3[i] = static_cast<float>(double(R[i]) * h);
+        X[i] = static_cast<float>(double(s.Y[i]) + double(s.K3[i]));
+    }
+    t = t + halfStep;
+    evaluate();
+    for (int i = 0; i < n; ++i) {
+        s.K4[i] = static_cast<float>(double(R[i]) * h);
+        // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
+        X[i] = static_cast<float>(double(s.Y[i]) +
+                                  ((double(s.K2[i]) + s.K3[i]) * 2 + s.K1[i] + s.K4[i]) *
+                                      kRungeKuttaWeight);
+    }
+}
+
+// The most steps a run may take: past 2^24 steps the float time t no longer resolves the step,
+// and the rows' times stop following it.
+inline constexpr long kMaxRunSteps = 1L << 24;
+
+// The step, the row spacing and the exact number of steps a run will take.
+struct StepPlan {
+    float h = 0;         // integration step, s
+    float halfStep = 0;  // h/2, for the Runge-Kutta scheme
+    float RowStep = 0;   // nominal time between rows, s
+    long steps = 0;      // steps until row 99 is stored
+};
+
+enum class PlanRefusal {
+    None,
+    StepNotPositive,  // Ty/IntParam (or 1/(Wcs*IntParam)) is not a positive finite number
+    TimeNotFinite,    // IntTime is infinite or not a number
+    TimeStalls,       // t stops growing in float before the last row is due
+    TooManySteps,     // more than kMaxRunSteps
+};
+
+// Works out the step and replays the run's float time to count its steps exactly, so a run that
+// could not end is refused before it starts.
+PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPlan& plan);
+
+struct RunOutcome {
+    bool completed = false;  // false: stopped from the progress report
+    long steps = 0;
+    long evaluations = 0;  // of ModelDerivatives
+};
+
+// Long runs say how far they have got every this many steps.
+inline constexpr long kProgressInterval = 8192;
+// Runs shorter than this take a moment and report no progress.
+inline constexpr long kLongRunSteps = 200000;
+
+// The integration proper, from the initial state to row 99, into `out` (columns the
+// configuration does not produce are left as they are). Allocates nothing. `progress` may be
+// null; a false answer to a progress report stops the run, and `out` is then half-written.
+RunOutcome IntegrateRows(const DriveState& state, IntegrationMethod method, const StepPlan& plan,
+                         ResultTable& out, RunProgress* progress);
+
+}  // namespace keldan

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "commands/IntegrationCommand.h"
+#include "commands/IntegrationDialog.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/SetupDialog.h"
+#include "core/IntegrationRun.h"
+#include "support/ScriptedConversation.h"
+
+namespace keldan {
+namespace {
+
+using testing::ScriptedConversation;
+
+TEST(IntegrationForm, ShowsTheSettingsAndAlwaysOpensOnTheTrapezoidMethod) {
+    DriveState s = MakeStartupState();
+    s.Choice = 1;  // left by the previous run, or by another two-way dialog
+    const Form f = MakeIntegrationForm(s);
+    EXPECT_EQ(s.Choice, 0);
+    EXPECT_EQ(f.id, 1116);
+    EXPECT_EQ(f.caption, "Интегрирование");
+    ASSERT_EQ(f.fields.size(), 2u);
+    EXPECT_EQ(f.fields[0].id, 101);
+    EXPECT_EQ(f.fields[0].label, "Время интегрирования, с");
+    EXPECT_EQ(f.fields[0].text, "0.0500000");
+    EXPECT_TRUE(f.fields[0].enabled);
+    EXPECT_EQ(f.fields[1].id, 102);
+    EXPECT_EQ(f.fields[1].label, "Параметр интегрирования");
+    EXPECT_EQ(f.fields[1].text, "3.0000000");
+    EXPECT_TRUE(f.fields[1].enabled);
+    ASSERT_TRUE(f.choice.has_value());
+    EXPECT_EQ(f.choice->heading, "Метод интегрирования");
+    EXPECT_EQ(f.choice->firstId, 103);
+    EXPECT_EQ(f.choice->first, "Метод трапеций");
+    EXPECT_EQ(f.choice->secondId, 104);
+    EXPECT_EQ(f.choice->second, "Метод Рунге-Кутта 4-го порядка");
+    EXPECT_EQ(f.choice->selected, 0);
+}
+
+TEST(IntegrationForm, FieldsShowSevenDecimals) {
+    DriveState s = MakeStartupState();
+    s.integration.IntTime = 1.25f;
+    s.integration.IntParam = 12.0f;
+    const Form f = MakeIntegrationForm(s);
+    EXPECT_EQ(f.field(101)->text, "1.2500000");
+    EXPECT_EQ(f.field(102)->text, "12.0000000");
+}
+
+struct ApplyCase {
+    const char* name;
+    const char* timeText;
+    const char* paramText;
+    int selected;
+    float IntTime, IntParam;
+    std::int16_t Choice;
+};
+
+class IntegrationFormOk : public ::testing::TestWithParam<ApplyCase> {};
+
+TEST_P(IntegrationFormOk, StoresTimeParameterAndMethod) {
+    const ApplyCase& c = GetParam();
+    DriveState s = MakeStartupState();
+    Form f = MakeIntegrationForm(s);
+    f.field(101)->text = c.timeText;
+    f.field(102)->text = c.paramText;
+    f.choice->selected = c.selected;
+    ApplyIntegrationForm(f, s);
+    EXPECT_EQ(s.integration.IntTime, c.IntTime);
+    EXPECT_EQ(s.integration.IntParam, c.IntParam);
+    EXPECT_EQ(s.Choice, c.Choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntegrationFormOk,
+    ::testing::Values(ApplyCase{"AsShown", "0.0500000", "3.0000000", 0, 0.05f, 3.0f, 0},
+                      ApplyCase{"RungeKutta", "0.1", "6", 1, 0.1f, 6.0f, 1},
+                      // "%f" takes a leading number and ignores what follows it
+                      ApplyCase{"TrailingText", " 0.2 s", "4steps", 0, 0.2f, 4.0f, 0},
+                      // a text without a number keeps the stored value
+                      ApplyCase{"NoNumber", "abc", "", 1, 0.05f, 3.0f, 1},
+                      // read in full, not cut at 14 characters
+                      ApplyCase{"LongText", "0.00000000000012", "3", 0, 1.2e-13f, 3.0f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunIntegration, TheDialogForgetsTheMethodOfThePreviousRun) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    ScriptedConversation tuning;
+    tuning.yes();
+    ASSERT_EQ(TuneRegulators(s, tuning), 1);
+
+    ScriptedConversation talk;
+    talk.okChoice(1).ok();  // Runge-Kutta, then OK as the dialog opens
+    ASSERT_EQ(RunIntegration(s, talk), 1);
+    const ResultTable rungeKutta = s.table;
+    ASSERT_EQ(RunIntegration(s, talk), 1);
+    ASSERT_EQ(talk.shown.size(), 2u);
+    EXPECT_EQ(talk.shown[1].choice->selected, 0);
+    EXPECT_EQ(s.Choice, 0);
+
+    StepPlan plan;
+    ASSERT_EQ(PlanSteps(s, IntegrationMethod::Trapezoid, plan), PlanRefusal::None);
+    ResultTable trapezoid{};
+    IntegrateRows(s, IntegrationMethod::Trapezoid, plan, trapezoid, nullptr);
+    EXPECT_EQ(std::memcmp(&s.table, &trapezoid, sizeof trapezoid), 0);
+    EXPECT_NE(std::memcmp(&s.table, &rungeKutta, sizeof rungeKutta), 0);
+}
+
+}  // namespace
+}  // namespace keldan
