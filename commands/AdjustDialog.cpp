@@ -1,12 +1,13 @@
 #include "commands/AdjustDialog.h"
 
 #include "commands/FormFields.h"
+#include "core/Rounding.h"
 
 namespace keldan {
 namespace {
 
 float integralCoefficient(float timeConstant) {
-    return timeConstant == 0.0f ? 0.0f : static_cast<float>(1.0 / timeConstant);
+    return timeConstant == 0.0f ? 0.0f : StoreFloat(1.0 / timeConstant);
 }
 
 }  // namespace

@@ -12,12 +12,6 @@
 namespace keldan {
 namespace {
 
-// Our own texts for a run that is refused.
-constexpr int kStepNotPositiveText = 1404;  // %s: how the step is formed
-constexpr int kTimeNotFiniteText = 1405;
-constexpr int kTimeStallsText = 1406;
-constexpr int kTooManyStepsText = 1407;  // %ld: kMaxRunSteps
-
 // Every divisor of the model's coefficients and of the rows' scaling, in the configuration at
 // hand, by the name the person knows it by.
 void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
@@ -48,18 +42,18 @@ std::string StepFormula(const DriveState& s) {
 std::string RefusalText(PlanRefusal why, const DriveState& s) {
     switch (why) {
         case PlanRefusal::StepNotPositive: {
-            const std::string format(LoadString(kStepNotPositiveText));
+            const std::string format(LoadString(str::StepNotPositive));
             return FormatC(format.c_str(), StepFormula(s).c_str());
         }
         case PlanRefusal::TimeNotFinite:
-            return std::string(LoadString(kTimeNotFiniteText));
+            return std::string(LoadString(str::TimeNotFinite));
         case PlanRefusal::TimeStalls:
-            return std::string(LoadString(kTimeStallsText));
+            return std::string(LoadString(str::TimeStalls));
         case PlanRefusal::TooManySteps:
         case PlanRefusal::None:
             break;
     }
-    const std::string format(LoadString(kTooManyStepsText));
+    const std::string format(LoadString(str::TooManySteps));
     return FormatC(format.c_str(), kMaxRunSteps);
 }
 

@@ -32,14 +32,14 @@ void appendFrequencies(std::string& text, const DriveState& s, int wcsText, int 
 // The bounds are printed as computed, in double, not as stored floats.
 std::string separationWarning(const DriveState& s) {
     std::string text;
-    appendFrequencies(text, s, 1276, 1277);
-    AppendText(text, 1278);
-    AppendValue(text, 1279, double(s.design.Wcs) / 3.0);
+    appendFrequencies(text, s, str::SeparationWcs, str::SeparationWn);
+    AppendText(text, str::SeparationWcsRule);
+    AppendValue(text, str::SeparationWcsBound, double(s.design.Wcs) / 3.0);
     if (s.config.ElasticLoadOn) {
-        AppendText(text, 1280);
-        AppendValue(text, 1281, double(s.design.Wn) / 2.0);
+        AppendText(text, str::SeparationWnRule);
+        AppendValue(text, str::SeparationWnBound, double(s.design.Wn) / 2.0);
     }
-    AppendText(text, 1282);
+    AppendText(text, str::SeparationReason);
     return text;
 }
 
@@ -82,13 +82,13 @@ Next designByQualityFactor(DriveState& state, Conversation& talk) {
     const PositionStep step = DesignForQualityFactor(work);
     if (!landed(step, state, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
-        talk.warn(Text(str::Attention), separationWarning(state));
+        talk.warn(LoadString(str::Attention), separationWarning(state));
         return go(Step::Mode);
     }
     std::string text;
-    AppendText(text, 1274);
-    AppendValue(text, 1275, state.regs.Kpp);
-    talk.tell(Text(str::Information), text);
+    AppendText(text, str::PosRegPDesigned);
+    AppendValue(text, str::PosRegPGain, state.regs.Kpp);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
@@ -101,17 +101,17 @@ Next designByDynamicError(DriveState& state, Conversation& talk) {
     if (!landed(step, state, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
         std::string text = separationWarning(state);
-        AppendText(text, 1284);
-        AppendText(text, 1285);
-        talk.warn(Text(str::Attention), text);
+        AppendText(text, str::OnlyPIPositionRegulator);
+        AppendText(text, str::NeedAdditionalData);
+        talk.warn(LoadString(str::Attention), text);
         return go(Step::AdditionalData);
     }
     std::string text;
-    AppendText(text, 1274);
-    AppendValue(text, 1275, state.regs.Kpp);
-    AppendValue(text, 1283, state.design.Dobr);
-    appendFrequencies(text, state, 1276, 1277);
-    talk.tell(Text(str::Information), text);
+    AppendText(text, str::PosRegPDesigned);
+    AppendValue(text, str::PosRegPGain, state.regs.Kpp);
+    AppendValue(text, str::QualityFactorDobr, state.design.Dobr);
+    appendFrequencies(text, state, str::SeparationWcs, str::SeparationWn);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
@@ -133,18 +133,20 @@ Next designByCrossover(DriveState& state, Conversation& talk) {
     if (!landed(step, state, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
         std::string text;
-        AppendValue(text, 1292, state.design.Mp);
-        for (int id : {1293, 1294, 1295, 1296}) AppendText(text, id);
-        talk.warn(Text(str::Attention), text);
+        AppendValue(text, str::RangeMp, state.design.Mp);
+        for (int id :
+             {str::RangeStability, str::RangeLimits, str::RangeRaiseCrossover, str::RangeUseIndex})
+            AppendText(text, id);
+        talk.warn(LoadString(str::Attention), text);
         return go(Step::AdditionalData);
     }
     std::string text;
-    AppendValue(text, 1286, state.design.Mp);
-    AppendText(text, 1287);
-    AppendValue(text, 1288, state.regs.Kpp);
-    AppendValue(text, 1289, state.regs.Tp);
-    appendFrequencies(text, state, 1290, 1291);
-    talk.tell(Text(str::Information), text);
+    AppendValue(text, str::CrossoverMp, state.design.Mp);
+    AppendText(text, str::CrossoverPosRegPI);
+    AppendValue(text, str::CrossoverKpp, state.regs.Kpp);
+    AppendValue(text, str::CrossoverTp, state.regs.Tp);
+    appendFrequencies(text, state, str::CrossoverWcs, str::CrossoverWn);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
@@ -156,16 +158,16 @@ Next designByOscillationIndex(DriveState& state, Conversation& talk) {
     const PositionStep step = DesignForOscillationIndex(work);
     if (!landed(step, state, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
-        talk.warn(Text(str::Attention), separationWarning(state));
+        talk.warn(LoadString(str::Attention), separationWarning(state));
         return go(Step::AdditionalData);
     }
     std::string text;
-    AppendValue(text, 1297, state.design.Wcp);
-    AppendText(text, 1298);
-    AppendValue(text, 1299, state.regs.Kpp);
-    AppendValue(text, 1300, state.regs.Tp);
-    appendFrequencies(text, state, 1301, 1302);
-    talk.tell(Text(str::Information), text);
+    AppendValue(text, str::IndexWcp, state.design.Wcp);
+    AppendText(text, str::IndexPosRegPI);
+    AppendValue(text, str::IndexKpp, state.regs.Kpp);
+    AppendValue(text, str::IndexTp, state.regs.Tp);
+    appendFrequencies(text, state, str::IndexWcs, str::IndexWn);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 

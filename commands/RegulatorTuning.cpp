@@ -17,36 +17,36 @@ std::string resultMessage(const DriveState& s) {
     const RegulatorSettings& r = s.regs;
     std::string text;
     if (!c.CurLoopOn) {
-        AppendText(text, 1255);
+        AppendText(text, str::NoCurrentLoop);
         if (c.SpeedRegKind == kP) {
-            AppendText(text, 1256);
-            AppendValue(text, 1257, r.Kpc);
+            AppendText(text, str::NoCurSpeedRegP);
+            AppendValue(text, str::NoCurSpeedRegPGain, r.Kpc);
         } else {
-            AppendText(text, 1258);
-            AppendValue(text, 1259, r.Kpc);
-            AppendValue(text, 1260, r.Tc);
+            AppendText(text, str::NoCurSpeedRegPI);
+            AppendValue(text, str::NoCurSpeedRegPIGain, r.Kpc);
+            AppendValue(text, str::NoCurSpeedRegPITc, r.Tc);
         }
         return text;
     }
     if (c.CurRegKind == kP) {
-        AppendText(text, 1264);
-        AppendValue(text, 1265, r.Kpt);
+        AppendText(text, str::CurRegPTuned);
+        AppendValue(text, str::CurRegPGain, r.Kpt);
     } else if (c.CurRegKind == kPI) {
-        AppendText(text, 1266);
-        AppendValue(text, 1267, r.Kpt);
-        AppendValue(text, 1268, r.Tt);
+        AppendText(text, str::CurRegPITuned);
+        AppendValue(text, str::CurRegPIGain, r.Kpt);
+        AppendValue(text, str::CurRegPITt, r.Tt);
     } else {
-        AppendText(text, 1261);
-        AppendText(text, 1262);
-        AppendText(text, 1263);
+        AppendText(text, str::CurRegRelayTuned);
+        AppendText(text, str::CurRegRelayNoGain);
+        AppendText(text, str::CurRegRelayNoTimeConstant);
     }
     if (c.SpeedRegKind == kP) {
-        AppendText(text, 1269);
-        AppendValue(text, 1270, r.Kpc);
+        AppendText(text, str::SpeedRegPTuned);
+        AppendValue(text, str::SpeedRegPGain, r.Kpc);
     } else {
-        AppendText(text, 1271);
-        AppendValue(text, 1272, r.Kpc);
-        AppendValue(text, 1273, r.Tc);
+        AppendText(text, str::SpeedRegPITuned);
+        AppendValue(text, str::SpeedRegPIGain, r.Kpc);
+        AppendValue(text, str::SpeedRegPITc, r.Tc);
     }
     return text;
 }
@@ -54,12 +54,12 @@ std::string resultMessage(const DriveState& s) {
 }  // namespace
 
 std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
-    if (!talk.ask(Text(str::Attention), Text(str::AskTuning))) return 0;
+    if (!talk.ask(LoadString(str::Attention), LoadString(str::AskTuning))) return 0;
 
     std::string inertia;
-    AppendValue(inertia, 1253, state.params.J);
-    AppendValue(inertia, 1254, state.params.Tm);
-    talk.tell(Text(str::Information), inertia);
+    AppendValue(inertia, str::InertiaJ, state.params.J);
+    AppendValue(inertia, str::TimeConstantTm, state.params.Tm);
+    talk.tell(LoadString(str::Information), inertia);
 
     // The design runs on a copy and lands in one piece, so refused data change nothing.
     DriveState work = state;
@@ -89,11 +89,11 @@ std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
     work.design.Wcs = settings.Wcs;
     state = work;
 
-    talk.tell(Text(str::Information), resultMessage(state));
+    talk.tell(LoadString(str::Information), resultMessage(state));
 
     if (state.config.PosLoopOn && TunePositionLoop(state, talk) == 0) return 0;
 
-    talk.tell(Text(str::Information), Text(str::TuningDone));
+    talk.tell(LoadString(str::Information), LoadString(str::TuningDone));
     return 1;
 }
 

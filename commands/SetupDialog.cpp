@@ -5,10 +5,6 @@
 namespace keldan {
 namespace {
 
-constexpr int kOscillationIndex = 1203;
-constexpr int kModularOptimum = 1204;
-constexpr int kSymmetricOptimum = 1205;
-
 int selectable(int i, size_t size) {
     return i >= 0 && static_cast<size_t>(i) < size ? i : -1;
 }
@@ -39,9 +35,10 @@ SetupDialog::SetupDialog(DriveState& state) : state_(state) {
     pairs_[index(SetupPair::CurLimit)].on = c.CurLimitOn != 0;
     pairs_[index(SetupPair::SpeedLimit)].on = c.SpeedLimitOn != 0;
     // The lists are unsorted: an entry's index is the regulator kind.
-    currentList_ = {LoadString(1208), LoadString(1206), LoadString(1207)};
+    currentList_ = {LoadString(str::CurRegPI), LoadString(str::CurRegP),
+                    LoadString(str::CurRegRelay)};
     currentIndex_ = selectable(c.CurRegKind, currentList_.size());
-    speedList_ = {LoadString(1201), LoadString(1202)};
+    speedList_ = {LoadString(str::SpeedRegPI), LoadString(str::SpeedRegP)};
     speedIndex_ = selectable(c.SpeedRegKind, speedList_.size());
     fillTuningList();
     pairs_[index(SetupPair::SpeedLimit)].enabled = c.PosLoopOn != 0;
@@ -56,21 +53,22 @@ void SetupDialog::fillTuningList() {
     const bool speedP = c.SpeedRegKind == kP;
     const bool speedPI = c.SpeedRegKind == kPI;
     if (c.CurLoopOn == 0 || (speedP && (c.CurRegKind == kPI || c.CurRegKind == kP))) {
-        tuningList_ = {LoadString(kModularOptimum)};
+        tuningList_ = {LoadString(str::TuneModularOptimum)};
         tuningIndex_ = 0;
         c.SpeedTuneKind = 1;
     } else if (c.CurRegKind == kP && speedPI) {
-        tuningList_ = {LoadString(kOscillationIndex), LoadString(kModularOptimum)};
+        tuningList_ = {LoadString(str::TuneOscillationIndex), LoadString(str::TuneModularOptimum)};
         tuningIndex_ = selectable(c.SpeedTuneKind, tuningList_.size());
     } else if (c.CurRegKind == kPI && speedPI) {
-        tuningList_ = {LoadString(kOscillationIndex), LoadString(kSymmetricOptimum)};
+        tuningList_ = {LoadString(str::TuneOscillationIndex),
+                       LoadString(str::TuneSymmetricOptimum)};
         tuningIndex_ = selectable(c.SpeedTuneKind, tuningList_.size());
     } else if (c.CurRegKind == kRelay && speedP) {
-        tuningList_ = {LoadString(kModularOptimum)};
+        tuningList_ = {LoadString(str::TuneModularOptimum)};
         tuningIndex_ = 0;
         c.SpeedTuneKind = 1;
     } else if (c.CurRegKind == kRelay && speedPI) {
-        tuningList_ = {LoadString(kOscillationIndex)};
+        tuningList_ = {LoadString(str::TuneOscillationIndex)};
         tuningIndex_ = 0;
         c.SpeedTuneKind = 0;
     } else {
