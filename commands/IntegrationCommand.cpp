@@ -17,9 +17,7 @@ namespace {
 void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
     const LoopConfig& c = s.config;
-    const std::string inertia =
-        std::string(param::Jd.name()) + " + " + std::string(param::Jn.name());
-    check.require(p.J, inertia);
+    check.require(p.J, InertiaSumName());
     if (!UsesRelayCurrentModel(c)) {
         check.require(p.Te, param::Te.name());
         const std::string RaTe =

@@ -26,7 +26,7 @@ constexpr std::string_view kBand = "полосы пропускания";
 void requireMechanicalTimeConstant(const DriveParams& p, DivisorCheck& check) {
     check.requireFinite(p.Jd, param::Jd.name());
     check.requireFinite(p.Jn, param::Jn.name());
-    check.require(p.J, std::string(param::Jd.name()) + " + " + std::string(param::Jn.name()));
+    check.require(p.J, InertiaSumName());
     check.require(p.Ra, param::Ra.name());
     check.require(p.Km, param::Km.name());
     check.require(p.Kw, param::Kw.name());
