@@ -63,6 +63,8 @@ void Refuse(Conversation& talk, std::string text) {
 }  // namespace
 
 std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
+    // The choice is shared with other two-way dialogs: this one always opens on the trapezoid.
+    state.Choice = 0;
     Form form = MakeIntegrationForm(state);
     if (!talk.fill(form)) return 0;
     ApplyIntegrationForm(form, state);

@@ -43,8 +43,7 @@ bool editable(int id, const LoopConfig& c) {
 
 }  // namespace
 
-Form MakeParamsForm(DriveState& state) {
-    if (state.config.CurLoopOn == 0) state.params.Kt = 0;
+Form MakeParamsForm(const DriveState& state) {
     Form f;
     f.id = kParamsDialog;
     f.caption = "Ввод параметров";
@@ -61,6 +60,7 @@ void ApplyParamsForm(const Form& form, DriveState& state) {
 }
 
 std::int16_t RunParamsCommand(DriveState& state, Conversation& talk) {
+    if (!state.config.CurLoopOn) state.params.Kt = 0;
     Form f = MakeParamsForm(state);
     if (!talk.fill(f)) return 0;
     ApplyParamsForm(f, state);
