@@ -27,8 +27,8 @@ void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     } else {
         check.require(p.Kt, param::Kt.name());
     }
-    if (c.ElasticLoadOn != 0) check.require(p.Jn, param::Jn.name());
-    if (c.PosLoopOn != 0 || c.ElasticLoadOn != 0) check.require(p.Ired, param::Ired.name());
+    if (c.ElasticLoadOn) check.require(p.Jn, param::Jn.name());
+    if (c.PosLoopOn || c.ElasticLoadOn) check.require(p.Ired, param::Ired.name());
 }
 
 std::string StepFormula(const DriveState& s) {

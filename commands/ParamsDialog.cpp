@@ -22,20 +22,20 @@ bool editable(int id, const LoopConfig& c) {
         case param::Ty.id:
             return !relay;
         case param::Kt.id:
-            return c.CurLoopOn != 0;
+            return c.CurLoopOn;
         case param::Upc.id:
-            return c.PosLoopOn == 0 || c.SpeedLimitOn == 1;
+            return !c.PosLoopOn || c.SpeedLimitOn;
         case param::Upp.id:
-            return c.PosLoopOn != 0;
+            return c.PosLoopOn;
         case param::Ired.id:
-            return c.PosLoopOn != 0 || c.ElasticLoadOn != 0;
+            return c.PosLoopOn || c.ElasticLoadOn;
         case param::Cn.id:
         case param::Xn.id:
-            return c.ElasticLoadOn != 0;
+            return c.ElasticLoadOn;
         case param::Upt.id:
-            return c.CurLoopOn != 0 && c.CurLimitOn != 0;
+            return c.CurLoopOn && c.CurLimitOn;
         case param::Mv.id:
-            return c.ExtTorqueOn != 0;
+            return c.ExtTorqueOn;
         default:
             return true;
     }
@@ -56,7 +56,7 @@ Form MakeParamsForm(const DriveState& state) {
 void ApplyParamsForm(const Form& form, DriveState& state) {
     for (const ParamLabel* p : kParamsInTabOrder) ReadNumber(form, p->id, state.params.*(p->field));
     UpdateDerivedQuantities(state.params);
-    if (state.config.ExtTorqueOn == 0) state.params.Mv = 0;
+    if (!state.config.ExtTorqueOn) state.params.Mv = 0;
 }
 
 std::int16_t RunParamsCommand(DriveState& state, Conversation& talk) {

@@ -51,7 +51,7 @@ inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad =
     s.config.SpeedRegKind = c.SpeedRegKind;
     s.config.SpeedTuneKind = c.SpeedTuneKind;
     s.config.ElasticLoadOn = elasticLoad ? 1 : 0;
-    s.config.PosLoopOn = 1;
+    s.config.PosLoopOn = true;
     return s;
 }
 
@@ -60,7 +60,7 @@ inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad =
 inline ScriptedConversation& AnswerCurrentSpeedTuning(ScriptedConversation& talk,
                                                       const CurrentSpeedCase& c) {
     talk.yes();
-    if (c.CurLoopOn != 0 && c.CurRegKind == kRelay) talk.ok({{kRelayBandField, "628"}});
+    if (c.CurLoopOn && c.CurRegKind == kRelay) talk.ok({{kRelayBandField, "628"}});
     return talk;
 }
 
