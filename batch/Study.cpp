@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/SetupAnswers.h"
+#include "batch/StudyJson.h"
 #include "commands/ParamsDialog.h"
 #include "commands/SetupDialog.h"
 #include "core/NumberText.h"
@@ -212,24 +213,22 @@ Variant readVariant(const json& j, const std::string& prefix) {
 }  // namespace
 
 std::optional<Study> ParseStudy(const std::string& text, std::string& error) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "файл не является текстом JSON (байт " + std::to_string(e.byte) + ").";
-        return std::nullopt;
-    }
     try {
         Study study;
+        // The variants of a list are read as the parser reaches them, so the JSON of a long list
+        // is never held whole.
+        const json j = ParseStudyJson(text, [&](const json& item, size_t number) {
+            study.variants.push_back(readVariant(item, "вариант " + std::to_string(number) + ": "));
+        });
         if (j.is_array()) {
-            if (j.empty()) throw Fault{"список вариантов пуст."};
-            for (size_t i = 0; i < j.size(); ++i)
-                study.variants.push_back(
-                    readVariant(j[i], "вариант " + std::to_string(i + 1) + ": "));
+            if (study.variants.empty()) throw Fault{"список вариантов пуст."};
         } else {
             study.variants.push_back(readVariant(j, ""));
         }
         return study;
+    } catch (const StudyJsonFault& f) {
+        error = f.message;
+        return std::nullopt;
     } catch (const Fault& f) {
         error = f.message;
         return std::nullopt;
