@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev nlohmann-json3-dev
     locales
+    fonts-dejavu-core
 )
 
 sudo_cmd=()
