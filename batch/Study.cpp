@@ -26,22 +26,32 @@ struct Fault {
     std::string message;
 };
 
+// The text must begin with a number that a dialog field stores.
+std::string checkedTypedNumber(std::string text, const std::string& at) {
+    float probe = 0;
+    switch (ReadFieldNumber(text, probe)) {
+        case FieldNumber::Read:
+            return text;
+        case FieldNumber::None:
+            throw Fault{at + ": текст \"" + text + "\" не начинается с числа."};
+        case FieldNumber::OutOfRange:
+            break;
+    }
+    throw Fault{at + ": число \"" + text +
+                "\" по модулю больше наибольшего допустимого (3.4e+38)."};
+}
+
 // A JSON number becomes the shortest text that reads back as the same double, which is what a
-// person types for it; a string is typed as it is and must begin with a number.
+// person types for it; a string is typed as it is. Either must begin with a number that a dialog
+// field stores.
 std::string typedNumber(const json& v, const std::string& at) {
     if (v.is_number()) {
         const double d = v.get<double>();
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, d);
-        return std::string(buf, r.ptr);
+        return checkedTypedNumber(std::string(buf, r.ptr), at);
     }
-    if (v.is_string()) {
-        const std::string text = v.get<std::string>();
-        float probe = 0;
-        if (!ParseField(text, probe))
-            throw Fault{at + ": текст \"" + text + "\" не начинается с числа."};
-        return text;
-    }
+    if (v.is_string()) return checkedTypedNumber(v.get<std::string>(), at);
     throw Fault{at + ": значение должно быть числом."};
 }
 

@@ -79,8 +79,7 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
     DivisorCheck check;
     RequireModelDivisors(state, check);
     if (!check.ok()) {
-        const std::string format(LoadString(str::DegenerateValue));
-        Refuse(talk, FormatC(format.c_str(), check.failed().c_str()));
+        Refuse(talk, RefusalText(check.failed()));
         return 0;
     }
     StepPlan plan;

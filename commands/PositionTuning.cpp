@@ -212,14 +212,21 @@ Next designByCrossover(DriveState& state, Conversation& talk) {
     DivisorCheck check;
     check.require(d.Epos, kEpos);
     check.require(g.SpeedLoopGain, kSpeedLoopGain);
-    check.require(d.Wcp, kWcp);
     if (!check.ok()) {
         RefuseTuning(talk, check.failed());
         return kStopped;
     }
     g.PosLoopGain = f(double(g.SpeedLoopGain) * d.Amax / d.Epos);
-    // Mp = 1/(1 - Amax/(Epos*Wcp^2)) for consistent data.
-    d.Mp = f(1.0 / (1.0 - g.PosLoopGain / (double(g.SpeedLoopGain) * d.Wcp * d.Wcp)));
+    // A crossover of 0 makes this infinite and Mp -0, an infinite one makes it 0 and Mp 1: the
+    // range test turns both down. Only 0/0 or infinity/infinity leave Mp undefined.
+    const double demand = g.PosLoopGain / (double(g.SpeedLoopGain) * d.Wcp * d.Wcp);
+    if (std::isnan(demand)) {
+        check.require(d.Wcp, kWcp);
+        check.require(g.PosLoopGain, kPosLoopGain);
+        RefuseTuning(talk, check.failed());
+        return kStopped;
+    }
+    d.Mp = f(1.0 / (1.0 - demand));  // Mp = 1/(1 - Amax/(Epos*Wcp^2)) for consistent data
     if (!insideOscillationRange(d.Mp)) {
         state = work;
         std::string text;

@@ -31,12 +31,24 @@ constexpr std::string_view kTm = "Tm";
 constexpr std::string_view kTc = "Tс";
 constexpr std::string_view kBand = "полосы пропускания";
 
+// Tm = J*Ra/(Km*Kw) with J = Jd + Jn. The values the person typed are named before Tm itself,
+// which can still vanish or overflow when it is rounded to a float.
+void requireMechanicalTimeConstant(const DriveParams& p, DivisorCheck& check) {
+    check.requireFinite(p.Jd, param::Jd.name());
+    check.requireFinite(p.Jn, param::Jn.name());
+    check.require(p.J, std::string(param::Jd.name()) + " + " + std::string(param::Jn.name()));
+    check.require(p.Ra, param::Ra.name());
+    check.require(p.Km, param::Km.name());
+    check.require(p.Kw, param::Kw.name());
+    check.require(p.Tm, kTm);
+}
+
 // Case A: no current loop; the speed regulator drives the converter.
 void tuneWithoutCurrentLoop(DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
     RegulatorSettings& r = s.regs;
     TuningGains& g = s.gains;
-    check.require(p.Tm, kTm);
+    requireMechanicalTimeConstant(p, check);
     check.require(double(p.Te) + p.Ty, kTeTy);
     check.require(p.Kc, param::Kc.name());
     check.require(p.Ky, param::Ky.name());
@@ -71,7 +83,7 @@ void tuneWithPCurrentRegulator(DriveState& s, DivisorCheck& check) {
     r.Tt = 0;
     check.require(p.Ra, param::Ra.name());  // Kpt divides the speed gain
     check.require(p.Kc, param::Kc.name());
-    check.require(p.Tm, kTm);
+    requireMechanicalTimeConstant(p, check);
     check.require(double(p.Te) + p.Ty, kTeTy);
     if (s.config.SpeedRegKind == kP) {  // B1
         r.Tc = 0;
@@ -115,7 +127,7 @@ void tuneWithPICurrentRegulator(DriveState& s, DivisorCheck& check) {
     g.CurLoopGainTm = f(double(g.CurLoopGain) * p.Tm);
     check.require(p.Ra, param::Ra.name());  // Kpt divides the speed gain
     check.require(p.Kc, param::Kc.name());
-    check.require(p.Tm, kTm);
+    requireMechanicalTimeConstant(p, check);
     if (s.config.SpeedRegKind == kP) {  // C1
         r.Tc = 0;
         r.InvTc = 0;

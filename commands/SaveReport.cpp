@@ -33,6 +33,11 @@ bool SaveReport(DriveState& state, Conversation& talk, const std::string& path) 
     // The whole section is built first, so the file receives it in one write or not at all.
     const std::string section = BuildReportSection(state, state.VariantNo);
     const AppendOutcome outcome = AppendWhole(path, section);
+    if (outcome.tornBytesRemoved > 0) {
+        const std::string format(LoadString(str::TornSectionRemoved));
+        talk.warn(LoadString(str::Attention),
+                  FormatC(format.c_str(), path.c_str(), outcome.tornBytesRemoved));
+    }
     if (!outcome.ok()) {
         const std::string format(LoadString(failureText(outcome)));
         talk.warn(LoadString(str::Attention),

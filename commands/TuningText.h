@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands/Conversation.h"
+#include "core/DivisorCheck.h"
 
 namespace keldan {
 
@@ -15,6 +16,6 @@ void AppendValue(std::string& message, int id, double value);
 
 // The warning with which the tuning refuses data it would divide by zero with: names the value
 // and changes nothing.
-void RefuseTuning(Conversation& talk, std::string_view valueName);
+void RefuseTuning(Conversation& talk, const Refusal& refusal);
 
 }  // namespace keldan

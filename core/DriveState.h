@@ -141,7 +141,7 @@ struct DriveState {
     std::int16_t PlotVar = -1;
     std::int16_t MarkRow = -1;
     std::int16_t HelpPending = 0;
-    std::int16_t VariantNo = 1;
+    std::int32_t VariantNo = 1;  // a long batch session counts past 32767
     std::int16_t SetupDefaultsPending = 1;
 };
 

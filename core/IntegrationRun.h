@@ -119,9 +119,102 @@ inline constexpr long kProgressInterval = 8192;
 // Runs shorter than this take a moment and report no progress.
 inline constexpr long kLongRunSteps = 200000;
 
+// What an observer sees after every step of a run.
+struct StepView {
+    float t;                   // the run's time after the step
+    const StateVector& base;   // the state the step started from (what the rows store)
+    const StateVector& state;  // the state after the step
+    const DriveModel& model;   // coefficients, StateCount, inputs
+    float Mapp;                // the external torque applied in this step
+};
+
+// The observer of a run that nobody watches: it compiles to nothing.
+struct NoStepObserver {
+    void operator()(const StepView&) const {}
+};
+
+namespace detail {
+
+// The rows' scaling and which columns the configuration writes.
+void StoreRow(const DriveState& s, const StateVector& Y, float t, ResultRow& row);
+
+// The external torque is switched on for every step after this row, about half-way through.
+inline constexpr int kLastUnloadedRow = 50;
+
+// One scheme's step, as the run loop calls it.
+struct TrapezoidScheme {
+    template <class Evaluate>
+    static void step(Evaluate& evaluate, DriveModel& m, const StepPlan& plan, float& t,
+                     SchemeStorage& s) {
+        TrapezoidStep(evaluate, m.ModelState, m.ModelRates, m.StateCount, plan.h, t, s);
+    }
+    static float advance(float t, const StepPlan& plan) { return t + plan.h; }
+    static constexpr long kEvaluations = 2;
+};
+
+struct RungeKutta4Scheme {
+    template <class Evaluate>
+    static void step(Evaluate& evaluate, DriveModel& m, const StepPlan& plan, float& t,
+                     SchemeStorage& s) {
+        RungeKutta4Step(evaluate, m.ModelState, m.ModelRates, m.StateCount, plan.h, plan.halfStep,
+                        t, s);
+    }
+    static float advance(float t, const StepPlan& plan) {
+        t = t + plan.halfStep;
+        return t + plan.halfStep;
+    }
+    static constexpr long kEvaluations = 4;
+};
+
+template <class Scheme, class Observer>
+RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable& out,
+                     RunProgress* progress, Observer& observer) {
+    RunOutcome outcome;
+    DriveModel model;
+    InitModel(state, model);
+    SchemeStorage storage;
+    float Mapp = 0;
+    auto evaluate = [&] { ModelDerivatives(state, model, Mapp); };
+    const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
+
+    float t = -plan.h;  // the first step makes it 0 and stores the initial state as row 0
+    float NextRowTime = 0;
+    for (int RowIndex = 0; RowIndex < kResultRows; ++RowIndex) {
+        Mapp = RowIndex <= kLastUnloadedRow ? 0.0f : state.params.Mv;
+        do {
+            Scheme::step(evaluate, model, plan, t, storage);
+            observer(StepView{t, storage.Y, model.ModelState, model, Mapp});
+            ++outcome.steps;
+            if (reports && outcome.steps % kProgressInterval == 0 &&
+                !progress->progress(double(outcome.steps) / double(plan.steps))) {
+                outcome.evaluations = outcome.steps * Scheme::kEvaluations;
+                return outcome;
+            }
+        } while (t < NextRowTime);
+        StoreRow(state, storage.Y, t, out[RowIndex]);
+        NextRowTime = NextRowTime + plan.RowStep;
+    }
+    outcome.evaluations = outcome.steps * Scheme::kEvaluations;
+    outcome.completed = true;
+    return outcome;
+}
+
+}  // namespace detail
+
 // The integration proper, from the initial state to row 99, into `out` (columns the
-// configuration does not produce are left as they are). Allocates nothing. `progress` may be
-// null; a false answer to a progress report stops the run, and `out` is then half-written.
+// configuration does not produce are left as they are), with `observer` called after every
+// step. Allocates nothing. `progress` may be null; a false answer to a progress report stops
+// the run, and `out` is then half-written.
+template <class Observer>
+RunOutcome IntegrateRowsObserved(const DriveState& state, IntegrationMethod method,
+                                 const StepPlan& plan, ResultTable& out, RunProgress* progress,
+                                 Observer& observer) {
+    return method == IntegrationMethod::RungeKutta4
+               ? detail::Integrate<detail::RungeKutta4Scheme>(state, plan, out, progress, observer)
+               : detail::Integrate<detail::TrapezoidScheme>(state, plan, out, progress, observer);
+}
+
+// The same run unobserved.
 RunOutcome IntegrateRows(const DriveState& state, IntegrationMethod method, const StepPlan& plan,
                          ResultTable& out, RunProgress* progress);
 

@@ -21,6 +21,9 @@ inline constexpr int ReportSaved = 1334;
 inline constexpr int DegenerateValue = 1401;  // %s: the name of the value
 inline constexpr int TuningImpossible = 1402;
 inline constexpr int IntegrationImpossible = 1403;
+inline constexpr int InfiniteValue = 1412;  // %s: the name of the value
+// %s: the results file, %lld: the bytes of a torn section cut off its end before a save.
+inline constexpr int TornSectionRemoved = 1424;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "params.Ra: значение должно быть числом."},
         BadStudy{"NotANumber", R"({"params": {"Ra": "abc"}})",
                  "params.Ra: текст \"abc\" не начинается с числа."},
+        BadStudy{"NotANumberWord", R"({"params": {"Mv": "nan"}})",
+                 "params.Mv: текст \"nan\" не начинается с числа."},
+        BadStudy{"InfinityWord", R"({"tuning": {"Wcp": "-Infinity"}})",
+                 "tuning.Wcp: текст \"-Infinity\" не начинается с числа."},
+        BadStudy{"TextBeyondFloatRange", R"({"adjust": {"Kpc": "1e39"}})",
+                 "adjust.Kpc: число \"1e39\" по модулю больше наибольшего допустимого "
+                 "(3.4e+38)."},
+        BadStudy{"JsonNumberBeyondFloatRange", R"({"integration": {"IntTime": -5e38}})",
+                 "integration.IntTime: число \"-5e+38\" по модулю больше наибольшего "
+                 "допустимого (3.4e+38)."},
         BadStudy{"FlagOutOfRange", R"({"setup": {"PosLoopOn": 2}})",
                  "setup.PosLoopOn: значение 2 вне диапазона 0...1."},
         BadStudy{"FlagWrongType", R"({"setup": {"CurLoopOn": "on"}})",

@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PCase{"QualityFactorAboveWnHalfBelowWcsThird", true,
                             [](auto& t) { ByQualityFactor(t, "60"); }, false, 60.0f, nullptr,
                             kPositionModeDialog},
-                      PCase{"QualityFactorNotANumber", false,
-                            [](auto& t) { ByQualityFactor(t, "nan"); }, false, kNaN, nullptr,
-                            kPositionModeDialog},
+                      // "nan" is no number: the quality factor shown stays and is designed for
+                      PCase{"QualityFactorTypedAsAWord", false,
+                            [](auto& t) { ByQualityFactor(t, "nan"); }, true, 31.4f, "1.50720", 0},
                       PCase{"DynamicErrorTooSmall", false,
                             [](auto& t) {
                                 t.okChoice(1).ok({{kErrorField, "0.0025"}});
@@ -254,6 +254,49 @@ INSTANTIATE_TEST_SUITE_P(
         CrossoverCase{"ZeroAccelerationGivesExactlyOne", "0.02", "0", "31.4", false, "1.0000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A crossover of 0 or infinity gives a defined index (-0 or 1) outside the range: the range
+// warning and a return to the choice of the additional data, not the end of the tuning.
+struct CrossoverEndCase {
+    const char* name;
+    float stored;       // Wcp when the dialog opens
+    const char* typed;  // nullptr: accepted as it opens
+    std::uint32_t mpBits;
+    const char* mpShown;
+};
+
+class PositionCrossoverAtTheEnds : public ::testing::TestWithParam<CrossoverEndCase> {};
+
+TEST_P(PositionCrossoverAtTheEnds, IsTurnedDownByTheRangeTest) {
+    const CrossoverEndCase& c = GetParam();
+    DriveState s = TunedUpToPositionLoop();
+    GiveEarlierRegulator(s);
+    s.design.Wcp = c.stored;
+    ScriptedConversation talk;
+    ToAdditionalData(talk, "0.02", "1");
+    if (c.typed)
+        ByCrossover(talk, c.typed);
+    else
+        talk.okChoice(0).ok();
+    talk.cancel();
+    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+
+    EXPECT_EQ(BitsOf(s.design.Mp), c.mpBits);
+    ExpectEarlierRegulator(s);
+    const auto warnings = talk.of(Kind::Warn);
+    ASSERT_EQ(warnings.size(), 2u);  // the failed P design's, then the range test's
+    EXPECT_EQ(warnings.back().text,
+              Shown(1292, c.mpShown) + Shown(1293) + Shown(1294) + Shown(1295) + Shown(1296));
+    EXPECT_TRUE(talk.scriptDone());
+    EXPECT_EQ(talk.shown.back().id, kAdditionalDataDialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PositionCases, PositionCrossoverAtTheEnds,
+    ::testing::Values(CrossoverEndCase{"Zero", 31.4f, "0", 0x80000000u, "-0.0000000"},
+                      CrossoverEndCase{"MinusZero", 31.4f, "-0", 0x80000000u, "-0.0000000"},
+                      CrossoverEndCase{"Infinite", kInf, nullptr, 0x3F800000u, "1.0000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The upper end of ]1, 1.3] is the double 1.3: the float nearest to it lies inside, the next
 // float above fails. Crossovers around the lowest one that passes (14.7196 rad/s) reach both.
 TEST(PositionRangeTest, FloatNearestToOnePointThreePassesTheNextOneFails) {
@@ -330,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NoTimeConstantCase {
     const char* name;
     const char *mp, *amax;
+    float stored = 1.1f;  // Mp when the dialog opens: a word typed over it keeps it
 };
 
 class PositionIndexWithoutTimeConstant : public ::testing::TestWithParam<NoTimeConstantCase> {};
@@ -339,6 +383,7 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
     DriveState s = TunedUpToPositionLoop();
     GiveEarlierRegulator(s);
     s.design.Wcp = 12.5f;
+    s.design.Mp = c.stored;
     ScriptedConversation talk;
     ToAdditionalData(talk, "0.02", c.amax);
     ByOscillationIndex(talk, c.mp).cancel();
@@ -346,7 +391,7 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 
     ExpectEarlierRegulator(s);
     EXPECT_EQ(s.design.Wcp, 12.5f);
-    float typed = 0;
+    float typed = c.stored;
     ParseField(c.mp, typed);
     EXPECT_EQ(BitsOf(s.design.Mp), BitsOf(typed));
     EXPECT_TRUE(AgreesToSixDigits(s.gains.PosLoopGain,
@@ -362,8 +407,8 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexWithoutTimeConstant,
                          ::testing::Values(NoTimeConstantCase{"IndexOne", "1", "1"},
                                            NoTimeConstantCase{"IndexBelowOne", "0.5", "1"},
-                                           NoTimeConstantCase{"IndexNotANumber", "nan", "1"},
-                                           NoTimeConstantCase{"IndexInfinite", "inf", "1"},
+                                           NoTimeConstantCase{"IndexNotANumber", "nan", "1", kNaN},
+                                           NoTimeConstantCase{"IndexInfinite", "inf", "1", kInf},
                                            NoTimeConstantCase{"NegativeAcceleration", "1.1", "-1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -838,8 +883,9 @@ INSTANTIATE_TEST_SUITE_P(
                         t.okChoice(1).ok({{kErrorField, "0"}}).okChoice(0);
                     },
                     kCrossoverDialog, kCrossoverField, "20", "ошибки"},
-        RefusalCase{"CrossoverZero", testing::kC2, NoChange,
-                    [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(0); }, kCrossoverDialog,
+        // 0/0 in the oscillation index: no acceleration over no crossover.
+        RefusalCase{"CrossoverZeroWithZeroAcceleration", testing::kC2, NoChange,
+                    [](auto& t) { ToAdditionalData(t, "0.02", "0").okChoice(0); }, kCrossoverDialog,
                     kCrossoverField, "0", "частоты среза"},
         RefusalCase{"CrossoverZeroSpeedLoopGain", testing::kC2,
                     [](DriveState& s) { s.gains.SpeedLoopGain = 0; },
