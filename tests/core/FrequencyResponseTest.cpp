@@ -8,6 +8,7 @@
 #include "core/FrequencyResponse.h"
 #include "core/LinearLoops.h"
 #include "core/TransientFigures.h"
+#include "resources/StringTable.h"
 #include "support/TuningFixtures.h"
 
 namespace keldan {

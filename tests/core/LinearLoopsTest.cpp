@@ -6,6 +6,7 @@
 
 #include "core/IntegrationRun.h"
 #include "core/LinearLoops.h"
+#include "resources/StringTable.h"
 #include "support/TuningFixtures.h"
 
 namespace keldan {
