@@ -46,7 +46,11 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
         if (TuneRegulators(state, talk) == 0) return refused("расчет настройки");
         if (v.adjust && RunAdjustCommand(state, talk) == 0)
             return refused("подстройка регуляторов");
-        if (RunIntegration(state, talk) == 0) return refused("интегрирование");
+        TransientRecorder recorder;
+        if (RunIntegration(state, talk, options.analyses ? &recorder : nullptr) == 0)
+            return refused("интегрирование");
+        if (options.analyses)
+            options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         if (!SaveReport(state, talk, options.reportPath)) return refused("сохранение результатов");
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
