@@ -12,8 +12,9 @@ inline constexpr const char kResultsFile[] = "keldan.res";
 
 // The save command (F2): appends section VariantNo to the results file and confirms it. When the
 // file cannot be opened, written or closed, the person is warned with the file's name and the
-// system's reason, the file keeps its earlier content and VariantNo stays as it was. Returns
-// whether a section was written.
+// system's reason, the file keeps its earlier content and VariantNo stays as it was. A torn
+// section that a killed save left at the end of the file is cut off first, with a warning.
+// Returns whether a section was written.
 bool SaveReport(DriveState& state, Conversation& talk, const std::string& path = kResultsFile);
 
 }  // namespace keldan

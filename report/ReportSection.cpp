@@ -129,7 +129,7 @@ void appendSentence(std::string& out, ConfigSentence sentence, const DriveParams
 
 void appendSettings(std::string& out, const LoopConfig& c, const RegulatorSettings& r) {
     // Without a current regulator of its own tuning the block starts at the speed regulator.
-    if (c.CurLoopOn == 0 || c.CurRegKind == kRelay) {
+    if (!c.CurLoopOn || c.CurRegKind == kRelay) {
         out += FormatC(t::kSpeedGainFirst, d(r.Kpc));
         if (c.SpeedRegKind == kPI) out += FormatC(t::kSpeedTime, d(r.Tc));
     } else {
@@ -138,7 +138,7 @@ void appendSettings(std::string& out, const LoopConfig& c, const RegulatorSettin
         out += FormatC(t::kSpeedGain, d(r.Kpc));
         if (c.SpeedRegKind == kPI) out += FormatC(t::kSpeedTime, d(r.Tc));
     }
-    if (c.PosLoopOn == 1) {
+    if (c.PosLoopOn) {
         out += FormatC(t::kPositionGain, d(r.Kpp));
         if (c.PosRegKind == kPI) out += FormatC(t::kPositionTime, d(r.Tp));
     }
@@ -153,7 +153,7 @@ void appendTables(std::string& out, const LoopConfig& c, const ResultTable& tabl
         out += FormatC(t::kRowSpeedCurrent, d(row.w), d(row.Ia));
         out += FormatC(t::kRowVoltages, d(row.Ua), d(row.Urt));
     }
-    if (c.ElasticLoadOn == 1) {
+    if (c.ElasticLoadOn) {
         out += t::kTableGap;
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
@@ -161,7 +161,7 @@ void appendTables(std::string& out, const LoopConfig& c, const ResultTable& tabl
             out += FormatC(t::kRowLoad, d(row.wLoad), d(row.phiLoad));
         }
     }
-    if (c.PosLoopOn == 1) {
+    if (c.PosLoopOn) {
         out += t::kTableGap;
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];

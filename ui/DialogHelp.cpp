@@ -1,9 +1,11 @@
+#include "commands/HelpTopics.h"
 #include "ui/DialogButtons.h"
+#include "ui/HelpViewer.h"
 
 namespace keldan::ui {
 
-// The help viewer joins the program with the main window; until then a dialog's Help button
-// leaves the dialog as it is.
-void OpenDialogHelp(QWidget* /*dialog*/, int /*dialogId*/) {}
+void OpenDialogHelp(QWidget* dialog, int dialogId) {
+    ShowHelpTopic(dialog, HelpTopicOfDialog(dialogId));
+}
 
 }  // namespace keldan::ui
