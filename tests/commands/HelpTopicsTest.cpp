@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "commands/Form.h"
 #include "commands/HelpTopics.h"
 #include "commands/IntegrationDialog.h"
+#include "commands/MainMenu.h"
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
 #include "commands/RelayDialog.h"
@@ -316,6 +318,23 @@ TEST_F(HelpPages, TheIndexReachesEveryPageAndEveryPageLeadsBackToIt) {
 }
 
 // --- What the pages say -------------------------------------------------------------------------
+
+// F1 over a menu item opens a page that names the item as the menu shows it, without its
+// mnemonic mark and key column.
+TEST_F(HelpPages, EveryMenuItemsPageNamesTheItem) {
+    for (const MenuPopup& popup : MainMenu()) {
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) continue;  // separator
+            std::string text(item.text);
+            text = text.substr(0, text.find_first_of("\t\b"));
+            text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+            const int topic = HelpTopicOfCommand(item.id);
+            ASSERT_TRUE(hasPage(topic)) << text;
+            EXPECT_NE(page(topic).find(text), std::string::npos)
+                << PageName(topic) << " does not name \"" << text << "\"";
+        }
+    }
+}
 
 // A dialog's page names its caption and every field and button as the dialog shows them, so that
 // what the person reads in the help is what they see (labels mix Latin letters into Cyrillic
