@@ -408,8 +408,8 @@ TEST_F(HelpPages, TheRefusalsArePresentedInTheProgramsOwnWords) {
     const Case cases[] = {
         {1004, str::TuningImpossible},
         {1011, str::IntegrationImpossible},
-        {1011, 1405},
-        {1011, 1406},
+        {1011, str::TimeNotFinite},
+        {1011, str::TimeStalls},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(hasPage(c.topic));
