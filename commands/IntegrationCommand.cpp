@@ -17,6 +17,9 @@ namespace {
 void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
     const LoopConfig& c = s.config;
+    // The typed inertias are named before their sum.
+    check.requireFinite(p.Jd, param::Jd.name());
+    check.requireFinite(p.Jn, param::Jn.name());
     check.require(p.J, InertiaSumName());
     if (!UsesRelayCurrentModel(c)) {
         check.require(p.Te, param::Te.name());
