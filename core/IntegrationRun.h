@@ -133,6 +133,7 @@ PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPla
 struct RunOutcome {
     bool completed = false;  // false: stopped from the progress report, or diverged
     bool diverged = false;   // a row's state was no longer finite: the step is too long
+    float divergedAt = 0;    // the time of that row, s
     long steps = 0;
     long evaluations = 0;  // of ModelDerivatives
 };
@@ -236,6 +237,7 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
         if (!AllFinite<N>(storage.Y)) {
             outcome.evaluations = outcome.steps * Scheme::kEvaluations;
             outcome.diverged = true;
+            outcome.divergedAt = t;
             return outcome;
         }
         StoreRow(state, storage.Y, t, out[RowIndex]);

@@ -21,6 +21,7 @@ inline constexpr int ReportSaved = 1334;
 inline constexpr int DegenerateValue = 1401;  // %s: the name of the value
 inline constexpr int TuningImpossible = 1402;
 inline constexpr int IntegrationImpossible = 1403;
+inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.
