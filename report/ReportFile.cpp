@@ -46,7 +46,7 @@ AppendOutcome failAndClose(int fd, int error, bool regular, off_t before, std::s
 
 }  // namespace
 
-AppendOutcome AppendWhole(const std::string& path, std::string_view bytes) {
+AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool sync) {
     const int fd = openForAppend(path);
     if (fd < 0) return {AppendOutcome::Failure::Open, errno};
 
@@ -74,12 +74,24 @@ AppendOutcome AppendWhole(const std::string& path, std::string_view bytes) {
 
     // A full disk or a failing device may show itself only here. Devices that cannot be synced
     // (EINVAL) have taken the bytes already.
-    if (::fsync(fd) != 0 && errno != EINVAL)
+    if (sync && ::fsync(fd) != 0 && errno != EINVAL)
         return failAndClose(fd, errno, regular, before, written);
 
     // On Linux the descriptor is gone after close whatever it returns, so EINTR is no failure.
     if (::close(fd) != 0 && errno != EINTR) return {AppendOutcome::Failure::Close, errno, false};
     return {};
+}
+
+int SyncFile(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace keldan

@@ -18,6 +18,11 @@ struct AppendOutcome {
 // file holds either its earlier content followed by all of `bytes`, or, when a write or the sync
 // fails, its earlier content only (`restored` says whether cutting back the part already written
 // succeeded). A failed close comes after a successful sync, so the bytes are most likely there.
-AppendOutcome AppendWhole(const std::string& path, std::string_view bytes);
+// Without `sync` the bytes are left to the system's cache: a caller appending many sections
+// calls SyncFile once after the last.
+AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool sync = true);
+
+// Puts what was appended to the file at `path` on the disk: 0, or the errno of the failure.
+int SyncFile(const std::string& path);
 
 }  // namespace keldan
