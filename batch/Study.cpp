@@ -17,9 +17,6 @@ using json = nlohmann::json;
 const std::array<const char*, kSetupKeyCount> kSetupNames = {
     "PosLoopOn",    "CurLoopOn",     "ExtTorqueOn", "ElasticLoadOn", "CurRegKind",
     "SpeedRegKind", "SpeedTuneKind", "CurLimitOn",  "SpeedLimitOn"};
-const std::array<const char*, kParamCount> kParamNames = {"Ra",   "Te", "Km", "Kw",  "Ky",  "Ty",
-                                                          "Kt",   "Kc", "Jd", "Jn",  "Upc", "Upp",
-                                                          "Ired", "Cn", "Xn", "Upt", "Mv",  "Msk"};
 const std::array<const char*, kAdjustCount> kAdjustNames = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp"};
 
 // A fault of the file, with where it is.
@@ -101,6 +98,12 @@ int indexOf(const std::array<const char*, N>& names, const std::string& key) {
     return -1;
 }
 
+int paramIndex(const std::string& key) {
+    for (int i = 0; i < kParamCount; ++i)
+        if (key == kParamsInTabOrder[i]->key) return i;
+    return -1;
+}
+
 const json& groupObject(const json& g, const std::string& at) {
     if (!g.is_object()) throw Fault{at + ": группа должна быть объектом."};
     return g;
@@ -124,7 +127,7 @@ void readSetup(const json& g, Variant& v, const std::string& at) {
 
 void readParams(const json& g, Variant& v, const std::string& at) {
     for (const auto& [key, value] : groupObject(g, at).items()) {
-        const int i = indexOf(kParamNames, key);
+        const int i = paramIndex(key);
         const std::string here = at + "." + key;
         if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
         v.params[i] = typedNumber(value, here);
@@ -209,16 +212,6 @@ Variant readVariant(const json& j, const std::string& prefix) {
 
 }  // namespace
 
-const std::array<const char*, kSetupKeyCount>& SetupKeyNames() {
-    return kSetupNames;
-}
-const std::array<const char*, kParamCount>& ParamKeyNames() {
-    return kParamNames;
-}
-const std::array<const char*, kAdjustCount>& AdjustKeyNames() {
-    return kAdjustNames;
-}
-
 std::optional<Study> ParseStudy(const std::string& text, std::string& error) {
     try {
         Study study;
@@ -256,8 +249,9 @@ bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
         for (int p = 0; p < kParamCount; ++p) {
             if (!v.params[p]) continue;
             if (!params.fields[p].enabled) {
-                error = prefix + "ключ params." + kParamNames[p] + ": поле \"" +
-                        params.fields[p].label + "\" закрыто для ввода в этой настройке.";
+                error = prefix + "ключ params." + std::string(kParamsInTabOrder[p]->key) +
+                        ": поле \"" + params.fields[p].label +
+                        "\" закрыто для ввода в этой настройке.";
                 return false;
             }
         }

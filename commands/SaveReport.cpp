@@ -10,20 +10,15 @@
 namespace keldan {
 namespace {
 
-// String-table texts of the save's warnings: the file's name, then the system's reason.
-constexpr int kReportNotOpened = 1420;
-constexpr int kReportNotWritten = 1421;
-constexpr int kReportPartlyWritten = 1422;
-constexpr int kReportNotClosed = 1423;
-
+// The save's warning for a failure: the file's name, then the system's reason.
 int failureText(const AppendOutcome& outcome) {
     switch (outcome.failure) {
         case AppendOutcome::Failure::Open:
-            return kReportNotOpened;
+            return str::ReportNotOpened;
         case AppendOutcome::Failure::Write:
-            return outcome.restored ? kReportNotWritten : kReportPartlyWritten;
+            return outcome.restored ? str::ReportNotWritten : str::ReportPartlyWritten;
         default:
-            return kReportNotClosed;
+            return str::ReportNotClosed;
     }
 }
 

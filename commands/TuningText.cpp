@@ -7,10 +7,6 @@
 
 namespace keldan {
 
-std::string_view Text(int id) {
-    return LoadString(id);
-}
-
 void AppendText(std::string& message, int id) {
     message += LoadString(id);
 }

@@ -10,7 +10,6 @@ namespace keldan {
 
 // Message texts are assembled from string-table entries; an entry holding "%7.7f" is formatted
 // with the value named, the float widened to double (or a double result printed as it is).
-std::string_view Text(int id);
 void AppendText(std::string& message, int id);
 void AppendValue(std::string& message, int id, double value);
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/ModelShape.h"
+#include "core/Rounding.h"
+
 namespace keldan {
 namespace {
 
-inline float f(double v) {
-    return static_cast<float>(v);
-}
+// Every store rounds once, as StoreFloat does.
+constexpr auto f = StoreFloat;
 inline bool on(std::int16_t flag) {
     return flag != 0;
 }
@@ -29,7 +31,7 @@ RegulatorCoeffs PICoeffs(float K, float invT, float Kfb) {
 // The limiter at the start of a run: the same rule as in RegulatorBlock.
 float Limited(float unlimited, float limit, std::int16_t limitOn) {
     const float m = std::fabs(unlimited);
-    if (on(limitOn) && m >= limit) return f(double(limit) * unlimited / m);
+    if (on(limitOn) && m >= limit) return rates::PinnedOutput(limit, unlimited, m);
     return unlimited;
 }
 
@@ -108,84 +110,24 @@ void InitModel(const DriveState& state, DriveModel& model) {
 }
 
 void ModelDerivatives(const DriveState& state, DriveModel& model, float Mapp) {
-    const DriveParams& p = state.params;
-    const LoopConfig& c = state.config;
-    const ModelCoefficients& k = model.coeffs;
+    const rates::RateConstants constants = rates::MakeRateConstants(state.params, model);
     StateVector& X = model.ModelState;
-    StateVector& R = model.ModelRates;
-    const bool relay = UsesRelayCurrentModel(c);
-
-    // Shaft torque: through the coupling with an elastic load, else the applied torque itself.
-    if (on(c.ElasticLoadOn))
-        model.Mload = f(double(p.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
-                        double(p.Xn) * (double(X[sv::w]) - X[sv::wn]));
-    else
-        model.Mload = Mapp;
-
-    if (relay) {
-        // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt.
-        R[sv::w] = f(double(k.kwI) * X[sv::Urt] / p.Kt + double(k.kwM) * model.Mload);
-    } else {
-        R[sv::w] = f(double(k.kwI) * X[sv::Ia] + double(k.kwM) * model.Mload);
-        R[sv::Ia] =
-            f(double(k.kIw) * X[sv::w] + double(k.kII) * X[sv::Ia] + double(k.kIU) * X[sv::Ua]);
-        R[sv::Ua] = f(double(k.kUU) * X[sv::Ua] + double(k.kUy) * X[sv::Uy]);
-    }
-
-    if (on(c.PosLoopOn)) {
+    const StateVector& R = model.ModelRates;
+    model.Mload = WithModelShape(state.config, [&](auto shape) {
+        return rates::EvaluateRates<decltype(shape)>(constants, Mapp, model.ModelState,
+                                                     model.ModelRates);
+    });
+    // The regulators' variable inputs, as the evaluation used them.
+    if (state.config.PosLoopOn) {
         model.PosRegInputs[2] = X[sv::phi];
         model.PosRegInputs[3] = X[sv::w];
         model.PosRegInputs[4] = X[sv::UrsUnlim];
-        const RegulatorRates pos =
-            RegulatorBlock(k.PosRegCoeffs, model.PosRegInputs, p.UpcKc, c.SpeedLimitOn);
-        R[sv::UrsUnlim] = pos.unlimitedRate;
-        R[sv::Urs] = pos.limitedRate;
-        if (pos.saturated) X[sv::Urs] = pos.limitedValue;
         model.SpeedRegInputs[0] = X[sv::Urs];
         model.SpeedRegInputs[1] = R[sv::Urs];
-        R[sv::phi] = X[sv::w];
-    } else {
-        R[sv::UrsUnlim] = 0;
-        R[sv::Urs] = 0;
-        X[sv::UrsUnlim] = 0;
-        X[sv::Urs] = 0;
     }
-
-    if (on(c.ElasticLoadOn)) {
-        const RegulatorCoeffs& e = k.ElasticCoeffs;
-        R[sv::phi] = X[sv::w];
-        // (Mload - Mapp)/Jn: the external torque acts on the load only.
-        R[sv::wn] = f(double(e[0]) * X[sv::phi] + double(e[1]) * X[sv::phin] +
-                      double(e[2]) * X[sv::w] + double(e[3]) * X[sv::wn] + double(k.knM) * Mapp);
-        R[sv::phin] = X[sv::wn];
-    }
-
     model.SpeedRegInputs[2] = X[sv::w];
     model.SpeedRegInputs[3] = R[sv::w];
     model.SpeedRegInputs[4] = X[sv::UrtUnlim];
-    if (!on(c.CurLoopOn)) {
-        // The speed regulator drives the converter directly; nothing limits it.
-        const float rate = WeightedSum(k.SpeedRegCoeffs, model.SpeedRegInputs);
-        R[sv::UrtUnlim] = rate;
-        R[sv::Urt] = rate;
-        R[sv::Uy] = rate;
-        return;
-    }
-    const RegulatorRates speed =
-        RegulatorBlock(k.SpeedRegCoeffs, model.SpeedRegInputs, p.UptKt, c.CurLimitOn);
-    R[sv::UrtUnlim] = speed.unlimitedRate;
-    R[sv::Urt] = speed.limitedRate;
-    if (speed.saturated) X[sv::Urt] = speed.limitedValue;
-
-    if (relay) {  // the ideal current loop carries Uy, Ua and Ia along with Urt
-        R[sv::Uy] = R[sv::Urt];
-        R[sv::Ua] = R[sv::Uy];
-        R[sv::Ia] = f(double(R[sv::Ua]) / p.Kt);
-    } else {  // the current regulator has no limiter
-        const RegulatorCoeffs& a = k.CurRegCoeffs;
-        R[sv::Uy] = f(double(a[0]) * X[sv::Urt] + double(a[1]) * R[sv::Urt] +
-                      double(a[2]) * X[sv::Ia] + double(a[3]) * R[sv::Ia]);
-    }
 }
 
 RegulatorRates RegulatorBlock(const RegulatorCoeffs& a, const RegulatorInputs& b, float limit,
@@ -202,7 +144,7 @@ RegulatorRates RegulatorBlock(const RegulatorCoeffs& a, const RegulatorInputs& b
     out.unlimitedRate = f(double(a[1]) * b[1] + double(a[3]) * b[3]);
     out.limitedRate = 0;
     out.saturated = true;
-    out.limitedValue = f(double(limit) * b[4] / m);
+    out.limitedValue = rates::PinnedOutput(limit, b[4], m);
     return out;
 }
 

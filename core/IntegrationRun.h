@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "core/DriveModel.h"
 #include "core/DriveState.h"
+#include "core/ModelShape.h"
 #include "core/RunProgress.h"
 
 namespace keldan {
@@ -21,27 +25,41 @@ struct SchemeStorage {
     StateVector Y{}, F{}, K1{}, K2{}, K3{}, K4{};
 };
 
-// The two fixed-step schemes. They know only a state X, the rates R that `evaluate()` writes for
-// the state X holds (evaluate may also write X, as the drive's limiters do) and the count n of
-// integrated components. Every stored value is rounded to float once; t accumulates in float.
+KELDAN_SCALAR_CODE_BEGIN
+
+// Calls body(i) for i = 0 .. N-1 as straight-line code: the schemes' component loops, with
+// the state size a constant, leave nothing for the vectoriser to pack into wide loads of rates
+// that the right-hand side has just written one at a time.
+template <int N, class Body>
+inline void ForEachComponent(Body&& body) {
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        (body(I), ...);
+    }
+    (std::make_integer_sequence<int, N>{});
+}
+
+// The two fixed-step schemes over the first N components. They know only a state X, the rates
+// R that `evaluate()` writes for the state X holds (evaluate may also write X, as the drive's
+// limiters do). Every stored value is rounded to float once; t accumulates in float.
 //
 // Explicit trapezoidal rule (Heun's predictor-corrector), Butcher tableau
 //   0 |
 //   1 | 1
 //   --+---------
 //     | 1/2  1/2
-template <class Evaluate>
-void TrapezoidStep(Evaluate& evaluate, StateVector& X, const StateVector& R, int n, float h,
-                   float& t, SchemeStorage& s) {
+template <int N, class Evaluate>
+inline void TrapezoidStep(Evaluate& evaluate, StateVector& X, const StateVector& R, float h,
+                          float& t, SchemeStorage& s) {
     evaluate();
-    for (int i = 0; i < n; ++i) {
+    ForEachComponent<N>([&](int i) {
         s.Y[i] = X[i];
         s.F[i] = R[i];
         X[i] = static_cast<float>(double(X[i]) + double(h) * R[i]);  // predictor
-    }
+    });
     evaluate();
-    for (int i = 0; i < n; ++i)  // Y + (F + R)/2 * h
+    ForEachComponent<N>([&](int i) {  // Y + (F + R)/2 * h
         X[i] = static_cast<float>(double(s.Y[i]) + (double(s.F[i]) + R[i]) * 0.5 * h);
+    });
     t = t + h;
 }
 
@@ -53,35 +71,35 @@ void TrapezoidStep(Evaluate& evaluate, StateVector& X, const StateVector& R, int
 //   ----+-------------------
 //       | 1/6  1/3  1/3  1/6    (1/6 taken as kRungeKuttaWeight)
 // with the increments K = h*rate stored in float.
-template <class Evaluate>
-void RungeKutta4Step(Evaluate& evaluate, StateVector& X, const StateVector& R, int n, float h,
-                     float halfStep, float& t, SchemeStorage& s) {
+template <int N, class Evaluate>
+inline void RungeKutta4Step(Evaluate& evaluate, StateVector& X, const StateVector& R, float h,
+                            float halfStep, float& t, SchemeStorage& s) {
     evaluate();
-    for (int i = 0; i < n; ++i) {
+    ForEachComponent<N>([&](int i) {
         s.Y[i] = X[i];
         s.K1[i] = static_cast<float>(double(R[i]) * h);
         X[i] = static_cast<float>(double(s.Y[i]) + double(s.K1[i]) / 2);
-    }
+    });
     t = t + halfStep;
     evaluate();
-    for (int i = 0; i < n; ++i) {
+    ForEachComponent<N>([&](int i) {
         s.K2[i] = static_cast<float>(double(R[i]) * h);
         X[i] = static_cast<float>(double(s.Y[i]) + double(s.K2[i]) / 2);
-    }
+    });
     evaluate();
-    for (int i = 0; i < n; ++i) {
+    ForEachComponent<N>([&](int i) {
         s.K3[i] = static_cast<float>(double(R[i]) * h);
         X[i] = static_cast<float>(double(s.Y[i]) + double(s.K3[i]));
-    }
+    });
     t = t + halfStep;
     evaluate();
-    for (int i = 0; i < n; ++i) {
+    ForEachComponent<N>([&](int i) {
         s.K4[i] = static_cast<float>(double(R[i]) * h);
         // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
         X[i] = static_cast<float>(double(s.Y[i]) +
                                   ((double(s.K2[i]) + s.K3[i]) * 2 + s.K1[i] + s.K4[i]) *
                                       kRungeKuttaWeight);
-    }
+    });
 }
 
 // The most steps a run may take: past 2^24 steps the float time t no longer resolves the step,
@@ -109,7 +127,8 @@ enum class PlanRefusal {
 PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPlan& plan);
 
 struct RunOutcome {
-    bool completed = false;  // false: stopped from the progress report
+    bool completed = false;  // false: stopped from the progress report, or diverged
+    bool diverged = false;   // a row's state was no longer finite: the step is too long
     long steps = 0;
     long evaluations = 0;  // of ModelDerivatives
 };
@@ -143,21 +162,20 @@ inline constexpr int kLastUnloadedRow = 50;
 
 // One scheme's step, as the run loop calls it.
 struct TrapezoidScheme {
-    template <class Evaluate>
-    static void step(Evaluate& evaluate, DriveModel& m, const StepPlan& plan, float& t,
-                     SchemeStorage& s) {
-        TrapezoidStep(evaluate, m.ModelState, m.ModelRates, m.StateCount, plan.h, t, s);
+    template <int N, class Evaluate>
+    static void step(Evaluate& evaluate, StateVector& X, const StateVector& R, const StepPlan& plan,
+                     float& t, SchemeStorage& s) {
+        TrapezoidStep<N>(evaluate, X, R, plan.h, t, s);
     }
     static float advance(float t, const StepPlan& plan) { return t + plan.h; }
     static constexpr long kEvaluations = 2;
 };
 
 struct RungeKutta4Scheme {
-    template <class Evaluate>
-    static void step(Evaluate& evaluate, DriveModel& m, const StepPlan& plan, float& t,
-                     SchemeStorage& s) {
-        RungeKutta4Step(evaluate, m.ModelState, m.ModelRates, m.StateCount, plan.h, plan.halfStep,
-                        t, s);
+    template <int N, class Evaluate>
+    static void step(Evaluate& evaluate, StateVector& X, const StateVector& R, const StepPlan& plan,
+                     float& t, SchemeStorage& s) {
+        RungeKutta4Step<N>(evaluate, X, R, plan.h, plan.halfStep, t, s);
     }
     static float advance(float t, const StepPlan& plan) {
         t = t + plan.halfStep;
@@ -166,15 +184,30 @@ struct RungeKutta4Scheme {
     static constexpr long kEvaluations = 4;
 };
 
-template <class Scheme, class Observer>
+// A state that overflowed stays infinite or NaN, so looking at each stored row is enough.
+template <int N>
+inline bool AllFinite(const StateVector& Y) {
+    bool finite = true;
+    ForEachComponent<N>([&](int i) { finite = finite && std::isfinite(Y[i]); });
+    return finite;
+}
+
+template <class Shape, class Scheme, class Observer>
 RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable& out,
                      RunProgress* progress, Observer& observer) {
+    constexpr int N = Shape::N;
+    constexpr bool kObserved = !std::is_same_v<Observer, NoStepObserver>;
     RunOutcome outcome;
     DriveModel model;
     InitModel(state, model);
+    // The state, its rates and the step's storage are the run's own locals, so the compiler can
+    // keep them in registers: nothing else can see them.
+    const rates::RateConstants constants = rates::MakeRateConstants(state.params, model);
+    StateVector X = model.ModelState;
+    StateVector R{};
     SchemeStorage storage;
     float Mapp = 0;
-    auto evaluate = [&] { ModelDerivatives(state, model, Mapp); };
+    auto evaluate = [&] { rates::EvaluateRates<Shape>(constants, Mapp, X, R); };
     const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
 
     float t = -plan.h;  // the first step makes it 0 and stores the initial state as row 0
@@ -182,8 +215,12 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
     for (int RowIndex = 0; RowIndex < kResultRows; ++RowIndex) {
         Mapp = RowIndex <= kLastUnloadedRow ? 0.0f : state.params.Mv;
         do {
-            Scheme::step(evaluate, model, plan, t, storage);
-            observer(StepView{t, storage.Y, model.ModelState, model, Mapp});
+            Scheme::template step<N>(evaluate, X, R, plan, t, storage);
+            if constexpr (kObserved) {
+                model.ModelState = X;
+                model.ModelRates = R;
+                observer(StepView{t, storage.Y, X, model, Mapp});
+            }
             ++outcome.steps;
             if (reports && outcome.steps % kProgressInterval == 0 &&
                 !progress->progress(double(outcome.steps) / double(plan.steps))) {
@@ -191,6 +228,11 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
                 return outcome;
             }
         } while (t < NextRowTime);
+        if (!AllFinite<N>(storage.Y)) {
+            outcome.evaluations = outcome.steps * Scheme::kEvaluations;
+            outcome.diverged = true;
+            return outcome;
+        }
         StoreRow(state, storage.Y, t, out[RowIndex]);
         NextRowTime = NextRowTime + plan.RowStep;
     }
@@ -201,17 +243,25 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
 
 }  // namespace detail
 
+KELDAN_SCALAR_CODE_END
+
 // The integration proper, from the initial state to row 99, into `out` (columns the
 // configuration does not produce are left as they are), with `observer` called after every
 // step. Allocates nothing. `progress` may be null; a false answer to a progress report stops
-// the run, and `out` is then half-written.
+// the run, and `out` is then half-written. A row whose state is no longer finite stops the run
+// as diverged, before that row is stored.
 template <class Observer>
 RunOutcome IntegrateRowsObserved(const DriveState& state, IntegrationMethod method,
                                  const StepPlan& plan, ResultTable& out, RunProgress* progress,
                                  Observer& observer) {
-    return method == IntegrationMethod::RungeKutta4
-               ? detail::Integrate<detail::RungeKutta4Scheme>(state, plan, out, progress, observer)
-               : detail::Integrate<detail::TrapezoidScheme>(state, plan, out, progress, observer);
+    return WithModelShape(state.config, [&](auto shape) {
+        using Shape = decltype(shape);
+        return method == IntegrationMethod::RungeKutta4
+                   ? detail::Integrate<Shape, detail::RungeKutta4Scheme>(state, plan, out, progress,
+                                                                         observer)
+                   : detail::Integrate<Shape, detail::TrapezoidScheme>(state, plan, out, progress,
+                                                                       observer);
+    });
 }
 
 // The same run unobserved.

@@ -1,5 +1,7 @@
 #include "ui/HelpViewer.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,8 +89,50 @@ class HelpWindow : public QWidget {
 
 QPointer<HelpWindow> theWindow;
 
+QWidget* MainWindowOf(QWidget* w) {
+    while (w && w->parentWidget()) w = w->parentWidget();
+    return w;
+}
+
+// A modal dialog blocks every window but its own children, so help asked for from a dialog
+// stands as the dialog's child while it is open, and goes back to the main window when the
+// dialog closes instead of closing with it.
+class DialogWatch : public QObject {
+  public:
+    DialogWatch(QWidget* dialog, QWidget* home) : QObject(dialog), home_(home) {
+        dialog->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && theWindow && theWindow->parent() == watched) {
+            const QRect where = theWindow->geometry();
+            const bool shown = theWindow->isVisible();
+            theWindow->setParent(home_, Qt::Window);
+            theWindow->setGeometry(where);
+            if (shown) theWindow->show();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QWidget> home_;
+};
+
 HelpWindow& Window(QWidget* owner) {
-    if (!theWindow) theWindow = new HelpWindow(owner);
+    QWidget* home = MainWindowOf(owner);
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* parent = modal ? modal : home;
+    if (!theWindow) {
+        theWindow = new HelpWindow(parent);
+    } else if (theWindow->parentWidget() != parent) {
+        const QRect where = theWindow->geometry();
+        theWindow->setParent(parent, Qt::Window);
+        theWindow->setGeometry(where);
+    }
+    if (modal && !modal->findChild<DialogWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
+        new DialogWatch(modal, home == modal ? nullptr : home);
+    }
     theWindow->show();
     theWindow->raise();
     theWindow->activateWindow();

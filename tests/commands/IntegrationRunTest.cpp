@@ -195,7 +195,7 @@ TEST_P(OneRowPerStep, RowsHoldTheStepTimes) {
 INSTANTIATE_TEST_SUITE_P(Cases, OneRowPerStep,
                          ::testing::Values(TimingCase{"ZeroIntegrationTime", 0.0f, 3.0f},
                                            TimingCase{"NegativeIntegrationTime", -1.0f, 3.0f},
-                                           TimingCase{"StepLongerThanRowSpacing", 0.05f, 0.1f}),
+                                           TimingCase{"StepLongerThanRowSpacing", 0.005f, 3.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanSteps, RelayCurrentLoopStepsOnTheBandNotOnTy) {

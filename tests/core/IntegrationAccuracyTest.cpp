@@ -193,9 +193,9 @@ double PowerIntegralError(IntegrationMethod method, int p) {
     float t = 0;
     for (int k = 0; k < kSteps; ++k) {
         if (method == IntegrationMethod::RungeKutta4)
-            RungeKutta4Step(evaluate, X, R, 2, h, h / 2, t, storage);
+            RungeKutta4Step<2>(evaluate, X, R, h, h / 2, t, storage);
         else
-            TrapezoidStep(evaluate, X, R, 2, h, t, storage);
+            TrapezoidStep<2>(evaluate, X, R, h, t, storage);
     }
     EXPECT_FLOAT_EQ(t, 1.0f);
     const double exact = 1.0 / (p + 1);
@@ -226,7 +226,7 @@ TEST(SchemeOrder, RungeKuttaWeightIsTheDrivesConstantNotOneSixth) {
     auto evaluate = [&] { R[0] = 1.0f; };
     SchemeStorage storage;
     float t = 0;
-    RungeKutta4Step(evaluate, X, R, 1, 1.0f, 0.5f, t, storage);
+    RungeKutta4Step<1>(evaluate, X, R, 1.0f, 0.5f, t, storage);
     EXPECT_EQ(X[0], 1.0f + 0x1p-22f);
 }
 
@@ -249,9 +249,9 @@ TEST(Schemes, BaseStateIsCopiedAfterTheFirstEvaluation) {
         SchemeStorage storage;
         float t = 0;
         if (method == IntegrationMethod::RungeKutta4)
-            RungeKutta4Step(evaluate, X, R, 2, 0.5f, 0.25f, t, storage);
+            RungeKutta4Step<2>(evaluate, X, R, 0.5f, 0.25f, t, storage);
         else
-            TrapezoidStep(evaluate, X, R, 2, 0.5f, t, storage);
+            TrapezoidStep<2>(evaluate, X, R, 0.5f, t, storage);
         EXPECT_EQ(storage.Y[0], 1.0f);  // the stored row shows the limit, not 1.5
         EXPECT_EQ(X[0], 1.0f);
         EXPECT_EQ(t, 0.5f);

@@ -10,6 +10,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Russian texts in failure messages, readable.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace keldan::ui::testing {
 
