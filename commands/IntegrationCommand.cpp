@@ -17,6 +17,9 @@ namespace {
 void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
     const LoopConfig& c = s.config;
+    // The typed inertias are named before their sum.
+    check.requireFinite(p.Jd, param::Jd.name());
+    check.requireFinite(p.Jn, param::Jn.name());
     check.require(p.J, InertiaSumName());
     if (!UsesRelayCurrentModel(c)) {
         check.require(p.Te, param::Te.name());
@@ -94,6 +97,11 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
         outcome = IntegrateRowsObserved(state, method, plan, table, &talk, *figures);
     } else {
         outcome = IntegrateRows(state, method, plan, table, &talk);
+    }
+    if (outcome.diverged) {
+        const std::string format(LoadString(str::IntegrationDiverged));
+        talk.warn(LoadString(str::Attention), FormatC(format.c_str(), double(outcome.divergedAt)));
+        return 0;
     }
     if (!outcome.completed) return 0;
     state.table = table;

@@ -106,11 +106,12 @@ class DialogWatch : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Hide && theWindow && theWindow->parent() == watched) {
+            // The dialog has hidden its child windows by now; a help window the person closed
+            // is gone (it deletes itself), so one that is still here is shown again.
             const QRect where = theWindow->geometry();
-            const bool shown = theWindow->isVisible();
             theWindow->setParent(home_, Qt::Window);
             theWindow->setGeometry(where);
-            if (shown) theWindow->show();
+            theWindow->show();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -130,7 +131,8 @@ HelpWindow& Window(QWidget* owner) {
         theWindow->setParent(parent, Qt::Window);
         theWindow->setGeometry(where);
     }
-    if (modal && !modal->findChild<DialogWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (modal && !modal->property("keldanHelpWatch").toBool()) {
+        modal->setProperty("keldanHelpWatch", true);
         new DialogWatch(modal, home == modal ? nullptr : home);
     }
     theWindow->show();
