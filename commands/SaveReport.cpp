@@ -1,7 +1,6 @@
 #include "commands/SaveReport.h"
 
-#include <cstring>
-
+#include "commands/SystemReason.h"
 #include "core/NumberText.h"
 #include "report/ReportFile.h"
 #include "report/ReportSection.h"
@@ -24,10 +23,10 @@ int failureText(const AppendOutcome& outcome) {
 
 }  // namespace
 
-bool SaveReport(DriveState& state, Conversation& talk, const std::string& path) {
+bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, bool sync) {
     // The whole section is built first, so the file receives it in one write or not at all.
     const std::string section = BuildReportSection(state, state.VariantNo);
-    const AppendOutcome outcome = AppendWhole(path, section);
+    const AppendOutcome outcome = AppendWhole(path, section, sync);
     if (outcome.tornBytesRemoved > 0) {
         const std::string format(LoadString(str::TornSectionRemoved));
         talk.warn(LoadString(str::Attention),
@@ -36,7 +35,7 @@ bool SaveReport(DriveState& state, Conversation& talk, const std::string& path) 
     if (!outcome.ok()) {
         const std::string format(LoadString(failureText(outcome)));
         talk.warn(LoadString(str::Attention),
-                  FormatC(format.c_str(), path.c_str(), std::strerror(outcome.error)));
+                  FormatC(format.c_str(), path.c_str(), SystemReasonText(outcome.error).c_str()));
         return false;
     }
     ++state.VariantNo;

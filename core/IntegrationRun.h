@@ -133,6 +133,7 @@ PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPla
 struct RunOutcome {
     bool completed = false;  // false: stopped from the progress report, or diverged
     bool diverged = false;   // a row's state was no longer finite: the step is too long
+    float divergedAt = 0;    // the time of that row, s
     long steps = 0;
     long evaluations = 0;  // of ModelDerivatives
 };
@@ -142,12 +143,15 @@ inline constexpr long kProgressInterval = 8192;
 // Runs shorter than this take a moment and report no progress.
 inline constexpr long kLongRunSteps = 200000;
 
-// What an observer sees after every step of a run.
+// What an observer sees after every step of a run. The run keeps its state in locals; only for
+// an observer does it copy them into `model`, whose ModelState and ModelRates are then the
+// state after the step and the rates of the step's last evaluation. Of the regulator inputs
+// only the constant ones (the references) are kept, and Mload is not.
 struct StepView {
     float t;                   // the run's time after the step
     const StateVector& base;   // the state the step started from (what the rows store)
     const StateVector& state;  // the state after the step
-    const DriveModel& model;   // coefficients, StateCount, inputs
+    const DriveModel& model;   // coefficients, StateCount, the regulators' references
     float Mapp;                // the external torque applied in this step
 };
 
@@ -236,6 +240,7 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
         if (!AllFinite<N>(storage.Y)) {
             outcome.evaluations = outcome.steps * Scheme::kEvaluations;
             outcome.diverged = true;
+            outcome.divergedAt = t;
             return outcome;
         }
         StoreRow(state, storage.Y, t, out[RowIndex]);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/DriveModel.h"
+#include "core/Rounding.h"
 
 // The integration's inner loops are compiled without the vectoriser, whatever the file that
 // instantiates them asks for: GCC 12's straight-line (SLP) vectoriser changes the last bit of
@@ -57,9 +58,8 @@ struct ModelShape {
 
 namespace rates {
 
-inline float Store(double v) {
-    return static_cast<float>(v);
-}
+// Every store rounds once, as StoreFloat does.
+constexpr auto Store = StoreFloat;
 
 // What one evaluation reads besides the state, copied once per run so that the compiler knows
 // nothing in the state aliases it.
