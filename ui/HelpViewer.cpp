@@ -99,7 +99,9 @@ QWidget* MainWindowOf(QWidget* w) {
 // dialog closes instead of closing with it.
 class DialogWatch : public QObject {
   public:
+    static constexpr char kName[] = "keldanHelpWatch";
     DialogWatch(QWidget* dialog, QWidget* home) : QObject(dialog), home_(home) {
+        setObjectName(kName);
         dialog->installEventFilter(this);
     }
 
@@ -130,7 +132,8 @@ HelpWindow& Window(QWidget* owner) {
         theWindow->setParent(parent, Qt::Window);
         theWindow->setGeometry(where);
     }
-    if (modal && !modal->findChild<DialogWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // Found by name: without a meta-object of its own the class cannot be told from other children.
+    if (modal && !modal->findChild<QObject*>(DialogWatch::kName, Qt::FindDirectChildrenOnly)) {
         new DialogWatch(modal, home == modal ? nullptr : home);
     }
     theWindow->show();
