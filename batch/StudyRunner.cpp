@@ -17,6 +17,7 @@
 #include "commands/SetupCommand.h"
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
+#include "report/ReportFile.h"
 
 namespace keldan::batch {
 namespace {
@@ -25,10 +26,9 @@ namespace {
 constexpr int kCsvColumns[kResultColumns] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr const char* kCsvHeader = "t,w,Ia,Ua,Urt,Urs,phi,wLoad,phiLoad\n";
 
-}  // namespace
-
-int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
-             std::ostream& err) {
+// Every variant in turn; `saved` tells whether a section went into the results file.
+int RunVariants(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
+                std::ostream& err, bool& saved) {
     for (size_t i = 0; i < study.variants.size(); ++i) {
         const Variant& v = study.variants[i];
         StudyConversation talk(v, out, options.quiet);
@@ -46,8 +46,15 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
         if (TuneRegulators(state, talk) == 0) return refused("расчет настройки");
         if (v.adjust && RunAdjustCommand(state, talk) == 0)
             return refused("подстройка регуляторов");
-        if (RunIntegration(state, talk) == 0) return refused("интегрирование");
-        if (!SaveReport(state, talk, options.reportPath)) return refused("сохранение результатов");
+        TransientRecorder recorder;
+        if (RunIntegration(state, talk, options.analyses ? &recorder : nullptr) == 0)
+            return refused("интегрирование");
+        if (options.analyses)
+            options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
+        // The sections go to the system's cache one by one and to the disk once, at the end.
+        if (!SaveReport(state, talk, options.reportPath, false))
+            return refused("сохранение результатов");
+        saved = true;
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
     }
@@ -59,6 +66,21 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
         }
     }
     return kStudyDone;
+}
+
+}  // namespace
+
+int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
+             std::ostream& err) {
+    bool saved = false;
+    const int code = RunVariants(study, state, options, out, err, saved);
+    if (!saved) return code;
+    if (const int error = SyncFile(options.reportPath); error != 0) {
+        err << "Файл результатов '" << options.reportPath
+            << "' не записан на диск: " << std::strerror(error) << ".\n";
+        return code == kStudyDone ? kCommandRefused : code;
+    }
+    return code;
 }
 
 bool WriteTableCsv(const ResultTable& table, const std::string& path, std::string& error) {

@@ -1,18 +1,8 @@
 #include "commands/HelpTopics.h"
 
+#include "commands/CommandAvailability.h"
+
 namespace keldan {
-namespace {
-
-// The results menu's ids: 1021 to 1027 and 1029, in the menu's order of variables.
-bool isResultItem(int id) {
-    return (id >= 1021 && id <= 1027) || id == 1029;
-}
-
-bool isGraphItem(int id) {
-    return id >= 1031 && id <= 1038;
-}
-
-}  // namespace
 
 int HelpTopicOfDialog(int dialogId) {
     switch (dialogId) {
@@ -30,6 +20,8 @@ int HelpTopicOfDialog(int dialogId) {
         case 1116:   // integration
         case 10002:  // about box
         case 10006:  // adjustment
+        case kHelpTopicTransientFigures:
+        case kHelpTopicFrequencyResponse:
             return dialogId;
         default:
             return kHelpTopicMenu;
@@ -38,26 +30,28 @@ int HelpTopicOfDialog(int dialogId) {
 
 int HelpTopicOfCommand(int commandId) {
     switch (commandId) {
-        case 1001:  // setup
-        case 1002:  // parameters
-        case 1003:  // current values
-        case 1004:  // tuning
-        case 1005:  // adjustment
-        case 1011:  // integration
-        case 1020:  // save
-        case 512:   // help index
+        case cmd::Setup:
+        case cmd::Params:
+        case cmd::CurrentValues:
+        case cmd::Tuning:
+        case cmd::Adjust:
+        case cmd::Integration:
+        case cmd::Save:
+        case cmd::HelpIndex:
+        case kHelpTopicTransientFigures:
+        case kHelpTopicFrequencyResponse:
             return commandId;
-        case 513:  // using help: the same page as the index item, both are the help popup
-            return 512;
-        case 514:  // about: the about box's own page
+        case cmd::HelpOnHelp:  // the help popup has one page for both its items
+            return cmd::HelpIndex;
+        case cmd::About:  // the about box's own page
             return 10002;
         default:
             break;
     }
-    // One page for each of the two popups of variables: the eight items differ only by the
-    // variable, and the variables have a page of their own.
-    if (isResultItem(commandId)) return 1021;
-    if (isGraphItem(commandId)) return 1031;
+    // One page for each popup of variables: its eight items differ only by the variable, and
+    // the variables have a page of their own.
+    if (ResultVarOfResultItem(commandId)) return ResultItemId(0);
+    if (ResultVarOfGraphItem(commandId)) return GraphItemId(0);
     return kHelpTopicMenu;  // Exit and everything else
 }
 

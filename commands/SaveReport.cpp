@@ -23,10 +23,10 @@ int failureText(const AppendOutcome& outcome) {
 
 }  // namespace
 
-bool SaveReport(DriveState& state, Conversation& talk, const std::string& path) {
+bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, bool sync) {
     // The whole section is built first, so the file receives it in one write or not at all.
     const std::string section = BuildReportSection(state, state.VariantNo);
-    const AppendOutcome outcome = AppendWhole(path, section);
+    const AppendOutcome outcome = AppendWhole(path, section, sync);
     if (outcome.tornBytesRemoved > 0) {
         const std::string format(LoadString(str::TornSectionRemoved));
         talk.warn(LoadString(str::Attention),

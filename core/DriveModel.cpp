@@ -109,6 +109,8 @@ void InitModel(const DriveState& state, DriveModel& model) {
     X[sv::phin] = 0;
 }
 
+// Compiled as the run's own loops are, so the rates are the run's to the last bit.
+KELDAN_SCALAR_CODE_BEGIN
 void ModelDerivatives(const DriveState& state, DriveModel& model, float Mapp) {
     const rates::RateConstants constants = rates::MakeRateConstants(state.params, model);
     StateVector& X = model.ModelState;
@@ -129,6 +131,7 @@ void ModelDerivatives(const DriveState& state, DriveModel& model, float Mapp) {
     model.SpeedRegInputs[3] = R[sv::w];
     model.SpeedRegInputs[4] = X[sv::UrtUnlim];
 }
+KELDAN_SCALAR_CODE_END
 
 RegulatorRates RegulatorBlock(const RegulatorCoeffs& a, const RegulatorInputs& b, float limit,
                               std::int16_t limitOn) {

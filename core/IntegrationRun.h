@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -19,10 +20,10 @@ IntegrationMethod MethodOfChoice(std::int16_t choice);
 // The RK4 weight the drive's tables were computed with: a double a little above 1/6.
 inline constexpr double kRungeKuttaWeight = 0.1666667;
 
-// Per-step storage of the schemes. Y is the step's base state, copied after the first
-// evaluation so that it carries the limits that evaluation pinned.
+// What a step leaves besides the new state: Y, the step's base state, copied after the first
+// evaluation so that it carries the limits that evaluation pinned. The rows are stored from it.
 struct SchemeStorage {
-    StateVector Y{}, F{}, K1{}, K2{}, K3{}, K4{};
+    StateVector Y{};
 };
 
 KELDAN_SCALAR_CODE_BEGIN
@@ -31,8 +32,8 @@ KELDAN_SCALAR_CODE_BEGIN
 // the state size a constant, leave nothing for the vectoriser to pack into wide loads of rates
 // that the right-hand side has just written one at a time.
 template <int N, class Body>
-inline void ForEachComponent(Body&& body) {
-    [&]<int... I>(std::integer_sequence<int, I...>) {
+KELDAN_INLINE_STEP inline void ForEachComponent(Body&& body) {
+    [&]<int... I>(std::integer_sequence<int, I...>) KELDAN_INLINE_STEP {
         (body(I), ...);
     }
     (std::make_integer_sequence<int, N>{});
@@ -48,17 +49,19 @@ inline void ForEachComponent(Body&& body) {
 //   --+---------
 //     | 1/2  1/2
 template <int N, class Evaluate>
-inline void TrapezoidStep(Evaluate& evaluate, StateVector& X, const StateVector& R, float h,
-                          float& t, SchemeStorage& s) {
+KELDAN_INLINE_STEP inline void TrapezoidStep(Evaluate& evaluate, StateVector& X,
+                                             const StateVector& R, float h, float& t,
+                                             SchemeStorage& s) {
+    std::array<float, N> F;
     evaluate();
-    ForEachComponent<N>([&](int i) {
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
         s.Y[i] = X[i];
-        s.F[i] = R[i];
+        F[i] = R[i];
         X[i] = static_cast<float>(double(X[i]) + double(h) * R[i]);  // predictor
     });
     evaluate();
-    ForEachComponent<N>([&](int i) {  // Y + (F + R)/2 * h
-        X[i] = static_cast<float>(double(s.Y[i]) + (double(s.F[i]) + R[i]) * 0.5 * h);
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {  // Y + (F + R)/2 * h
+        X[i] = static_cast<float>(double(s.Y[i]) + (double(F[i]) + R[i]) * 0.5 * h);
     });
     t = t + h;
 }
@@ -72,33 +75,34 @@ inline void TrapezoidStep(Evaluate& evaluate, StateVector& X, const StateVector&
 //       | 1/6  1/3  1/3  1/6    (1/6 taken as kRungeKuttaWeight)
 // with the increments K = h*rate stored in float.
 template <int N, class Evaluate>
-inline void RungeKutta4Step(Evaluate& evaluate, StateVector& X, const StateVector& R, float h,
-                            float halfStep, float& t, SchemeStorage& s) {
+KELDAN_INLINE_STEP inline void RungeKutta4Step(Evaluate& evaluate, StateVector& X,
+                                               const StateVector& R, float h, float halfStep,
+                                               float& t, SchemeStorage& s) {
+    std::array<float, N> K1, K2, K3;
     evaluate();
-    ForEachComponent<N>([&](int i) {
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
         s.Y[i] = X[i];
-        s.K1[i] = static_cast<float>(double(R[i]) * h);
-        X[i] = static_cast<float>(double(s.Y[i]) + double(s.K1[i]) / 2);
+        K1[i] = static_cast<float>(double(R[i]) * h);
+        X[i] = static_cast<float>(double(s.Y[i]) + double(K1[i]) / 2);
     });
     t = t + halfStep;
     evaluate();
-    ForEachComponent<N>([&](int i) {
-        s.K2[i] = static_cast<float>(double(R[i]) * h);
-        X[i] = static_cast<float>(double(s.Y[i]) + double(s.K2[i]) / 2);
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        K2[i] = static_cast<float>(double(R[i]) * h);
+        X[i] = static_cast<float>(double(s.Y[i]) + double(K2[i]) / 2);
     });
     evaluate();
-    ForEachComponent<N>([&](int i) {
-        s.K3[i] = static_cast<float>(double(R[i]) * h);
-        X[i] = static_cast<float>(double(s.Y[i]) + double(s.K3[i]));
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        K3[i] = static_cast<float>(double(R[i]) * h);
+        X[i] = static_cast<float>(double(s.Y[i]) + double(K3[i]));
     });
     t = t + halfStep;
     evaluate();
-    ForEachComponent<N>([&](int i) {
-        s.K4[i] = static_cast<float>(double(R[i]) * h);
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        const float K4 = static_cast<float>(double(R[i]) * h);
         // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
         X[i] = static_cast<float>(double(s.Y[i]) +
-                                  ((double(s.K2[i]) + s.K3[i]) * 2 + s.K1[i] + s.K4[i]) *
-                                      kRungeKuttaWeight);
+                                  ((double(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
     });
 }
 
@@ -129,6 +133,7 @@ PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPla
 struct RunOutcome {
     bool completed = false;  // false: stopped from the progress report, or diverged
     bool diverged = false;   // a row's state was no longer finite: the step is too long
+    float divergedAt = 0;    // the time of that row, s
     long steps = 0;
     long evaluations = 0;  // of ModelDerivatives
 };
@@ -138,12 +143,15 @@ inline constexpr long kProgressInterval = 8192;
 // Runs shorter than this take a moment and report no progress.
 inline constexpr long kLongRunSteps = 200000;
 
-// What an observer sees after every step of a run.
+// What an observer sees after every step of a run. The run keeps its state in locals; only for
+// an observer does it copy them into `model`, whose ModelState and ModelRates are then the
+// state after the step and the rates of the step's last evaluation. Of the regulator inputs
+// only the constant ones (the references) are kept, and Mload is not.
 struct StepView {
     float t;                   // the run's time after the step
     const StateVector& base;   // the state the step started from (what the rows store)
     const StateVector& state;  // the state after the step
-    const DriveModel& model;   // coefficients, StateCount, inputs
+    const DriveModel& model;   // coefficients, StateCount, the regulators' references
     float Mapp;                // the external torque applied in this step
 };
 
@@ -163,8 +171,8 @@ inline constexpr int kLastUnloadedRow = 50;
 // One scheme's step, as the run loop calls it.
 struct TrapezoidScheme {
     template <int N, class Evaluate>
-    static void step(Evaluate& evaluate, StateVector& X, const StateVector& R, const StepPlan& plan,
-                     float& t, SchemeStorage& s) {
+    KELDAN_INLINE_STEP static void step(Evaluate& evaluate, StateVector& X, const StateVector& R,
+                                        const StepPlan& plan, float& t, SchemeStorage& s) {
         TrapezoidStep<N>(evaluate, X, R, plan.h, t, s);
     }
     static float advance(float t, const StepPlan& plan) { return t + plan.h; }
@@ -173,8 +181,8 @@ struct TrapezoidScheme {
 
 struct RungeKutta4Scheme {
     template <int N, class Evaluate>
-    static void step(Evaluate& evaluate, StateVector& X, const StateVector& R, const StepPlan& plan,
-                     float& t, SchemeStorage& s) {
+    KELDAN_INLINE_STEP static void step(Evaluate& evaluate, StateVector& X, const StateVector& R,
+                                        const StepPlan& plan, float& t, SchemeStorage& s) {
         RungeKutta4Step<N>(evaluate, X, R, plan.h, plan.halfStep, t, s);
     }
     static float advance(float t, const StepPlan& plan) {
@@ -188,7 +196,7 @@ struct RungeKutta4Scheme {
 template <int N>
 inline bool AllFinite(const StateVector& Y) {
     bool finite = true;
-    ForEachComponent<N>([&](int i) { finite = finite && std::isfinite(Y[i]); });
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP { finite = finite && std::isfinite(Y[i]); });
     return finite;
 }
 
@@ -207,7 +215,8 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
     StateVector R{};
     SchemeStorage storage;
     float Mapp = 0;
-    auto evaluate = [&] { rates::EvaluateRates<Shape>(constants, Mapp, X, R); };
+    auto evaluate = [&]()
+                        KELDAN_INLINE_STEP { rates::EvaluateRates<Shape>(constants, Mapp, X, R); };
     const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
 
     float t = -plan.h;  // the first step makes it 0 and stores the initial state as row 0
@@ -231,6 +240,7 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
         if (!AllFinite<N>(storage.Y)) {
             outcome.evaluations = outcome.steps * Scheme::kEvaluations;
             outcome.diverged = true;
+            outcome.divergedAt = t;
             return outcome;
         }
         StoreRow(state, storage.Y, t, out[RowIndex]);

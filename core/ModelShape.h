@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/DriveModel.h"
+#include "core/Rounding.h"
 
 // The integration's inner loops are compiled without the vectoriser, whatever the file that
 // instantiates them asks for: GCC 12's straight-line (SLP) vectoriser changes the last bit of
@@ -19,6 +20,14 @@
 #else
 #define KELDAN_SCALAR_CODE_BEGIN
 #define KELDAN_SCALAR_CODE_END
+#endif
+
+// The evaluation and the steps are inlined into the run's loop whatever their size, so the
+// state stays in the loop's registers instead of going through memory at every call.
+#if defined(__GNUC__)
+#define KELDAN_INLINE_STEP __attribute__((always_inline))
+#else
+#define KELDAN_INLINE_STEP
 #endif
 
 KELDAN_SCALAR_CODE_BEGIN
@@ -49,9 +58,8 @@ struct ModelShape {
 
 namespace rates {
 
-inline float Store(double v) {
-    return static_cast<float>(v);
-}
+// Every store rounds once, as StoreFloat does.
+constexpr auto Store = StoreFloat;
 
 // What one evaluation reads besides the state, copied once per run so that the compiler knows
 // nothing in the state aliases it.
@@ -66,7 +74,7 @@ struct RateConstants {
 };
 
 // Terms i and i+1 of a regulator's sum added to `sum`, each rounded to float.
-inline float AddTwoTerms(float sum, float a0, float b0, float a1, float b1) {
+KELDAN_INLINE_STEP inline float AddTwoTerms(float sum, float a0, float b0, float a1, float b1) {
     sum = Store(double(sum) + double(a0) * b0);
     return Store(double(sum) + double(a1) * b1);
 }
@@ -90,7 +98,7 @@ inline RateConstants MakeRateConstants(const DriveParams& p, const DriveModel& m
 
 // The limiter's new output when saturated: +-limit with the sign of the unlimited output. A
 // zero output (saturated only by a limit of 0 or less) gives +0 rather than 0/0.
-inline float PinnedOutput(float limit, float unlimited, float magnitude) {
+KELDAN_INLINE_STEP inline float PinnedOutput(float limit, float unlimited, float magnitude) {
     if (magnitude > 0) return Store(double(limit) * unlimited / magnitude);
     return 0.0f;
 }
@@ -104,8 +112,9 @@ struct RegulatorResult {
 
 // One regulator given the sum of its first two terms: the rest of RegulatorBlock.
 template <bool LimitOn>
-inline RegulatorResult Regulate(const RegulatorCoeffs& a, float referenceSum, float b1, float b2,
-                                float b3, float unlimited, float limit) {
+KELDAN_INLINE_STEP inline RegulatorResult Regulate(const RegulatorCoeffs& a, float referenceSum,
+                                                   float b1, float b2, float b3, float unlimited,
+                                                   float limit) {
     if constexpr (LimitOn) {
         const float m = std::fabs(unlimited);
         if (m >= limit)  // a NaN output compares false: not saturated
@@ -119,7 +128,8 @@ inline RegulatorResult Regulate(const RegulatorCoeffs& a, float referenceSum, fl
 // ModelDerivatives for one shape: the rates of the integrated components at X, with the
 // limiters' writes to X. Returns Mload.
 template <class S>
-inline float EvaluateRates(const RateConstants& c, float Mapp, StateVector& X, StateVector& R) {
+KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp, StateVector& X,
+                                              StateVector& R) {
     const ModelCoefficients& k = c.k;
 
     // Shaft torque: through the coupling with an elastic load, else the applied torque itself.

@@ -94,6 +94,23 @@ PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out) {
     return designed(out);
 }
 
+// The open-loop gain of a PI design, SpeedLoopGain*Amax/Epos.
+bool piOpenLoopGain(PositionLoopSettings& out, DivisorCheck& check) {
+    check.require(out.design.Epos, kEpos);
+    check.require(out.gains.SpeedLoopGain, kSpeedLoopGain);
+    if (!check.ok()) return false;
+    out.gains.PosLoopGain =
+        StoreFloat(double(out.gains.SpeedLoopGain) * out.design.Amax / out.design.Epos);
+    return true;
+}
+
+// The PI regulator once Tp and InvTp are stored.
+PositionStep designedPI(const DriveState& s, PositionLoopSettings out) {
+    out.regs.Kpp = positionRegulatorGain(s, out.gains.PosLoopGain, out.regs.Tp);
+    out.PosRegKind = kPI;
+    return designed(out);
+}
+
 }  // namespace
 
 PositionLoopSettings PositionLoopSettings::Of(const DriveState& s) {
@@ -125,10 +142,7 @@ PositionStep DesignForCrossover(const DriveState& s) {
     TuningGains& g = out.gains;
     RegulatorSettings& r = out.regs;
     DivisorCheck check;
-    check.require(d.Epos, kEpos);
-    check.require(g.SpeedLoopGain, kSpeedLoopGain);
-    if (!check.ok()) return refused(check);
-    g.PosLoopGain = StoreFloat(double(g.SpeedLoopGain) * d.Amax / d.Epos);
+    if (!piOpenLoopGain(out, check)) return refused(check);
     // A crossover of 0 makes this infinite and Mp -0, an infinite one makes it 0 and Mp 1: the
     // range test turns both down. Only 0/0 or infinity/infinity leave Mp undefined.
     const double demand = g.PosLoopGain / (double(g.SpeedLoopGain) * d.Wcp * d.Wcp);
@@ -147,9 +161,7 @@ PositionStep DesignForCrossover(const DriveState& s) {
     }
     if (!check.ok()) return refused(check);
     r.InvTp = StoreFloat(1.0 / r.Tp);
-    r.Kpp = positionRegulatorGain(s, g.PosLoopGain, r.Tp);
-    out.PosRegKind = kPI;
-    return designed(out);
+    return designedPI(s, out);
 }
 
 // An index that gives no real time constant (not above 1, or not finite, or data of the wrong
@@ -160,10 +172,7 @@ PositionStep DesignForOscillationIndex(const DriveState& s) {
     TuningGains& g = out.gains;
     RegulatorSettings& r = out.regs;
     DivisorCheck check;
-    check.require(d.Epos, kEpos);
-    check.require(g.SpeedLoopGain, kSpeedLoopGain);
-    if (!check.ok()) return refused(check);
-    g.PosLoopGain = StoreFloat(double(g.SpeedLoopGain) * d.Amax / d.Epos);
+    if (!piOpenLoopGain(out, check)) return refused(check);
     const bool indexAboveOne = double(d.Mp) > 1.0 && std::isfinite(d.Mp);
     double radicand = 0;
     if (indexAboveOne) {
@@ -182,9 +191,7 @@ PositionStep DesignForOscillationIndex(const DriveState& s) {
     if (!clearOfInnerLoops(d, d.Wcp)) return rejected(out);
     requireGainDivisors(s, check);
     if (!check.ok()) return refused(check);
-    r.Kpp = positionRegulatorGain(s, g.PosLoopGain, r.Tp);
-    out.PosRegKind = kPI;
-    return designed(out);
+    return designedPI(s, out);
 }
 
 }  // namespace keldan

@@ -162,7 +162,9 @@ bool rollBackTornTail(int fd, const std::string& recordPath, off_t size, long lo
 
 // Writes the record before the append. Without it (a directory that takes no new files) the
 // append goes on: only a kill in the middle of this very write would then go unnoticed.
-bool writeRecord(const std::string& recordPath, off_t before, std::size_t bytes) {
+// Without `durable` the record only has to outlive a kill of this process, which the system's
+// cache does; with it, it must outlive a power cut too.
+bool writeRecord(const std::string& recordPath, off_t before, std::size_t bytes, bool durable) {
     const int fd = ::open(recordPath.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd < 0) return false;
@@ -172,14 +174,14 @@ bool writeRecord(const std::string& recordPath, off_t before, std::size_t bytes)
                                 static_cast<long long>(before) + static_cast<long long>(bytes));
     std::size_t written = 0;
     int error = 0;
-    const bool ok =
-        writeAll(fd, text, static_cast<std::size_t>(n), written, error) && ::fsync(fd) == 0;
+    const bool ok = writeAll(fd, text, static_cast<std::size_t>(n), written, error) &&
+                    (!durable || ::fsync(fd) == 0);
     ::close(fd);
     if (!ok) {
         ::unlink(recordPath.c_str());
         return false;
     }
-    syncDirectory(recordPath);
+    if (durable) syncDirectory(recordPath);
     return true;
 }
 
@@ -222,7 +224,7 @@ std::string InFlightRecordPath(const std::string& path) {
     return path + kRecordSuffix;
 }
 
-AppendOutcome AppendWhole(const std::string& path, std::string_view bytes) {
+AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool sync) {
     ignoreFileSizeSignal();
     struct stat st {};
     int error = 0;
@@ -239,7 +241,7 @@ AppendOutcome AppendWhole(const std::string& path, std::string_view bytes) {
     }
     const off_t before = out.tornBytesRemoved > 0 ? st.st_size - out.tornBytesRemoved : st.st_size;
     const bool recorded =
-        regular && !bytes.empty() && writeRecord(recordPath, before, bytes.size());
+        regular && !bytes.empty() && writeRecord(recordPath, before, bytes.size(), sync);
 
     auto fail = [&](int e, std::size_t written) {
         out.failure = AppendOutcome::Failure::Write;
@@ -258,7 +260,9 @@ AppendOutcome AppendWhole(const std::string& path, std::string_view bytes) {
 
     // A full disk or a failing device may show itself only here. Devices that cannot be synced
     // (EINVAL) have taken the bytes already.
-    if (::fsync(fd) != 0 && errno != EINVAL) return fail(errno, written);
+    if (sync && ::fsync(fd) != 0 && errno != EINVAL) return fail(errno, written);
+    // Once write() has returned, a kill can no longer tear the section: the record has done its
+    // part (without `sync`, the caller's SyncFile puts the file on the disk later).
     if (recorded) ::unlink(recordPath.c_str());
 
     // On Linux the descriptor is gone after close whatever it returns, so EINTR is no failure.
@@ -269,6 +273,18 @@ AppendOutcome AppendWhole(const std::string& path, std::string_view bytes) {
         out.restored = false;
     }
     return out;
+}
+
+int SyncFile(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace keldan

@@ -28,7 +28,13 @@ struct AppendOutcome {
 // ending the process. For a kill that cannot wait, the size before the write is kept in a record
 // beside the file (InFlightRecordPath) while the write is in flight; the next append, by any
 // process, cuts a torn tail back to that size first and says so in `tornBytesRemoved`.
-AppendOutcome AppendWhole(const std::string& path, std::string_view bytes);
+//
+// Without `sync` the bytes are left to the system's cache: a caller appending many sections
+// calls SyncFile once after the last.
+AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool sync = true);
+
+// Puts what was appended to the file at `path` on the disk: 0, or the errno of the failure.
+int SyncFile(const std::string& path);
 
 // Where the record of an append in flight is kept: beside the file the path leads to, so every
 // spelling of the path (a symbolic link included) finds the same record.

@@ -99,20 +99,19 @@ QWidget* MainWindowOf(QWidget* w) {
 // dialog closes instead of closing with it.
 class DialogWatch : public QObject {
   public:
-    static constexpr char kName[] = "keldanHelpWatch";
     DialogWatch(QWidget* dialog, QWidget* home) : QObject(dialog), home_(home) {
-        setObjectName(kName);
         dialog->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Hide && theWindow && theWindow->parent() == watched) {
+            // The dialog has hidden its child windows by now; a help window the person closed
+            // is gone (it deletes itself), so one that is still here is shown again.
             const QRect where = theWindow->geometry();
-            const bool shown = theWindow->isVisible();
             theWindow->setParent(home_, Qt::Window);
             theWindow->setGeometry(where);
-            if (shown) theWindow->show();
+            theWindow->show();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -132,8 +131,8 @@ HelpWindow& Window(QWidget* owner) {
         theWindow->setParent(parent, Qt::Window);
         theWindow->setGeometry(where);
     }
-    // Found by name: without a meta-object of its own the class cannot be told from other children.
-    if (modal && !modal->findChild<QObject*>(DialogWatch::kName, Qt::FindDirectChildrenOnly)) {
+    if (modal && !modal->property("keldanHelpWatch").toBool()) {
+        modal->setProperty("keldanHelpWatch", true);
         new DialogWatch(modal, home == modal ? nullptr : home);
     }
     theWindow->show();

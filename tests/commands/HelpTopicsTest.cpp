@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "commands/Form.h"
 #include "commands/HelpTopics.h"
 #include "commands/IntegrationDialog.h"
+#include "commands/MainMenu.h"
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
 #include "commands/RelayDialog.h"
@@ -279,6 +282,10 @@ TEST_F(HelpPages, EveryPageIsSoundUtf8MarkupWithATitleAndAHeading) {
         EXPECT_EQ(m.error, "");
         EXPECT_FALSE(m.title.empty());
         EXPECT_EQ(m.h1, 1) << "one heading per page";
+        // A message quoted from the program must show what the person sees, not its format.
+        std::smatch format;
+        EXPECT_FALSE(std::regex_search(text, format, std::regex("%[-+#0-9.]*l?[dfgs]")))
+            << "unfilled format " << format.str();
     }
 }
 
@@ -316,6 +323,23 @@ TEST_F(HelpPages, TheIndexReachesEveryPageAndEveryPageLeadsBackToIt) {
 }
 
 // --- What the pages say -------------------------------------------------------------------------
+
+// F1 over a menu item opens a page that names the item as the menu shows it, without its
+// mnemonic mark and key column.
+TEST_F(HelpPages, EveryMenuItemsPageNamesTheItem) {
+    for (const MenuPopup& popup : MainMenu()) {
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) continue;  // separator
+            std::string text(item.text);
+            text = text.substr(0, text.find_first_of("\t\b"));
+            text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+            const int topic = HelpTopicOfCommand(item.id);
+            ASSERT_TRUE(hasPage(topic)) << text;
+            EXPECT_NE(page(topic).find(text), std::string::npos)
+                << PageName(topic) << " does not name \"" << text << "\"";
+        }
+    }
+}
 
 // A dialog's page names its caption and every field and button as the dialog shows them, so that
 // what the person reads in the help is what they see (labels mix Latin letters into Cyrillic
@@ -389,8 +413,8 @@ TEST_F(HelpPages, TheRefusalsArePresentedInTheProgramsOwnWords) {
     const Case cases[] = {
         {1004, str::TuningImpossible},
         {1011, str::IntegrationImpossible},
-        {1011, 1405},
-        {1011, 1406},
+        {1011, str::TimeNotFinite},
+        {1011, str::TimeStalls},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(hasPage(c.topic));

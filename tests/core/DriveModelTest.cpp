@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -214,6 +216,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, 0},
                       BlockCase{"LimitingOff", 100.0f, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A limit of 0: an output of 0 is saturated and pinned at +0, where L*b[4]/m would be 0/0;
+// any other output keeps the formula's bits, the sign of a zero included.
+struct ZeroLimitCase {
+    const char* name;
+    float output;
+};
+
+class ZeroLimit : public ::testing::TestWithParam<ZeroLimitCase> {};
+
+TEST_P(ZeroLimit, PinsAtZeroWithTheFormulasBitsWhereItIsDefined) {
+    const float output = GetParam().output;
+    const RegulatorInputs b{1.0f, 0.25f, 4.0f, 2.0f, output};
+    const RegulatorRates r = RegulatorBlock(kA, b, 0.0f, 1);
+    ASSERT_TRUE(r.saturated);
+    EXPECT_EQ(r.unlimitedRate, kRateTermsOnly);
+    EXPECT_EQ(r.limitedRate, 0.0f);
+    const float m = std::fabs(output);
+    const std::uint32_t want =
+        m > 0 ? std::bit_cast<std::uint32_t>(static_cast<float>(0.0 * output / m)) : 0u;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(r.limitedValue), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroLimit,
+                         ::testing::Values(ZeroLimitCase{"ZeroOutput", 0.0f},
+                                           ZeroLimitCase{"MinusZeroOutput", -0.0f},
+                                           ZeroLimitCase{"PositiveOutput", 3.0f},
+                                           ZeroLimitCase{"NegativeOutput", -3.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegulatorBlock, SumsTermByTermInSinglePrecision) {
     // 1 + 3e-8 rounds back to 1 in float at each term; the exact sum rounded once would not.

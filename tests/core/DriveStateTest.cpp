@@ -26,10 +26,11 @@ TEST(StartupState, DerivedQuantitiesAreComputedBeforeAnyDialog) {
 TEST(StartupState, ConfigurationSettingsAndSharedStateDefaults) {
     const DriveState s = MakeStartupState();
     const LoopConfig& c = s.config;
-    for (int v : std::initializer_list<int>{
-             c.PosLoopOn, c.CurLoopOn, c.ExtTorqueOn, c.ElasticLoadOn, c.CurRegKind, c.SpeedRegKind,
-             c.SpeedTuneKind, c.CurLimitOn, c.SpeedLimitOn, c.PosRegKind})
-        EXPECT_EQ(v, 0);
+    for (bool on :
+         {c.PosLoopOn, c.CurLoopOn, c.ExtTorqueOn, c.ElasticLoadOn, c.CurLimitOn, c.SpeedLimitOn})
+        EXPECT_FALSE(on);
+    for (std::int16_t kind : {c.CurRegKind, c.SpeedRegKind, c.SpeedTuneKind, c.PosRegKind})
+        EXPECT_EQ(kind, 0);
     const RegulatorSettings& r = s.regs;
     for (float v : {r.Kpt, r.Tt, r.Kpc, r.Tc, r.Kpp, r.Tp, r.InvTt, r.InvTc, r.InvTp})
         EXPECT_EQ(v, 0.0f);

@@ -79,8 +79,25 @@ e2e_settle() {
     done
 }
 
-e2e_window_name() {
-    xdotool getwindowname "$(e2e_top)"
+# Confirms message boxes with Enter until a window of the given caption is on top.
+e2e_settle_until() {
+    local n=0
+    while true; do
+        e2e_focus_top
+        [ "$(xdotool getwindowname "$E2E_TOP")" = "$1" ] && return 0
+        [ "$E2E_TOP" = "$E2E_MAIN" ] && e2e_fail "no window \"$1\" opened"
+        n=$((n + 1))
+        [ "$n" -le 40 ] || e2e_fail "no window \"$1\" among the dialogs"
+        xdotool key Return
+    done
+}
+
+# Fails unless the window on top has the given caption.
+e2e_expect_top() {
+    e2e_focus_top
+    local name
+    name=$(xdotool getwindowname "$E2E_TOP")
+    [ "$name" = "$1" ] || e2e_fail "expected the window \"$1\", found \"$name\""
 }
 
 # Number of pixel columns of the main window's client area holding red: the curve's pen.

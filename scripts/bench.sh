@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in the build type the README's commands use (RelWithDebInfo) and in
+# Release, each in its own build directory, and runs them: medians of 10 repetitions, each
+# comparison (ours, Odeint, the hand-fused floor) inside one run of one binary.
+# Extra arguments go to the benchmark binary, e.g. --benchmark_filter=Startup.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+for type in RelWithDebInfo Release; do
+    dir="build/bench-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DKELDAN_UI=OFF -DKELDAN_BENCH=ON >/dev/null
+    cmake --build "$dir" -j "$jobs" --target keldan_bench >/dev/null
+done
+for type in RelWithDebInfo Release; do
+    dir="build/bench-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+    echo "==== $type"
+    "$dir/bench/keldan_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+        --benchmark_display_aggregates_only=true "$@" 2>&1 | grep -v '_mean\|_stddev\|_cv'
+done
