@@ -25,10 +25,11 @@ namespace keldan::ui::testing {
 inline void WhenModalOpens(std::function<void(QWidget*)> work) {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [work, tries, poll] {
+    // The poll knows itself only weakly; the pending timer holds it, so it goes with the last one.
+    *poll = [work, tries, self = std::weak_ptr<std::function<void()>>(poll)] {
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr) {
-            if (++*tries < 500) QTimer::singleShot(10, *poll);
+            if (++*tries < 500) QTimer::singleShot(10, [again = self.lock()] { (*again)(); });
             return;
         }
         work(w);
@@ -39,7 +40,7 @@ inline void WhenModalOpens(std::function<void(QWidget*)> work) {
             }
         });
     };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 template <class T = QWidget>
