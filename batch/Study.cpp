@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/SetupAnswers.h"
+#include "batch/StudyJson.h"
 #include "commands/ParamsDialog.h"
 #include "commands/SetupDialog.h"
 #include "core/NumberText.h"
@@ -16,9 +17,6 @@ using json = nlohmann::json;
 const std::array<const char*, kSetupKeyCount> kSetupNames = {
     "PosLoopOn",    "CurLoopOn",     "ExtTorqueOn", "ElasticLoadOn", "CurRegKind",
     "SpeedRegKind", "SpeedTuneKind", "CurLimitOn",  "SpeedLimitOn"};
-const std::array<const char*, kParamCount> kParamNames = {"Ra",   "Te", "Km", "Kw",  "Ky",  "Ty",
-                                                          "Kt",   "Kc", "Jd", "Jn",  "Upc", "Upp",
-                                                          "Ired", "Cn", "Xn", "Upt", "Mv",  "Msk"};
 const std::array<const char*, kAdjustCount> kAdjustNames = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp"};
 
 // A fault of the file, with where it is.
@@ -26,22 +24,32 @@ struct Fault {
     std::string message;
 };
 
+// The text must begin with a number that a dialog field stores.
+std::string checkedTypedNumber(std::string text, const std::string& at) {
+    float probe = 0;
+    switch (ReadFieldNumber(text, probe)) {
+        case FieldNumber::Read:
+            return text;
+        case FieldNumber::None:
+            throw Fault{at + ": текст \"" + text + "\" не начинается с числа."};
+        case FieldNumber::OutOfRange:
+            break;
+    }
+    throw Fault{at + ": число \"" + text +
+                "\" по модулю больше наибольшего допустимого (3.4e+38)."};
+}
+
 // A JSON number becomes the shortest text that reads back as the same double, which is what a
-// person types for it; a string is typed as it is and must begin with a number.
+// person types for it; a string is typed as it is. Either must begin with a number that a dialog
+// field stores.
 std::string typedNumber(const json& v, const std::string& at) {
     if (v.is_number()) {
         const double d = v.get<double>();
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, d);
-        return std::string(buf, r.ptr);
+        return checkedTypedNumber(std::string(buf, r.ptr), at);
     }
-    if (v.is_string()) {
-        const std::string text = v.get<std::string>();
-        float probe = 0;
-        if (!ParseField(text, probe))
-            throw Fault{at + ": текст \"" + text + "\" не начинается с числа."};
-        return text;
-    }
+    if (v.is_string()) return checkedTypedNumber(v.get<std::string>(), at);
     throw Fault{at + ": значение должно быть числом."};
 }
 
@@ -90,6 +98,12 @@ int indexOf(const std::array<const char*, N>& names, const std::string& key) {
     return -1;
 }
 
+int paramIndex(const std::string& key) {
+    for (int i = 0; i < kParamCount; ++i)
+        if (key == kParamsInTabOrder[i]->key) return i;
+    return -1;
+}
+
 const json& groupObject(const json& g, const std::string& at) {
     if (!g.is_object()) throw Fault{at + ": группа должна быть объектом."};
     return g;
@@ -113,7 +127,7 @@ void readSetup(const json& g, Variant& v, const std::string& at) {
 
 void readParams(const json& g, Variant& v, const std::string& at) {
     for (const auto& [key, value] : groupObject(g, at).items()) {
-        const int i = indexOf(kParamNames, key);
+        const int i = paramIndex(key);
         const std::string here = at + "." + key;
         if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
         v.params[i] = typedNumber(value, here);
@@ -198,35 +212,23 @@ Variant readVariant(const json& j, const std::string& prefix) {
 
 }  // namespace
 
-const std::array<const char*, kSetupKeyCount>& SetupKeyNames() {
-    return kSetupNames;
-}
-const std::array<const char*, kParamCount>& ParamKeyNames() {
-    return kParamNames;
-}
-const std::array<const char*, kAdjustCount>& AdjustKeyNames() {
-    return kAdjustNames;
-}
-
 std::optional<Study> ParseStudy(const std::string& text, std::string& error) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "файл не является текстом JSON (байт " + std::to_string(e.byte) + ").";
-        return std::nullopt;
-    }
     try {
         Study study;
+        // The variants of a list are read as the parser reaches them, so the JSON of a long list
+        // is never held whole.
+        const json j = ParseStudyJson(text, [&](const json& item, size_t number) {
+            study.variants.push_back(readVariant(item, "вариант " + std::to_string(number) + ": "));
+        });
         if (j.is_array()) {
-            if (j.empty()) throw Fault{"список вариантов пуст."};
-            for (size_t i = 0; i < j.size(); ++i)
-                study.variants.push_back(
-                    readVariant(j[i], "вариант " + std::to_string(i + 1) + ": "));
+            if (study.variants.empty()) throw Fault{"список вариантов пуст."};
         } else {
             study.variants.push_back(readVariant(j, ""));
         }
         return study;
+    } catch (const StudyJsonFault& f) {
+        error = f.message;
+        return std::nullopt;
     } catch (const Fault& f) {
         error = f.message;
         return std::nullopt;
@@ -247,8 +249,9 @@ bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
         for (int p = 0; p < kParamCount; ++p) {
             if (!v.params[p]) continue;
             if (!params.fields[p].enabled) {
-                error = prefix + "ключ params." + kParamNames[p] + ": поле \"" +
-                        params.fields[p].label + "\" закрыто для ввода в этой настройке.";
+                error = prefix + "ключ params." + std::string(kParamsInTabOrder[p]->key) +
+                        ": поле \"" + params.fields[p].label +
+                        "\" закрыто для ввода в этой настройке.";
                 return false;
             }
         }

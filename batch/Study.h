@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ParamLabels.h"
+
 namespace keldan::batch {
 
 // A number as the person would type it into a dialog field: the study file's text, read later
@@ -25,7 +27,6 @@ enum SetupKey {
     kSetupKeyCount
 };
 
-inline constexpr int kParamCount = 18;
 inline constexpr int kAdjustCount = 6;
 
 struct PositionAnswers {
@@ -52,11 +53,6 @@ struct Variant {
 struct Study {
     std::vector<Variant> variants;
 };
-
-// Field names of the groups, as the study file writes them.
-const std::array<const char*, kSetupKeyCount>& SetupKeyNames();
-const std::array<const char*, kParamCount>& ParamKeyNames();
-const std::array<const char*, kAdjustCount>& AdjustKeyNames();
 
 // Reads a study file's text. On a fault returns nullopt and a message in Russian that names the
 // variant, the key and the problem.

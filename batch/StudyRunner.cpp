@@ -1,8 +1,11 @@
 #include "batch/StudyRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 
 #include "batch/StudyConversation.h"
@@ -48,6 +51,8 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (!SaveReport(state, talk, options.reportPath, false))
             return refused("сохранение результатов");
         saved = true;
+        // Standard output closed (a reader that went away): end quietly after what is written.
+        if (!out.flush()) return kCommandRefused;
     }
     if (options.csvPath) {
         std::string error;
@@ -83,19 +88,39 @@ bool WriteTableCsv(const ResultTable& table, const std::string& path, std::strin
         }
         text += '\n';
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = "Файл '" + path + "' не открыт: " + std::strerror(errno) + ".";
+    // The table goes to a new file beside the old one, which it replaces only when whole: a
+    // failure leaves the earlier CSV as it was.
+    std::error_code ec;
+    const std::string target = std::filesystem::is_symlink(path, ec)
+                                   ? std::filesystem::canonical(path, ec).string()
+                                   : path;
+    const std::string temporary = target + ".tmp" + std::to_string(::getpid());
+    auto failed = [&](const char* what, int e) {
+        ::unlink(temporary.c_str());
+        error = "Файл '" + path + "' " + what + ": " + std::strerror(e) + ".";
         return false;
+    };
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return failed("не открыт", errno);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return failed("не записан", e);
+        }
+        written += static_cast<std::size_t>(n);
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error =
-            "Файл '" + path + "' не записан: " + std::strerror(written ? errno : writeErrno) + ".";
-        return false;
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return failed("не записан", e);
     }
+    if (::close(fd) != 0 && errno != EINTR) return failed("не записан", errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return failed("не записан", errno);
     return true;
 }
 

@@ -1,12 +1,13 @@
 #include "commands/AdjustDialog.h"
 
 #include "commands/FormFields.h"
+#include "core/Rounding.h"
 
 namespace keldan {
 namespace {
 
 float integralCoefficient(float timeConstant) {
-    return timeConstant == 0.0f ? 0.0f : static_cast<float>(1.0 / timeConstant);
+    return timeConstant == 0.0f ? 0.0f : StoreFloat(1.0 / timeConstant);
 }
 
 }  // namespace
@@ -14,7 +15,7 @@ float integralCoefficient(float timeConstant) {
 Form MakeAdjustForm(const DriveState& state) {
     const LoopConfig& c = state.config;
     const RegulatorSettings& r = state.regs;
-    const bool currentRegulator = c.CurLoopOn == 1 && c.CurRegKind != kRelay;
+    const bool currentRegulator = c.CurLoopOn && c.CurRegKind != kRelay;
     Form f;
     f.id = kAdjustDialog;
     f.caption = "Подстройка регуляторов";
@@ -23,8 +24,8 @@ Form MakeAdjustForm(const DriveState& state) {
         NumberField(adjust::Tt, "Tт =", "", r.Tt, currentRegulator && c.CurRegKind == kPI),
         NumberField(adjust::Kpc, "Kрс =", "", r.Kpc, true),
         NumberField(adjust::Tc, "Tс =", "", r.Tc, c.SpeedRegKind == kPI),
-        NumberField(adjust::Kpp, "Kрп =", "", r.Kpp, c.PosLoopOn == 1),
-        NumberField(adjust::Tp, "Tп =", "", r.Tp, c.PosLoopOn == 1 && c.PosRegKind == kPI),
+        NumberField(adjust::Kpp, "Kрп =", "", r.Kpp, c.PosLoopOn),
+        NumberField(adjust::Tp, "Tп =", "", r.Tp, c.PosLoopOn && c.PosRegKind == kPI),
     };
     return f;
 }

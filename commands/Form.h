@@ -34,6 +34,7 @@ struct Form {
     std::vector<std::string> statics;
     std::vector<FormField> fields;
     std::optional<FormChoice> choice;
+    std::vector<std::string> lines;  // a read-only list of sentences under the fields
 
     FormField* field(int fieldId) {
         for (auto& f : fields)

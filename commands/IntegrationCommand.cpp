@@ -12,20 +12,12 @@
 namespace keldan {
 namespace {
 
-// Our own texts for a run that is refused.
-constexpr int kStepNotPositiveText = 1404;  // %s: how the step is formed
-constexpr int kTimeNotFiniteText = 1405;
-constexpr int kTimeStallsText = 1406;
-constexpr int kTooManyStepsText = 1407;  // %ld: kMaxRunSteps
-
 // Every divisor of the model's coefficients and of the rows' scaling, in the configuration at
 // hand, by the name the person knows it by.
 void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
     const LoopConfig& c = s.config;
-    const std::string inertia =
-        std::string(param::Jd.name()) + " + " + std::string(param::Jn.name());
-    check.require(p.J, inertia);
+    check.require(p.J, InertiaSumName());
     if (!UsesRelayCurrentModel(c)) {
         check.require(p.Te, param::Te.name());
         const std::string RaTe =
@@ -35,8 +27,8 @@ void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     } else {
         check.require(p.Kt, param::Kt.name());
     }
-    if (c.ElasticLoadOn != 0) check.require(p.Jn, param::Jn.name());
-    if (c.PosLoopOn != 0 || c.ElasticLoadOn != 0) check.require(p.Ired, param::Ired.name());
+    if (c.ElasticLoadOn) check.require(p.Jn, param::Jn.name());
+    if (c.PosLoopOn || c.ElasticLoadOn) check.require(p.Ired, param::Ired.name());
 }
 
 std::string StepFormula(const DriveState& s) {
@@ -48,18 +40,18 @@ std::string StepFormula(const DriveState& s) {
 std::string RefusalText(PlanRefusal why, const DriveState& s) {
     switch (why) {
         case PlanRefusal::StepNotPositive: {
-            const std::string format(LoadString(kStepNotPositiveText));
+            const std::string format(LoadString(str::StepNotPositive));
             return FormatC(format.c_str(), StepFormula(s).c_str());
         }
         case PlanRefusal::TimeNotFinite:
-            return std::string(LoadString(kTimeNotFiniteText));
+            return std::string(LoadString(str::TimeNotFinite));
         case PlanRefusal::TimeStalls:
-            return std::string(LoadString(kTimeStallsText));
+            return std::string(LoadString(str::TimeStalls));
         case PlanRefusal::TooManySteps:
         case PlanRefusal::None:
             break;
     }
-    const std::string format(LoadString(kTooManyStepsText));
+    const std::string format(LoadString(str::TooManySteps));
     return FormatC(format.c_str(), kMaxRunSteps);
 }
 
@@ -71,6 +63,8 @@ void Refuse(Conversation& talk, std::string text) {
 }  // namespace
 
 std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
+    // The choice is shared with other two-way dialogs: this one always opens on the trapezoid.
+    state.Choice = 0;
     Form form = MakeIntegrationForm(state);
     if (!talk.fill(form)) return 0;
     ApplyIntegrationForm(form, state);
@@ -79,8 +73,7 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
     DivisorCheck check;
     RequireModelDivisors(state, check);
     if (!check.ok()) {
-        const std::string format(LoadString(str::DegenerateValue));
-        Refuse(talk, FormatC(format.c_str(), check.failed().c_str()));
+        Refuse(talk, RefusalText(check.failed()));
         return 0;
     }
     StepPlan plan;

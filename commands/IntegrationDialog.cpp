@@ -4,8 +4,7 @@
 
 namespace keldan {
 
-Form MakeIntegrationForm(DriveState& state) {
-    state.Choice = 0;
+Form MakeIntegrationForm(const DriveState& state) {
     Form f;
     f.id = kIntegrationDialog;
     f.caption = "Интегрирование";

@@ -12,9 +12,9 @@ inline constexpr int kIntParamField = 102;
 inline constexpr int kTrapezoidButton = 103;
 inline constexpr int kRungeKuttaButton = 104;
 
-// Resets Choice to 0 first, so the dialog always opens on the trapezoid method, then shows the
-// stored IntTime and IntParam.
-Form MakeIntegrationForm(DriveState& state);
+// The stored IntTime and IntParam, and the method of Choice (the integration command resets it
+// first, so the dialog always opens on the trapezoid method).
+Form MakeIntegrationForm(const DriveState& state);
 
 // OK: IntTime and IntParam from their fields (a text without a number keeps the value), the
 // method into Choice.

@@ -11,14 +11,15 @@ namespace keldan {
 // Dialog 1101: the eighteen drive parameters. Field ids are the controls' ids (ParamLabels.h).
 inline constexpr int kParamsDialog = 1101;
 
-// Without a current loop there is no current feedback, so opening the dialog sets Kt to 0 in
-// the state itself, whether the dialog is then confirmed or not.
-Form MakeParamsForm(DriveState& state);
+// The dialog as it opens on `state`: every parameter, editable where the configuration uses it.
+Form MakeParamsForm(const DriveState& state);
 // Reads every field in tab order, disabled ones too, then recomputes the derived quantities;
 // with the external torque off, Mv becomes 0.
 void ApplyParamsForm(const Form& form, DriveState& state);
 
-// The parameters command: the dialog, and what OK stores. 1 after OK, 0 after Cancel.
+// The parameters command: the dialog, and what OK stores. 1 after OK, 0 after Cancel. Without
+// a current loop there is no current feedback, so opening the dialog sets Kt to 0 in the state
+// itself, whether the dialog is then confirmed or not.
 std::int16_t RunParamsCommand(DriveState& state, Conversation& talk);
 
 }  // namespace keldan

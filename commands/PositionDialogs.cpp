@@ -27,7 +27,7 @@ void addSeparationBounds(Form& f, const DriveState& state) {
                                    std::string(kRadPerSecond), state.design.Wcs, false));
     FormField wn = NumberField(kLoadFrequencyField, std::string(kLoadFrequencyLabel),
                                std::string(kRadPerSecond), state.design.Wn, false);
-    if (state.config.ElasticLoadOn == 0) wn.text.clear();
+    if (!state.config.ElasticLoadOn) wn.text.clear();
     f.fields.push_back(wn);
 }
 

@@ -1,38 +1,14 @@
 #include "commands/PositionTuning.h"
 
-#include <cmath>
 #include <string>
-#include <string_view>
 
 #include "commands/PositionDialogs.h"
 #include "commands/TuningText.h"
-#include "core/DivisorCheck.h"
-#include "core/ParamLabels.h"
+#include "core/PositionRules.h"
 #include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
-
-inline float f(double v) {
-    return static_cast<float>(v);
-}
-
-// The upper end of the oscillation index's range ]1, 1.3] is the double 1.3, so the float
-// nearest to it (1.29999995) lies inside.
-constexpr double kMaxOscillationIndex = 1.3;
-
-// A P regulator has no time constant: the gain rule's factor Tp is then 1, which changes no bit.
-constexpr double kNoTimeConstant = 1.0;
-
-// Names of the values a refused design step reports, in the warnings' own genitive style.
-constexpr ParamLabel kKpcLabel{0, "Kрс =", ""};
-constexpr ParamLabel kKptLabel{0, "Kрт =", ""};
-constexpr ParamLabel kTpLabel{0, "Tп =", ""};
-constexpr std::string_view kEpos = "ошибки";
-constexpr std::string_view kAmax = "макс. ускорения";
-constexpr std::string_view kWcp = "частоты среза";
-constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
-constexpr std::string_view kPosLoopGain = "коэффициента усиления контура положения";
 
 enum class Step { Mode, QualityFactor, DynamicError, AdditionalData, Crossover, OscillationIndex };
 
@@ -48,66 +24,22 @@ constexpr Next go(Step s) {
 constexpr Next kDesigned{Next::Kind::Designed};
 constexpr Next kStopped{Next::Kind::Stopped};
 
-// The divisors of the gain rule: the speed-loop factors that the current/speed tuning put into
-// Kpc are divided out again.
-void requireGainDivisors(const DriveState& s, DivisorCheck& check) {
-    check.require(s.regs.Kpc, kKpcLabel.name());
-    if (s.config.CurLoopOn == 0) {
-        check.require(s.params.Ky, param::Ky.name());
-    } else if (s.config.CurRegKind == kRelay) {
-        check.require(s.params.Km, param::Km.name());
-    } else {
-        check.require(s.regs.Kpt, kKptLabel.name());
-        check.require(s.params.Ky, param::Ky.name());
-    }
-}
-
-// Kpp from the open-loop gain PosLoopGain; `timeConstant` is Tp for a PI regulator. Each
-// assignment is rounded when stored, as a later one reads it, so that with consistent data a P
-// design gives Dobr*Kc and a PI design (Amax/Epos)*Tp*Kc up to those roundings.
-float positionRegulatorGain(const DriveState& s, double timeConstant) {
-    const DriveParams& p = s.params;
-    const RegulatorSettings& r = s.regs;
-    const double g = s.gains.PosLoopGain;
-    float kpp = 0;
-    if (s.config.CurLoopOn == 0) {
-        kpp = f(g * p.Kw * timeConstant / (double(r.Kpc) * p.Ky));
-    } else if (s.config.CurRegKind == kRelay) {
-        kpp = f(g * timeConstant * p.Kt * p.J / (double(p.Km) * r.Kpc));
-    } else {
-        kpp = f(g * p.Kw * timeConstant / (double(r.Kpc) * r.Kpt * p.Ky));
-        if (r.Tt != 0) kpp = f(double(r.Tt) * kpp);
-    }
-    if (r.Tc != 0) kpp = f(double(r.Tc) * kpp);
-    return kpp;
-}
-
-// The position loop must stay below a third of the speed-loop crossover and half the load's
-// natural frequency, or the loops interact. Equality passes; a value that is not a number fails.
-bool clearOfInnerLoops(const DriveState& s, float value) {
-    return double(s.design.Wcs) / 3.0 >= value && double(s.design.Wn) / 2.0 >= value;
-}
-
-bool insideOscillationRange(float mp) {
-    return mp <= kMaxOscillationIndex && 1.0 < mp;
-}
-
 void appendFrequencies(std::string& text, const DriveState& s, int wcsText, int wnText) {
     AppendValue(text, wcsText, s.design.Wcs);
-    if (s.config.ElasticLoadOn == 1) AppendValue(text, wnText, s.design.Wn);
+    if (s.config.ElasticLoadOn) AppendValue(text, wnText, s.design.Wn);
 }
 
 // The bounds are printed as computed, in double, not as stored floats.
 std::string separationWarning(const DriveState& s) {
     std::string text;
-    appendFrequencies(text, s, 1276, 1277);
-    AppendText(text, 1278);
-    AppendValue(text, 1279, double(s.design.Wcs) / 3.0);
-    if (s.config.ElasticLoadOn == 1) {
-        AppendText(text, 1280);
-        AppendValue(text, 1281, double(s.design.Wn) / 2.0);
+    appendFrequencies(text, s, str::SeparationWcs, str::SeparationWn);
+    AppendText(text, str::SeparationWcsRule);
+    AppendValue(text, str::SeparationWcsBound, double(s.design.Wcs) / 3.0);
+    if (s.config.ElasticLoadOn) {
+        AppendText(text, str::SeparationWnRule);
+        AppendValue(text, str::SeparationWnBound, double(s.design.Wn) / 2.0);
     }
-    AppendText(text, 1282);
+    AppendText(text, str::SeparationReason);
     return text;
 }
 
@@ -123,6 +55,17 @@ bool openDialog(const DriveState& state, Conversation& talk, Make make, Apply ap
     return true;
 }
 
+// Stores what a design step computed. Designed and Rejected land in the state; a refusal is
+// warned of and stores nothing.
+bool landed(const PositionStep& step, DriveState& state, Conversation& talk) {
+    if (step.verdict == PositionVerdict::Refused) {
+        RefuseTuning(talk, step.refusal);
+        return false;
+    }
+    step.settings.StoreIn(state);
+    return true;
+}
+
 // Step 1: which data the P regulator is designed from.
 Next chooseMode(DriveState& state, Conversation& talk) {
     Form form = MakePositionModeForm(state);
@@ -131,64 +74,44 @@ Next chooseMode(DriveState& state, Conversation& talk) {
     return go(state.Choice == 0 ? Step::QualityFactor : Step::DynamicError);
 }
 
-// The P regulator for the quality factor in Dobr, once Dobr has passed the separation test.
-bool designPRegulator(DriveState& work, Conversation& talk) {
-    DivisorCheck check;
-    requireGainDivisors(work, check);
-    if (!check.ok()) {
-        RefuseTuning(talk, check.failed());
-        return false;
-    }
-    work.gains.PosLoopGain = f(double(work.gains.SpeedLoopGain) * work.design.Dobr);
-    work.regs.Tp = 0;
-    work.regs.InvTp = 0;
-    work.regs.Kpp = positionRegulatorGain(work, kNoTimeConstant);
-    work.config.PosRegKind = kP;
-    return true;
-}
-
 // Step 2: P regulator for a quality factor the person gives.
 Next designByQualityFactor(DriveState& state, Conversation& talk) {
     DriveState work;
     if (!openDialog(state, talk, MakeQualityFactorForm, ApplyQualityFactorForm, work))
         return kStopped;
-    if (!clearOfInnerLoops(work, work.design.Dobr)) {
-        state = work;
-        talk.warn(Text(str::Attention), separationWarning(state));
+    const PositionStep step = DesignForQualityFactor(work);
+    if (!landed(step, state, talk)) return kStopped;
+    if (step.verdict == PositionVerdict::Rejected) {
+        talk.warn(LoadString(str::Attention), separationWarning(state));
         return go(Step::Mode);
     }
-    if (!designPRegulator(work, talk)) return kStopped;
-    state = work;
     std::string text;
-    AppendText(text, 1274);
-    AppendValue(text, 1275, state.regs.Kpp);
-    talk.tell(Text(str::Information), text);
+    AppendText(text, str::PosRegPDesigned);
+    AppendValue(text, str::PosRegPGain, state.regs.Kpp);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
-// Step 3: P regulator for the quality factor that the allowed dynamic error demands. An Epos of
-// 0 makes Dobr infinite (or not a number), which the separation test turns down.
+// Step 3: P regulator for the quality factor that the allowed dynamic error demands.
 Next designByDynamicError(DriveState& state, Conversation& talk) {
     DriveState work;
     if (!openDialog(state, talk, MakeDynamicErrorForm, ApplyDynamicErrorForm, work))
         return kStopped;
-    work.design.Dobr = f(double(work.design.Vmax) / work.design.Epos);
-    if (!clearOfInnerLoops(work, work.design.Dobr)) {
-        state = work;
+    const PositionStep step = DesignForDynamicError(work);
+    if (!landed(step, state, talk)) return kStopped;
+    if (step.verdict == PositionVerdict::Rejected) {
         std::string text = separationWarning(state);
-        AppendText(text, 1284);
-        AppendText(text, 1285);
-        talk.warn(Text(str::Attention), text);
+        AppendText(text, str::OnlyPIPositionRegulator);
+        AppendText(text, str::NeedAdditionalData);
+        talk.warn(LoadString(str::Attention), text);
         return go(Step::AdditionalData);
     }
-    if (!designPRegulator(work, talk)) return kStopped;
-    state = work;
     std::string text;
-    AppendText(text, 1274);
-    AppendValue(text, 1275, state.regs.Kpp);
-    AppendValue(text, 1283, state.design.Dobr);
-    appendFrequencies(text, state, 1276, 1277);
-    talk.tell(Text(str::Information), text);
+    AppendText(text, str::PosRegPDesigned);
+    AppendValue(text, str::PosRegPGain, state.regs.Kpp);
+    AppendValue(text, str::QualityFactorDobr, state.design.Dobr);
+    appendFrequencies(text, state, str::SeparationWcs, str::SeparationWn);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
@@ -202,120 +125,49 @@ Next chooseAdditionalData(DriveState& state, Conversation& talk) {
     return go(state.Choice == 0 ? Step::Crossover : Step::OscillationIndex);
 }
 
-// Step 5: PI regulator for a given crossover Wcp; the oscillation index it gives must lie in
-// ]1, 1.3]. Wcs and Wn are shown for reference only: Wcp is not tested against them.
+// Step 5: PI regulator for a given crossover Wcp.
 Next designByCrossover(DriveState& state, Conversation& talk) {
     DriveState work;
     if (!openDialog(state, talk, MakeCrossoverForm, ApplyCrossoverForm, work)) return kStopped;
-    PositionDesign& d = work.design;
-    TuningGains& g = work.gains;
-    DivisorCheck check;
-    check.require(d.Epos, kEpos);
-    check.require(g.SpeedLoopGain, kSpeedLoopGain);
-    check.require(d.Wcp, kWcp);
-    if (!check.ok()) {
-        RefuseTuning(talk, check.failed());
-        return kStopped;
-    }
-    g.PosLoopGain = f(double(g.SpeedLoopGain) * d.Amax / d.Epos);
-    // Mp = 1/(1 - Amax/(Epos*Wcp^2)) for consistent data.
-    d.Mp = f(1.0 / (1.0 - g.PosLoopGain / (double(g.SpeedLoopGain) * d.Wcp * d.Wcp)));
-    if (!insideOscillationRange(d.Mp)) {
-        state = work;
+    const PositionStep step = DesignForCrossover(work);
+    if (!landed(step, state, talk)) return kStopped;
+    if (step.verdict == PositionVerdict::Rejected) {
         std::string text;
-        AppendValue(text, 1292, state.design.Mp);
-        for (int id : {1293, 1294, 1295, 1296}) AppendText(text, id);
-        talk.warn(Text(str::Attention), text);
+        AppendValue(text, str::RangeMp, state.design.Mp);
+        for (int id :
+             {str::RangeStability, str::RangeLimits, str::RangeRaiseCrossover, str::RangeUseIndex})
+            AppendText(text, id);
+        talk.warn(LoadString(str::Attention), text);
         return go(Step::AdditionalData);
     }
-    check.require(g.PosLoopGain, kPosLoopGain);
-    requireGainDivisors(work, check);
-    RegulatorSettings& r = work.regs;
-    if (check.ok()) {
-        r.Tp = f(double(d.Wcp) * g.SpeedLoopGain / g.PosLoopGain);  // Tp = Wcp*Epos/Amax
-        check.require(r.Tp, kTpLabel.name());
-    }
-    if (!check.ok()) {
-        RefuseTuning(talk, check.failed());
-        return kStopped;
-    }
-    r.InvTp = f(1.0 / r.Tp);
-    r.Kpp = positionRegulatorGain(work, r.Tp);
-    work.config.PosRegKind = kPI;
-    state = work;
     std::string text;
-    AppendValue(text, 1286, state.design.Mp);
-    AppendText(text, 1287);
-    AppendValue(text, 1288, state.regs.Kpp);
-    AppendValue(text, 1289, state.regs.Tp);
-    appendFrequencies(text, state, 1290, 1291);
-    talk.tell(Text(str::Information), text);
+    AppendValue(text, str::CrossoverMp, state.design.Mp);
+    AppendText(text, str::CrossoverPosRegPI);
+    AppendValue(text, str::CrossoverKpp, state.regs.Kpp);
+    AppendValue(text, str::CrossoverTp, state.regs.Tp);
+    appendFrequencies(text, state, str::CrossoverWcs, str::CrossoverWn);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
-// Step 6: PI regulator for a given oscillation index Mp; the crossover Wcp it gives must pass
-// the separation test. An index that gives no real time constant (not above 1, or not finite,
-// or data of the wrong sign) leaves Tp, InvTp and Wcp as they were and fails like a crossover
-// that is too high.
+// Step 6: PI regulator for a given oscillation index Mp.
 Next designByOscillationIndex(DriveState& state, Conversation& talk) {
     DriveState work;
     if (!openDialog(state, talk, MakeOscillationIndexForm, ApplyOscillationIndexForm, work))
         return kStopped;
-    PositionDesign& d = work.design;
-    TuningGains& g = work.gains;
-    RegulatorSettings& r = work.regs;
-    DivisorCheck check;
-    check.require(d.Epos, kEpos);
-    check.require(g.SpeedLoopGain, kSpeedLoopGain);
-    if (!check.ok()) {
-        RefuseTuning(talk, check.failed());
-        return kStopped;
-    }
-    g.PosLoopGain = f(double(g.SpeedLoopGain) * d.Amax / d.Epos);
-    const bool indexAboveOne = double(d.Mp) > 1.0 && std::isfinite(d.Mp);
-    double radicand = 0;
-    if (indexAboveOne) {
-        check.require(d.Amax, kAmax);
-        check.require(g.PosLoopGain, kPosLoopGain);
-        if (!check.ok()) {
-            RefuseTuning(talk, check.failed());
-            return kStopped;
-        }
-        radicand = double(g.SpeedLoopGain) * d.Mp / ((double(d.Mp) - 1.0) * g.PosLoopGain);
-    }
-    if (!(radicand > 0)) {
-        state = work;
-        talk.warn(Text(str::Attention), separationWarning(state));
+    const PositionStep step = DesignForOscillationIndex(work);
+    if (!landed(step, state, talk)) return kStopped;
+    if (step.verdict == PositionVerdict::Rejected) {
+        talk.warn(LoadString(str::Attention), separationWarning(state));
         return go(Step::AdditionalData);
     }
-    r.Tp = f(std::sqrt(radicand));  // Tp = sqrt(Mp*Epos/((Mp-1)*Amax))
-    check.require(r.Tp, kTpLabel.name());
-    if (!check.ok()) {
-        RefuseTuning(talk, check.failed());
-        return kStopped;
-    }
-    r.InvTp = f(1.0 / r.Tp);
-    d.Wcp = f(double(d.Mp) / ((double(d.Mp) - 1.0) * r.Tp));
-    if (!clearOfInnerLoops(work, d.Wcp)) {
-        state = work;
-        talk.warn(Text(str::Attention), separationWarning(state));
-        return go(Step::AdditionalData);
-    }
-    requireGainDivisors(work, check);
-    if (!check.ok()) {
-        RefuseTuning(talk, check.failed());
-        return kStopped;
-    }
-    r.Kpp = positionRegulatorGain(work, r.Tp);
-    work.config.PosRegKind = kPI;
-    state = work;
     std::string text;
-    AppendValue(text, 1297, state.design.Wcp);
-    AppendText(text, 1298);
-    AppendValue(text, 1299, state.regs.Kpp);
-    AppendValue(text, 1300, state.regs.Tp);
-    appendFrequencies(text, state, 1301, 1302);
-    talk.tell(Text(str::Information), text);
+    AppendValue(text, str::IndexWcp, state.design.Wcp);
+    AppendText(text, str::IndexPosRegPI);
+    AppendValue(text, str::IndexKpp, state.regs.Kpp);
+    AppendValue(text, str::IndexTp, state.regs.Tp);
+    appendFrequencies(text, state, str::IndexWcs, str::IndexWn);
+    talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 

@@ -10,20 +10,15 @@
 namespace keldan {
 namespace {
 
-// String-table texts of the save's warnings: the file's name, then the system's reason.
-constexpr int kReportNotOpened = 1420;
-constexpr int kReportNotWritten = 1421;
-constexpr int kReportPartlyWritten = 1422;
-constexpr int kReportNotClosed = 1423;
-
+// The save's warning for a failure: the file's name, then the system's reason.
 int failureText(const AppendOutcome& outcome) {
     switch (outcome.failure) {
         case AppendOutcome::Failure::Open:
-            return kReportNotOpened;
+            return str::ReportNotOpened;
         case AppendOutcome::Failure::Write:
-            return outcome.restored ? kReportNotWritten : kReportPartlyWritten;
+            return outcome.restored ? str::ReportNotWritten : str::ReportPartlyWritten;
         default:
-            return kReportNotClosed;
+            return str::ReportNotClosed;
     }
 }
 
@@ -33,6 +28,11 @@ bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, 
     // The whole section is built first, so the file receives it in one write or not at all.
     const std::string section = BuildReportSection(state, state.VariantNo);
     const AppendOutcome outcome = AppendWhole(path, section, sync);
+    if (outcome.tornBytesRemoved > 0) {
+        const std::string format(LoadString(str::TornSectionRemoved));
+        talk.warn(LoadString(str::Attention),
+                  FormatC(format.c_str(), path.c_str(), outcome.tornBytesRemoved));
+    }
     if (!outcome.ok()) {
         const std::string format(LoadString(failureText(outcome)));
         talk.warn(LoadString(str::Attention),

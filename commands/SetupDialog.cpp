@@ -5,10 +5,6 @@
 namespace keldan {
 namespace {
 
-constexpr int kOscillationIndex = 1203;
-constexpr int kModularOptimum = 1204;
-constexpr int kSymmetricOptimum = 1205;
-
 int selectable(int i, size_t size) {
     return i >= 0 && static_cast<size_t>(i) < size ? i : -1;
 }
@@ -18,34 +14,35 @@ int selectable(int i, size_t size) {
 void ApplySetupDefaultsIfPending(DriveState& state) {
     if (state.SetupDefaultsPending == 0) return;
     LoopConfig& c = state.config;
-    c.PosLoopOn = 0;
-    c.CurLoopOn = 1;
-    c.ExtTorqueOn = 1;
-    c.ElasticLoadOn = 0;
+    c.PosLoopOn = false;
+    c.CurLoopOn = true;
+    c.ExtTorqueOn = true;
+    c.ElasticLoadOn = false;
     c.CurRegKind = kPI;
     c.SpeedRegKind = kPI;
     c.SpeedTuneKind = 1;
-    c.CurLimitOn = 0;
-    c.SpeedLimitOn = 0;
+    c.CurLimitOn = false;
+    c.SpeedLimitOn = false;
     state.SetupDefaultsPending = 0;
 }
 
 SetupDialog::SetupDialog(DriveState& state) : state_(state) {
     const LoopConfig& c = state.config;
-    pairs_[index(SetupPair::PosLoop)].on = c.PosLoopOn != 0;
-    pairs_[index(SetupPair::CurLoop)].on = c.CurLoopOn != 0;
-    pairs_[index(SetupPair::ExtTorque)].on = c.ExtTorqueOn != 0;
-    pairs_[index(SetupPair::ElasticLoad)].on = c.ElasticLoadOn != 0;
-    pairs_[index(SetupPair::CurLimit)].on = c.CurLimitOn != 0;
-    pairs_[index(SetupPair::SpeedLimit)].on = c.SpeedLimitOn != 0;
+    pairs_[index(SetupPair::PosLoop)].on = c.PosLoopOn;
+    pairs_[index(SetupPair::CurLoop)].on = c.CurLoopOn;
+    pairs_[index(SetupPair::ExtTorque)].on = c.ExtTorqueOn;
+    pairs_[index(SetupPair::ElasticLoad)].on = c.ElasticLoadOn;
+    pairs_[index(SetupPair::CurLimit)].on = c.CurLimitOn;
+    pairs_[index(SetupPair::SpeedLimit)].on = c.SpeedLimitOn;
     // The lists are unsorted: an entry's index is the regulator kind.
-    currentList_ = {LoadString(1208), LoadString(1206), LoadString(1207)};
+    currentList_ = {LoadString(str::CurRegPI), LoadString(str::CurRegP),
+                    LoadString(str::CurRegRelay)};
     currentIndex_ = selectable(c.CurRegKind, currentList_.size());
-    speedList_ = {LoadString(1201), LoadString(1202)};
+    speedList_ = {LoadString(str::SpeedRegPI), LoadString(str::SpeedRegP)};
     speedIndex_ = selectable(c.SpeedRegKind, speedList_.size());
     fillTuningList();
-    pairs_[index(SetupPair::SpeedLimit)].enabled = c.PosLoopOn != 0;
-    pairs_[index(SetupPair::CurLimit)].enabled = c.CurLoopOn != 0;
+    pairs_[index(SetupPair::SpeedLimit)].enabled = c.PosLoopOn;
+    pairs_[index(SetupPair::CurLimit)].enabled = c.CurLoopOn;
 }
 
 // Offers only the criteria the tuning implements for the regulators chosen; where there is
@@ -55,22 +52,23 @@ void SetupDialog::fillTuningList() {
     tuningList_.clear();
     const bool speedP = c.SpeedRegKind == kP;
     const bool speedPI = c.SpeedRegKind == kPI;
-    if (c.CurLoopOn == 0 || (speedP && (c.CurRegKind == kPI || c.CurRegKind == kP))) {
-        tuningList_ = {LoadString(kModularOptimum)};
+    if (!c.CurLoopOn || (speedP && (c.CurRegKind == kPI || c.CurRegKind == kP))) {
+        tuningList_ = {LoadString(str::TuneModularOptimum)};
         tuningIndex_ = 0;
         c.SpeedTuneKind = 1;
     } else if (c.CurRegKind == kP && speedPI) {
-        tuningList_ = {LoadString(kOscillationIndex), LoadString(kModularOptimum)};
+        tuningList_ = {LoadString(str::TuneOscillationIndex), LoadString(str::TuneModularOptimum)};
         tuningIndex_ = selectable(c.SpeedTuneKind, tuningList_.size());
     } else if (c.CurRegKind == kPI && speedPI) {
-        tuningList_ = {LoadString(kOscillationIndex), LoadString(kSymmetricOptimum)};
+        tuningList_ = {LoadString(str::TuneOscillationIndex),
+                       LoadString(str::TuneSymmetricOptimum)};
         tuningIndex_ = selectable(c.SpeedTuneKind, tuningList_.size());
     } else if (c.CurRegKind == kRelay && speedP) {
-        tuningList_ = {LoadString(kModularOptimum)};
+        tuningList_ = {LoadString(str::TuneModularOptimum)};
         tuningIndex_ = 0;
         c.SpeedTuneKind = 1;
     } else if (c.CurRegKind == kRelay && speedPI) {
-        tuningList_ = {LoadString(kOscillationIndex)};
+        tuningList_ = {LoadString(str::TuneOscillationIndex)};
         tuningIndex_ = 0;
         c.SpeedTuneKind = 0;
     } else {
@@ -97,14 +95,14 @@ void SetupDialog::selectTuning(int i) {
 void SetupDialog::tick() {
     LoopConfig& c = state_.config;
     const bool curLoop = isOn(SetupPair::CurLoop);
-    if (curLoop != (c.CurLoopOn != 0)) {
-        c.CurLoopOn = curLoop ? 1 : 0;
+    if (curLoop != c.CurLoopOn) {
+        c.CurLoopOn = curLoop;
         pairs_[index(SetupPair::CurLimit)].enabled = curLoop;
         fillTuningList();
     }
     const bool posLoop = isOn(SetupPair::PosLoop);
-    if (posLoop != (c.PosLoopOn != 0)) {
-        c.PosLoopOn = posLoop ? 1 : 0;
+    if (posLoop != c.PosLoopOn) {
+        c.PosLoopOn = posLoop;
         pairs_[index(SetupPair::SpeedLimit)].enabled = posLoop;
     }
 }

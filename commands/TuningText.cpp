@@ -7,10 +7,6 @@
 
 namespace keldan {
 
-std::string_view Text(int id) {
-    return LoadString(id);
-}
-
 void AppendText(std::string& message, int id) {
     message += LoadString(id);
 }
@@ -20,9 +16,8 @@ void AppendValue(std::string& message, int id, double value) {
     message += FormatC(format.c_str(), value);
 }
 
-void RefuseTuning(Conversation& talk, std::string_view valueName) {
-    const std::string format(LoadString(str::DegenerateValue));
-    std::string text = FormatC(format.c_str(), std::string(valueName).c_str());
+void RefuseTuning(Conversation& talk, const Refusal& refusal) {
+    std::string text = RefusalText(refusal);
     AppendText(text, str::TuningImpossible);
     talk.warn(LoadString(str::Attention), text);
 }

@@ -4,17 +4,17 @@
 #include <string_view>
 
 #include "commands/Conversation.h"
+#include "core/DivisorCheck.h"
 
 namespace keldan {
 
 // Message texts are assembled from string-table entries; an entry holding "%7.7f" is formatted
 // with the value named, the float widened to double (or a double result printed as it is).
-std::string_view Text(int id);
 void AppendText(std::string& message, int id);
 void AppendValue(std::string& message, int id, double value);
 
 // The warning with which the tuning refuses data it would divide by zero with: names the value
 // and changes nothing.
-void RefuseTuning(Conversation& talk, std::string_view valueName);
+void RefuseTuning(Conversation& talk, const Refusal& refusal);
 
 }  // namespace keldan

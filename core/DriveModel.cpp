@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/ModelShape.h"
+#include "core/Rounding.h"
 
 namespace keldan {
 namespace {
 
-inline float f(double v) {
-    return static_cast<float>(v);
-}
+// Every store rounds once, as StoreFloat does.
+constexpr auto f = StoreFloat;
 inline bool on(std::int16_t flag) {
     return flag != 0;
 }

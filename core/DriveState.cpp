@@ -1,5 +1,6 @@
 #include "core/DriveState.h"
 
+#include "core/Rounding.h"
 #include "resources/StringTable.h"
 
 namespace keldan {
@@ -13,14 +14,14 @@ constexpr float ResultRow::*kColumns[kResultColumns] = {
 // Menu order puts the speed-regulator input first, so the variable is not its column. The short
 // name of variable 1 has a Latin p where its menu text has a Cyrillic р.
 const ResultVarInfo kResultVars[kResultVarCount] = {
-    {4, "Uрс", LoadString(1311), LoadString(1319)},
-    {3, "Uрт", LoadString(1312), LoadString(1320)},
-    {2, "Uя", LoadString(1313), LoadString(1321)},
-    {1, "Iя", LoadString(1314), LoadString(1322)},
-    {0, "Ск.", LoadString(1315), LoadString(1323)},
-    {5, "Уг.", LoadString(1316), LoadString(1324)},
-    {6, "Ск.н.", LoadString(1317), LoadString(1325)},
-    {7, "Уг.н.", LoadString(1318), LoadString(1326)},
+    {4, "Uрс", LoadString(str::ShortNameFirst + 0), LoadString(str::FullNameFirst + 0)},
+    {3, "Uрт", LoadString(str::ShortNameFirst + 1), LoadString(str::FullNameFirst + 1)},
+    {2, "Uя", LoadString(str::ShortNameFirst + 2), LoadString(str::FullNameFirst + 2)},
+    {1, "Iя", LoadString(str::ShortNameFirst + 3), LoadString(str::FullNameFirst + 3)},
+    {0, "Ск.", LoadString(str::ShortNameFirst + 4), LoadString(str::FullNameFirst + 4)},
+    {5, "Уг.", LoadString(str::ShortNameFirst + 5), LoadString(str::FullNameFirst + 5)},
+    {6, "Ск.н.", LoadString(str::ShortNameFirst + 6), LoadString(str::FullNameFirst + 6)},
+    {7, "Уг.н.", LoadString(str::ShortNameFirst + 7), LoadString(str::FullNameFirst + 7)},
 };
 
 }  // namespace
@@ -40,10 +41,10 @@ int ResultVarColumn(int v) {
 }
 
 void UpdateDerivedQuantities(DriveParams& p) {
-    p.J = static_cast<float>(double(p.Jd) + p.Jn);
-    p.Tm = static_cast<float>((double(p.J) * p.Ra) / (double(p.Km) * p.Kw));
-    p.UpcKc = static_cast<float>(double(p.Upc) * p.Kc);
-    p.UptKt = static_cast<float>(double(p.Upt) * p.Kt);
+    p.J = StoreFloat(double(p.Jd) + p.Jn);
+    p.Tm = StoreFloat((double(p.J) * p.Ra) / (double(p.Km) * p.Kw));
+    p.UpcKc = StoreFloat(double(p.Upc) * p.Kc);
+    p.UptKt = StoreFloat(double(p.Upt) * p.Kt);
 }
 
 DriveState MakeStartupState() {

@@ -41,17 +41,17 @@ inline constexpr std::int16_t kPI = 0;
 inline constexpr std::int16_t kP = 1;
 inline constexpr std::int16_t kRelay = 2;  // current regulator only
 
-// The loop configuration; all zero until the setup command applies its defaults.
+// The loop configuration; all off and zero until the setup command applies its defaults.
 struct LoopConfig {
-    std::int16_t PosLoopOn = 0;
-    std::int16_t CurLoopOn = 0;
-    std::int16_t ExtTorqueOn = 0;
-    std::int16_t ElasticLoadOn = 0;
+    bool PosLoopOn = false;
+    bool CurLoopOn = false;
+    bool ExtTorqueOn = false;
+    bool ElasticLoadOn = false;
     std::int16_t CurRegKind = 0;     // 0 PI, 1 P, 2 relay
     std::int16_t SpeedRegKind = 0;   // 0 PI, 1 P
     std::int16_t SpeedTuneKind = 0;  // index in the setup dialog's tuning list
-    std::int16_t CurLimitOn = 0;
-    std::int16_t SpeedLimitOn = 0;
+    bool CurLimitOn = false;
+    bool SpeedLimitOn = false;
     std::int16_t PosRegKind = 0;  // decided by the position design: 0 PI, 1 P
 };
 
@@ -141,7 +141,7 @@ struct DriveState {
     std::int16_t PlotVar = -1;
     std::int16_t MarkRow = -1;
     std::int16_t HelpPending = 0;
-    std::int16_t VariantNo = 1;
+    std::int32_t VariantNo = 1;  // a long batch session counts past 32767
     std::int16_t SetupDefaultsPending = 1;
 };
 

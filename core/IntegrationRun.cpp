@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "core/Rounding.h"
+
 namespace keldan {
 namespace {
 
-inline float f(double v) {
-    return static_cast<float>(v);
-}
+// Every store rounds once, as StoreFloat does.
+constexpr auto f = StoreFloat;
 
 constexpr int kRowsPerRun = kResultRows;
 // Rows are due every IntTime/100.

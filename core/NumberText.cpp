@@ -1,7 +1,9 @@
 #include "core/NumberText.h"
 
 #include <locale.h>
+#include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,47 @@ class CLocaleScope {
     locale_t previous_;
 };
 
+bool isDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// White space as the C locale's isspace knows it.
+bool isSpace(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+size_t skipDigits(std::string_view text, size_t at) {
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+
 }  // namespace
+
+std::string_view LeadingDecimalNumber(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    const size_t begin = at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const size_t intBegin = at;
+    at = skipDigits(text, at);
+    size_t digits = at - intBegin;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fracBegin = at + 1;
+        const size_t fracEnd = skipDigits(text, fracBegin);
+        digits += fracEnd - fracBegin;
+        // A point with no digit on either side is no number: "." or "-.".
+        if (digits > 0) at = fracEnd;
+    }
+    if (digits == 0) return {};
+    // The exponent belongs to the number only when it has digits: "1e" and "1e+" read as 1.
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        size_t exp = at + 1;
+        if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
+        const size_t expEnd = skipDigits(text, exp);
+        if (expEnd > exp) at = expEnd;
+    }
+    return text.substr(begin, at - begin);
+}
 
 std::string FormatC(const char* format, ...) {
     CLocaleScope c;
@@ -55,14 +97,21 @@ std::string FormatField(float value) {
     return FormatC("%7.7f", static_cast<double>(value));
 }
 
-bool ParseField(std::string_view text, float& value) {
-    const std::string buffer(text);  // strtof needs the terminator
+FieldNumber ReadFieldNumber(std::string_view text, float& value) {
+    const std::string_view number = LeadingDecimalNumber(text);
+    if (number.empty()) return FieldNumber::None;
+    const std::string buffer(number);  // strtof needs the terminator
     CLocaleScope c;
-    char* end = nullptr;
-    const float parsed = std::strtof(buffer.c_str(), &end);
-    if (end == buffer.c_str()) return false;
+    errno = 0;
+    const float parsed = std::strtof(buffer.c_str(), nullptr);
+    // Overflow gives an infinity with ERANGE; underflow (a zero or a denormal) is a number.
+    if (errno == ERANGE && std::isinf(parsed)) return FieldNumber::OutOfRange;
     value = parsed;
-    return true;
+    return FieldNumber::Read;
+}
+
+bool ParseField(std::string_view text, float& value) {
+    return ReadFieldNumber(text, value) == FieldNumber::Read;
 }
 
 }  // namespace keldan

@@ -29,7 +29,7 @@ void appendParameters(std::string& out, const DriveParams& p) {
 }
 
 void appendCurrentLoop(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (c.CurLoopOn == 0) {
+    if (!c.CurLoopOn) {
         out += t::kNoCurrentLoop;
         return;
     }
@@ -39,7 +39,7 @@ void appendCurrentLoop(std::string& out, const LoopConfig& c, const DriveParams&
         out += t::kCurrentRegPI;
     else
         out += t::kCurrentRegRelay;
-    if (c.CurLimitOn == 0)
+    if (!c.CurLimitOn)
         out += t::kNoCurrentLimit;
     else
         out += FormatC(t::kCurrentLimit, d(p.Upt));
@@ -47,7 +47,7 @@ void appendCurrentLoop(std::string& out, const LoopConfig& c, const DriveParams&
 
 // Five separate tests, not a chain: with the kinds in their ranges exactly one of them holds.
 void appendSpeedTuning(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (c.CurLoopOn == 0) {
+    if (!c.CurLoopOn) {
         out += t::kModularOptimum;
         return;
     }
@@ -71,13 +71,13 @@ void appendSpeedTuning(std::string& out, const LoopConfig& c, const DriveParams&
 }
 
 void appendPositionLoop(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (c.PosLoopOn == 0) {
+    if (!c.PosLoopOn) {
         out += t::kNoPositionLoop;
         out += FormatC(t::kSpeedReference, d(p.Upc));
         return;
     }
     out += c.PosRegKind == kPI ? t::kPositionRegPI : t::kPositionRegP;
-    if (c.SpeedLimitOn == 0)
+    if (!c.SpeedLimitOn)
         out += t::kNoSpeedLimit;
     else
         out += FormatC(t::kSpeedLimit, d(p.Upc));
@@ -86,20 +86,20 @@ void appendPositionLoop(std::string& out, const LoopConfig& c, const DriveParams
 }
 
 void appendLoad(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (c.ElasticLoadOn == 0) {
+    if (!c.ElasticLoadOn) {
         out += t::kRigidLoad;
         return;
     }
     out += t::kElasticLoad;
     // With a position loop its paragraph has already given the gear ratio.
-    if (c.PosLoopOn == 0) out += FormatC(t::kGearRatio, d(p.Ired));
+    if (!c.PosLoopOn) out += FormatC(t::kGearRatio, d(p.Ired));
     out += FormatC(t::kStiffness, d(p.Cn));
     out += FormatC(t::kLosses, d(p.Xn));
 }
 
 void appendSettings(std::string& out, const LoopConfig& c, const RegulatorSettings& r) {
     // Without a current regulator of its own tuning the block starts at the speed regulator.
-    if (c.CurLoopOn == 0 || c.CurRegKind == kRelay) {
+    if (!c.CurLoopOn || c.CurRegKind == kRelay) {
         out += FormatC(t::kSpeedGainFirst, d(r.Kpc));
         if (c.SpeedRegKind == kPI) out += FormatC(t::kSpeedTime, d(r.Tc));
     } else {
@@ -108,7 +108,7 @@ void appendSettings(std::string& out, const LoopConfig& c, const RegulatorSettin
         out += FormatC(t::kSpeedGain, d(r.Kpc));
         if (c.SpeedRegKind == kPI) out += FormatC(t::kSpeedTime, d(r.Tc));
     }
-    if (c.PosLoopOn == 1) {
+    if (c.PosLoopOn) {
         out += FormatC(t::kPositionGain, d(r.Kpp));
         if (c.PosRegKind == kPI) out += FormatC(t::kPositionTime, d(r.Tp));
     }
@@ -123,7 +123,7 @@ void appendTables(std::string& out, const LoopConfig& c, const ResultTable& tabl
         out += FormatC(t::kRowSpeedCurrent, d(row.w), d(row.Ia));
         out += FormatC(t::kRowVoltages, d(row.Ua), d(row.Urt));
     }
-    if (c.ElasticLoadOn == 1) {
+    if (c.ElasticLoadOn) {
         out += t::kTableGap;
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
@@ -131,7 +131,7 @@ void appendTables(std::string& out, const LoopConfig& c, const ResultTable& tabl
             out += FormatC(t::kRowLoad, d(row.wLoad), d(row.phiLoad));
         }
     }
-    if (c.PosLoopOn == 1) {
+    if (c.PosLoopOn) {
         out += t::kTableGap;
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
@@ -154,7 +154,7 @@ std::string ReportSectionText(const DriveState& state, int variantNo) {
     appendSpeedTuning(out, c, p);
     appendPositionLoop(out, c, p);
     appendLoad(out, c, p);
-    if (c.ExtTorqueOn == 0)
+    if (!c.ExtTorqueOn)
         out += t::kNoExternalTorque;
     else
         out += FormatC(t::kExternalTorque, d(p.Mv));

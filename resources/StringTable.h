@@ -7,9 +7,71 @@ namespace keldan {
 // Ids of the program's string table. The numbers are the ones the dialogs, messages and the
 // results-table headings are known by; texts are UTF-8, byte for byte as the program shows them.
 namespace str {
+// The setup dialog's lists: speed regulators, tuning criteria, current regulators.
+inline constexpr int SpeedRegPI = 1201;
+inline constexpr int SpeedRegP = 1202;
+inline constexpr int TuneOscillationIndex = 1203;
+inline constexpr int TuneModularOptimum = 1204;
+inline constexpr int TuneSymmetricOptimum = 1205;
+inline constexpr int CurRegP = 1206;
+inline constexpr int CurRegRelay = 1207;
+inline constexpr int CurRegPI = 1208;
+// Captions, and the question of the tuning.
 inline constexpr int Attention = 1250;    // caption of warnings and questions
 inline constexpr int Information = 1251;  // caption of results and confirmations
 inline constexpr int AskTuning = 1252;
+// The current/speed tuning's messages; %7.7f: the value named.
+inline constexpr int InertiaJ = 1253;
+inline constexpr int TimeConstantTm = 1254;
+inline constexpr int NoCurrentLoop = 1255;
+inline constexpr int NoCurSpeedRegP = 1256;
+inline constexpr int NoCurSpeedRegPGain = 1257;
+inline constexpr int NoCurSpeedRegPI = 1258;
+inline constexpr int NoCurSpeedRegPIGain = 1259;
+inline constexpr int NoCurSpeedRegPITc = 1260;
+inline constexpr int CurRegRelayTuned = 1261;
+inline constexpr int CurRegRelayNoGain = 1262;
+inline constexpr int CurRegRelayNoTimeConstant = 1263;
+inline constexpr int CurRegPTuned = 1264;
+inline constexpr int CurRegPGain = 1265;
+inline constexpr int CurRegPITuned = 1266;
+inline constexpr int CurRegPIGain = 1267;
+inline constexpr int CurRegPITt = 1268;
+inline constexpr int SpeedRegPTuned = 1269;
+inline constexpr int SpeedRegPGain = 1270;
+inline constexpr int SpeedRegPITuned = 1271;
+inline constexpr int SpeedRegPIGain = 1272;
+inline constexpr int SpeedRegPITc = 1273;
+// The position design's messages and warnings; %7.7f: the value named.
+inline constexpr int PosRegPDesigned = 1274;
+inline constexpr int PosRegPGain = 1275;
+inline constexpr int SeparationWcs = 1276;
+inline constexpr int SeparationWn = 1277;
+inline constexpr int SeparationWcsRule = 1278;
+inline constexpr int SeparationWcsBound = 1279;
+inline constexpr int SeparationWnRule = 1280;
+inline constexpr int SeparationWnBound = 1281;
+inline constexpr int SeparationReason = 1282;
+inline constexpr int QualityFactorDobr = 1283;
+inline constexpr int OnlyPIPositionRegulator = 1284;
+inline constexpr int NeedAdditionalData = 1285;
+inline constexpr int CrossoverMp = 1286;
+inline constexpr int CrossoverPosRegPI = 1287;
+inline constexpr int CrossoverKpp = 1288;
+inline constexpr int CrossoverTp = 1289;
+inline constexpr int CrossoverWcs = 1290;
+inline constexpr int CrossoverWn = 1291;
+inline constexpr int RangeMp = 1292;
+inline constexpr int RangeStability = 1293;
+inline constexpr int RangeLimits = 1294;
+inline constexpr int RangeRaiseCrossover = 1295;
+inline constexpr int RangeUseIndex = 1296;
+inline constexpr int IndexWcp = 1297;
+inline constexpr int IndexPosRegPI = 1298;
+inline constexpr int IndexKpp = 1299;
+inline constexpr int IndexTp = 1300;
+inline constexpr int IndexWcs = 1301;
+inline constexpr int IndexWn = 1302;
 inline constexpr int ShortNameFirst = 1311;  // + ResultVar
 inline constexpr int FullNameFirst = 1319;   // + ResultVar
 inline constexpr int TimeAxis = 1327;
@@ -21,7 +83,20 @@ inline constexpr int ReportSaved = 1334;
 inline constexpr int DegenerateValue = 1401;  // %s: the name of the value
 inline constexpr int TuningImpossible = 1402;
 inline constexpr int IntegrationImpossible = 1403;
+inline constexpr int InfiniteValue = 1412;  // %s: the name of the value
+// Our own texts for a run that is refused: %s how the step is formed, %ld the step bound.
+inline constexpr int StepNotPositive = 1404;
+inline constexpr int TimeNotFinite = 1405;
+inline constexpr int TimeStalls = 1406;
+inline constexpr int TooManySteps = 1407;
 inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
+// Our own texts for a failed save: %s the results file, %s the system's reason.
+inline constexpr int ReportNotOpened = 1420;
+inline constexpr int ReportNotWritten = 1421;
+inline constexpr int ReportPartlyWritten = 1422;
+inline constexpr int ReportNotClosed = 1423;
+// %s: the results file, %lld: the bytes of a torn section cut off its end before a save.
+inline constexpr int TornSectionRemoved = 1424;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

@@ -7,6 +7,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev nlohmann-json3-dev
     locales
+    qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
+    xvfb xauth xdotool imagemagick x11-utils
+    clang libclang-rt-14-dev
 )
 
 sudo_cmd=()

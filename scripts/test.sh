@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: an optimised build, and a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build under AddressSanitizer and UndefinedBehaviorSanitizer. The window's end-to-end tests run
+# on a virtual X display (xvfb-run), so no desktop is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,5 +13,8 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELDAN_SANITIZE=ON
 cmake --build build/asan -j "$jobs"
+# The window's tests run on Qt and the X libraries; tests/lsan.supp names their own
+# process-long allocations (library frames only).
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"

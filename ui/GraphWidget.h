@@ -4,7 +4,14 @@
 
 #include "core/DriveState.h"
 
+class QPainter;
+
 namespace keldan::ui {
+
+// Draws the whole graph view of `state` into a client area of `client` pixels with the painter's
+// font: the background, axes and grid, and for a PlotVar the labels, title, curve and the mark of
+// MarkRow. Everything is laid out afresh from the font metrics and the size; nothing is kept.
+void PaintGraph(QPainter& painter, const DriveState& state, const QSize& client);
 
 // The main window's client area: the graph of column PlotVar of the result table against time,
 // with the row MarkRow marked. It reads the state at every paint and stores nothing of it; the

@@ -21,6 +21,10 @@ class QtConversation : public Conversation {
     bool setup(SetupDialog& dialog) override;
     bool progress(double fraction) override;
 
+    // Closes the progress dialog of a calculation that has ended; the shell calls it when a
+    // command returns (the next message or dialog closes it too).
+    void endProgress();
+
   private:
     struct Progress;
     QWidget* owner_;

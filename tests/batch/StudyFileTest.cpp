@@ -31,6 +31,19 @@ TEST(StudyFile, OneVariantOrAListOfThem) {
     EXPECT_EQ(two->variants[1].relayBand, "700");
 }
 
+// A key is repeated only within one object: each variant and each group has keys of its own.
+TEST(StudyFile, SameKeyInDifferentObjectsIsNoRepeat) {
+    std::string error;
+    const auto study = ParseStudy(
+        R"([{"params": {"Ra": 1}, "adjust": {"Kpc": 3}}, {"params": {"Ra": 2}, "adjust": {}}])",
+        error);
+    ASSERT_TRUE(study) << error;
+    ASSERT_EQ(study->variants.size(), 2u);
+    EXPECT_EQ(study->variants[0].params[0], "1");
+    EXPECT_EQ(study->variants[1].params[0], "2");
+    EXPECT_EQ(study->variants[0].adjustments[2], "3");
+}
+
 struct BadStudy {
     const char* name;
     const char* text;
@@ -51,6 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadStudyFiles,
     ::testing::Values(
         BadStudy{"NotJson", R"({"params": )", "файл не является текстом JSON (байт 12)."},
+        BadStudy{"NumberBeyondDouble", R"({"params": {"Ra": 1e400}})",
+                 "число 1e400 вне диапазона чисел."},
+        BadStudy{"NegativeNumberBeyondDouble", R"([{}, {"tuning": {"Wcs": -2.5E+999}}])",
+                 "число -2.5E+999 вне диапазона чисел."},
+        BadStudy{"RepeatedKey", R"({"params": {"Ra": 1, "Te": 0.02, "Ra": 2}})",
+                 "ключ params.Ra повторяется."},
+        BadStudy{"RepeatedKeyInSecondVariant",
+                 R"([{}, {"setup": {"PosLoopOn": 1, "PosLoopOn": 0}}])",
+                 "вариант 2: ключ setup.PosLoopOn повторяется."},
+        BadStudy{"RepeatedGroup", R"({"params": {"Ra": 1}, "params": {"Te": 1}})",
+                 "ключ params повторяется."},
+        BadStudy{"ListInAList", "[{}, [{}]]",
+                 "вариант 2: вариант должен быть объектом с группами."},
+        BadStudy{"NestingBeyondAnyStudy", R"({"params": {"Ra": [[[[{"a": [[1]]}]]]]}})",
+                 "params.Ra: значение должно быть числом."},
         BadStudy{"EmptyList", "[]", "список вариантов пуст."},
         BadStudy{"VariantNotObject", "[1]", "вариант 1: вариант должен быть объектом с группами."},
         BadStudy{"UnknownGroup", R"({"setpu": {}})",
@@ -63,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "params.Ra: значение должно быть числом."},
         BadStudy{"NotANumber", R"({"params": {"Ra": "abc"}})",
                  "params.Ra: текст \"abc\" не начинается с числа."},
+        BadStudy{"NotANumberWord", R"({"params": {"Mv": "nan"}})",
+                 "params.Mv: текст \"nan\" не начинается с числа."},
+        BadStudy{"InfinityWord", R"({"tuning": {"Wcp": "-Infinity"}})",
+                 "tuning.Wcp: текст \"-Infinity\" не начинается с числа."},
+        BadStudy{"TextBeyondFloatRange", R"({"adjust": {"Kpc": "1e39"}})",
+                 "adjust.Kpc: число \"1e39\" по модулю больше наибольшего допустимого "
+                 "(3.4e+38)."},
+        BadStudy{"JsonNumberBeyondFloatRange", R"({"integration": {"IntTime": -5e38}})",
+                 "integration.IntTime: число \"-5e+38\" по модулю больше наибольшего "
+                 "допустимого (3.4e+38)."},
         BadStudy{"FlagOutOfRange", R"({"setup": {"PosLoopOn": 2}})",
                  "setup.PosLoopOn: значение 2 вне диапазона 0...1."},
         BadStudy{"FlagWrongType", R"({"setup": {"CurLoopOn": "on"}})",

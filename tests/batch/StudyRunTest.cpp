@@ -230,6 +230,21 @@ TEST_F(StudyRun, CsvHoldsTheLastTableSoThatItReadsBackExactly) {
     EXPECT_EQ(rows, kResultRows);
 }
 
+// Texts a person never means as a number once ran the study with NaN or infinity in the fields
+// and every row after them; now they are faults of the file, found before anything runs.
+TEST_F(StudyRun, WordsAndNumbersBeyondTheFloatRangeAreFaultsOfTheFile) {
+    const fs::path report = dir_ / "k.res";
+    for (const char* typed : {R"("nan")", R"("inf")", R"("Infinity")", R"("1e39")", "1e39"}) {
+        const fs::path study =
+            write("s.json",
+                  std::string(R"({"setup": {"ExtTorqueOn": 1}, "params": {"Mv": )") + typed + "}}");
+        EXPECT_EQ(run({study.string(), "--report", report.string()}), 2) << typed;
+        EXPECT_NE(err_.str().find("params.Mv: "), std::string::npos) << err_.str();
+        EXPECT_TRUE(out_.str().empty()) << typed;
+        EXPECT_FALSE(fs::exists(report)) << typed;
+    }
+}
+
 TEST_F(StudyRun, BadOptionsAndBadFilesExitWithTwoBeforeAnythingIsWritten) {
     const fs::path report = dir_ / "k.res";
     EXPECT_EQ(run({"--verbose", "x.json"}), 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -7,9 +8,12 @@
 #include "commands/ParamsDialog.h"
 #include "commands/SetupDialog.h"
 #include "core/ParamLabels.h"
+#include "support/ScriptedConversation.h"
 
 namespace keldan {
 namespace {
+
+using testing::ScriptedConversation;
 
 DriveState Configured() {
     DriveState s = MakeStartupState();
@@ -98,11 +102,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParamsDialog, WithoutCurrentLoopOpeningZeroesKtEvenIfCancelled) {
     DriveState s = Configured();
     s.config.CurLoopOn = 0;
-    const Form f = MakeParamsForm(s);  // then cancelled: nothing applied
+    ScriptedConversation talk;
+    talk.cancel();
+    EXPECT_EQ(RunParamsCommand(s, talk), 0);
     EXPECT_EQ(s.params.Kt, 0.0f);
+    ASSERT_EQ(talk.shown.size(), 1u);
+    const Form& f = talk.shown[0];
     EXPECT_EQ(f.field(param::Kt.id)->text, "0.0000000");
+    EXPECT_FALSE(f.field(param::Kt.id)->enabled);
     ApplyParamsForm(f, s);
     EXPECT_EQ(s.params.UptKt, 0.0f);
+}
+
+// Building the dialog changes nothing: the command that opens it does what opening does.
+TEST(ParamsDialog, BuildingTheFormLeavesTheStateAlone) {
+    for (const std::int16_t curLoop : {0, 1}) {
+        DriveState s = Configured();
+        s.config.CurLoopOn = curLoop;
+        const DriveState before = s;
+        const Form f = MakeParamsForm(s);
+        EXPECT_EQ(std::memcmp(&s.params, &before.params, sizeof s.params), 0) << curLoop;
+        EXPECT_EQ(f.field(param::Kt.id)->text, "0.1880000") << curLoop;
+    }
 }
 
 TEST(ParamsDialog, OkRoundTripsEveryFieldAndRecomputesDerivedValues) {

@@ -17,8 +17,12 @@ using testing::ScriptedConversation;
 TEST(IntegrationForm, ShowsTheSettingsAndAlwaysOpensOnTheTrapezoidMethod) {
     DriveState s = MakeStartupState();
     s.Choice = 1;  // left by the previous run, or by another two-way dialog
-    const Form f = MakeIntegrationForm(s);
+    ScriptedConversation talk;
+    talk.cancel();
+    EXPECT_EQ(RunIntegration(s, talk), 0);
     EXPECT_EQ(s.Choice, 0);
+    ASSERT_EQ(talk.shown.size(), 1u);
+    const Form& f = talk.shown[0];
     EXPECT_EQ(f.id, 1116);
     EXPECT_EQ(f.caption, "Интегрирование");
     ASSERT_EQ(f.fields.size(), 2u);
@@ -37,6 +41,15 @@ TEST(IntegrationForm, ShowsTheSettingsAndAlwaysOpensOnTheTrapezoidMethod) {
     EXPECT_EQ(f.choice->secondId, 104);
     EXPECT_EQ(f.choice->second, "Метод Рунге-Кутта 4-го порядка");
     EXPECT_EQ(f.choice->selected, 0);
+}
+
+// The form shows the state's choice and changes nothing; the command resets the choice.
+TEST(IntegrationForm, BuildingTheFormLeavesTheChoiceAlone) {
+    DriveState s = MakeStartupState();
+    s.Choice = 1;
+    const Form f = MakeIntegrationForm(s);
+    EXPECT_EQ(s.Choice, 1);
+    EXPECT_EQ(f.choice->selected, 1);
 }
 
 TEST(IntegrationForm, FieldsShowSevenDecimals) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -377,8 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     kStepFromTy},
         RefusalCase{"UndefinedIntegrationParameter",
-                    [](DriveState&) {},
-                    {{kIntParamField, "nan"}},
+                    [](DriveState& s) { s.integration.IntParam = std::nanf(""); },
+                    {},
                     0,
                     kStepFromTy},
         RefusalCase{"NegativeConverterTimeConstant",
@@ -394,14 +395,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     1,
                     kStepFromBand},
-        RefusalCase{"InfiniteIntegrationTime",
-                    [](DriveState&) {},
-                    {{kIntTimeField, "inf"}},
-                    0,
-                    kTimeNotFinite},
+        RefusalCase{
+            "InfiniteIntegrationTime",
+            [](DriveState& s) { s.integration.IntTime = std::numeric_limits<float>::infinity(); },
+            {},
+            0,
+            kTimeNotFinite},
         RefusalCase{"UndefinedIntegrationTime",
-                    [](DriveState&) {},
-                    {{kIntTimeField, "nan"}},
+                    [](DriveState& s) { s.integration.IntTime = std::nanf(""); },
+                    {},
                     1,
                     kTimeNotFinite},
         // The half step of the Runge-Kutta scheme rounds to 0: t could never leave -h.

@@ -79,11 +79,14 @@ constexpr const char* kWnShown = "102.8867493";
 constexpr const char* kWnHalfShown = "51.4433746";
 
 std::string RigidSeparationWarning() {
-    return Shown(1276, kWcsShown) + Shown(1278) + Shown(1279, kWcsThirdShown) + Shown(1282);
+    return Shown(str::SeparationWcs, kWcsShown) + Shown(str::SeparationWcsRule) +
+           Shown(str::SeparationWcsBound, kWcsThirdShown) + Shown(str::SeparationReason);
 }
 std::string ElasticSeparationWarning() {
-    return Shown(1276, kWcsShown) + Shown(1277, kWnShown) + Shown(1278) +
-           Shown(1279, kWcsThirdShown) + Shown(1280) + Shown(1281, kWnHalfShown) + Shown(1282);
+    return Shown(str::SeparationWcs, kWcsShown) + Shown(str::SeparationWn, kWnShown) +
+           Shown(str::SeparationWcsRule) + Shown(str::SeparationWcsBound, kWcsThirdShown) +
+           Shown(str::SeparationWnRule) + Shown(str::SeparationWnBound, kWnHalfShown) +
+           Shown(str::SeparationReason);
 }
 
 // --- P designs ---------------------------------------------------------------------------
@@ -148,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PCase{"QualityFactorAboveWnHalfBelowWcsThird", true,
                             [](auto& t) { ByQualityFactor(t, "60"); }, false, 60.0f, nullptr,
                             kPositionModeDialog},
-                      PCase{"QualityFactorNotANumber", false,
-                            [](auto& t) { ByQualityFactor(t, "nan"); }, false, kNaN, nullptr,
-                            kPositionModeDialog},
+                      // "nan" is no number: the quality factor shown stays and is designed for
+                      PCase{"QualityFactorTypedAsAWord", false,
+                            [](auto& t) { ByQualityFactor(t, "nan"); }, true, 31.4f, "1.50720", 0},
                       PCase{"DynamicErrorTooSmall", false,
                             [](auto& t) {
                                 t.okChoice(1).ok({{kErrorField, "0.0025"}});
@@ -254,6 +257,50 @@ INSTANTIATE_TEST_SUITE_P(
         CrossoverCase{"ZeroAccelerationGivesExactlyOne", "0.02", "0", "31.4", false, "1.0000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A crossover of 0 or infinity gives a defined index (-0 or 1) outside the range: the range
+// warning and a return to the choice of the additional data, not the end of the tuning.
+struct CrossoverEndCase {
+    const char* name;
+    float stored;       // Wcp when the dialog opens
+    const char* typed;  // nullptr: accepted as it opens
+    std::uint32_t mpBits;
+    const char* mpShown;
+};
+
+class PositionCrossoverAtTheEnds : public ::testing::TestWithParam<CrossoverEndCase> {};
+
+TEST_P(PositionCrossoverAtTheEnds, IsTurnedDownByTheRangeTest) {
+    const CrossoverEndCase& c = GetParam();
+    DriveState s = TunedUpToPositionLoop();
+    GiveEarlierRegulator(s);
+    s.design.Wcp = c.stored;
+    ScriptedConversation talk;
+    ToAdditionalData(talk, "0.02", "1");
+    if (c.typed)
+        ByCrossover(talk, c.typed);
+    else
+        talk.okChoice(0).ok();
+    talk.cancel();
+    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+
+    EXPECT_EQ(BitsOf(s.design.Mp), c.mpBits);
+    ExpectEarlierRegulator(s);
+    const auto warnings = talk.of(Kind::Warn);
+    ASSERT_EQ(warnings.size(), 2u);  // the failed P design's, then the range test's
+    EXPECT_EQ(warnings.back().text, Shown(str::RangeMp, c.mpShown) + Shown(str::RangeStability) +
+                                        Shown(str::RangeLimits) + Shown(str::RangeRaiseCrossover) +
+                                        Shown(str::RangeUseIndex));
+    EXPECT_TRUE(talk.scriptDone());
+    EXPECT_EQ(talk.shown.back().id, kAdditionalDataDialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PositionCases, PositionCrossoverAtTheEnds,
+    ::testing::Values(CrossoverEndCase{"Zero", 31.4f, "0", 0x80000000u, "-0.0000000"},
+                      CrossoverEndCase{"MinusZero", 31.4f, "-0", 0x80000000u, "-0.0000000"},
+                      CrossoverEndCase{"Infinite", kInf, nullptr, 0x3F800000u, "1.0000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The upper end of ]1, 1.3] is the double 1.3: the float nearest to it lies inside, the next
 // float above fails. Crossovers around the lowest one that passes (14.7196 rad/s) reach both.
 TEST(PositionRangeTest, FloatNearestToOnePointThreePassesTheNextOneFails) {
@@ -330,6 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NoTimeConstantCase {
     const char* name;
     const char *mp, *amax;
+    float stored = 1.1f;  // Mp when the dialog opens: a word typed over it keeps it
 };
 
 class PositionIndexWithoutTimeConstant : public ::testing::TestWithParam<NoTimeConstantCase> {};
@@ -339,6 +387,7 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
     DriveState s = TunedUpToPositionLoop();
     GiveEarlierRegulator(s);
     s.design.Wcp = 12.5f;
+    s.design.Mp = c.stored;
     ScriptedConversation talk;
     ToAdditionalData(talk, "0.02", c.amax);
     ByOscillationIndex(talk, c.mp).cancel();
@@ -346,14 +395,14 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 
     ExpectEarlierRegulator(s);
     EXPECT_EQ(s.design.Wcp, 12.5f);
-    float typed = 0;
+    float typed = c.stored;
     ParseField(c.mp, typed);
     EXPECT_EQ(BitsOf(s.design.Mp), BitsOf(typed));
     EXPECT_TRUE(AgreesToSixDigits(s.gains.PosLoopGain,
                                   double(s.gains.SpeedLoopGain) * s.design.Amax / s.design.Epos));
     const auto warnings = talk.of(Kind::Warn);
     ASSERT_EQ(warnings.size(), 2u);  // the failed P design's, then this one
-    EXPECT_EQ(warnings.back().caption, Text(str::Attention));
+    EXPECT_EQ(warnings.back().caption, LoadString(str::Attention));
     EXPECT_EQ(warnings.back().text, RigidSeparationWarning());
     EXPECT_EQ(talk.shown.back().id, kAdditionalDataDialog);
     EXPECT_EQ(talk.shown.back().choice->selected, 0);
@@ -362,8 +411,8 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexWithoutTimeConstant,
                          ::testing::Values(NoTimeConstantCase{"IndexOne", "1", "1"},
                                            NoTimeConstantCase{"IndexBelowOne", "0.5", "1"},
-                                           NoTimeConstantCase{"IndexNotANumber", "nan", "1"},
-                                           NoTimeConstantCase{"IndexInfinite", "inf", "1"},
+                                           NoTimeConstantCase{"IndexNotANumber", "nan", "1", kNaN},
+                                           NoTimeConstantCase{"IndexInfinite", "inf", "1", kInf},
                                            NoTimeConstantCase{"NegativeAcceleration", "1.1", "-1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -477,7 +526,7 @@ TEST_P(PositionMessages, AreAssembledFromTheirTextsInOrder) {
     ASSERT_EQ(talk.messages.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(talk.messages[i].kind, expected[i].kind) << i;
-        EXPECT_EQ(talk.messages[i].caption, Text(expected[i].caption)) << i;
+        EXPECT_EQ(talk.messages[i].caption, LoadString(expected[i].caption)) << i;
         EXPECT_EQ(talk.messages[i].text, expected[i].text) << i;
     }
 }
@@ -486,8 +535,8 @@ constexpr int kInfo = str::Information;
 constexpr int kAttn = str::Attention;
 
 std::string ErrorWarning(bool elastic = false) {
-    return (elastic ? ElasticSeparationWarning() : RigidSeparationWarning()) + Shown(1284) +
-           Shown(1285);
+    return (elastic ? ElasticSeparationWarning() : RigidSeparationWarning()) +
+           Shown(str::OnlyPIPositionRegulator) + Shown(str::NeedAdditionalData);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -496,7 +545,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"QualityFactor", false, [](auto& t) { ByQualityFactor(t, "31.4"); },
                     [] {
                         return std::vector<Said>{
-                            {Kind::Tell, kInfo, Shown(1274) + Shown(1275, "1.5072000")}};
+                            {Kind::Tell, kInfo,
+                             Shown(str::PosRegPDesigned) + Shown(str::PosRegPGain, "1.5072000")}};
                     }},
         MessageCase{"QualityFactorFailing", false,
                     [](auto& t) { ByQualityFactor(t, "250").cancel(); },
@@ -507,9 +557,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"QualityFactorFailingRelayBand", false,
                     [](auto& t) { ByQualityFactor(t, "250").cancel(); },
                     [] {
-                        return std::vector<Said>{{Kind::Warn, kAttn,
-                                                  Shown(1276, "628.0000000") + Shown(1278) +
-                                                      Shown(1279, "209.3333333") + Shown(1282)}};
+                        return std::vector<Said>{
+                            {Kind::Warn, kAttn,
+                             Shown(str::SeparationWcs, "628.0000000") +
+                                 Shown(str::SeparationWcsRule) +
+                                 Shown(str::SeparationWcsBound, "209.3333333") +
+                                 Shown(str::SeparationReason)}};
                     },
                     testing::kD1},
         MessageCase{"QualityFactorFailingElastic", true,
@@ -520,16 +573,19 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"DynamicError", false, [](auto& t) { t.okChoice(1).ok(); },
                     [] {
                         return std::vector<Said>{{Kind::Tell, kInfo,
-                                                  Shown(1274) + Shown(1275, "2.3999999") +
-                                                      Shown(1283, "50.0000000") +
-                                                      Shown(1276, kWcsShown)}};
+                                                  Shown(str::PosRegPDesigned) +
+                                                      Shown(str::PosRegPGain, "2.3999999") +
+                                                      Shown(str::QualityFactorDobr, "50.0000000") +
+                                                      Shown(str::SeparationWcs, kWcsShown)}};
                     }},
         MessageCase{"DynamicErrorElastic", true, [](auto& t) { t.okChoice(1).ok(); },
                     [] {
-                        return std::vector<Said>{
-                            {Kind::Tell, kInfo,
-                             Shown(1274) + Shown(1275, "2.3999999") + Shown(1283, "50.0000000") +
-                                 Shown(1276, kWcsShown) + Shown(1277, kWnShown)}};
+                        return std::vector<Said>{{Kind::Tell, kInfo,
+                                                  Shown(str::PosRegPDesigned) +
+                                                      Shown(str::PosRegPGain, "2.3999999") +
+                                                      Shown(str::QualityFactorDobr, "50.0000000") +
+                                                      Shown(str::SeparationWcs, kWcsShown) +
+                                                      Shown(str::SeparationWn, kWnShown)}};
                     }},
         MessageCase{"DynamicErrorFailing", false,
                     [](auto& t) { ToAdditionalData(t, "0.02", "1").cancel(); },
@@ -542,8 +598,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<Said>{
                             {Kind::Warn, kAttn, ErrorWarning()},
                             {Kind::Tell, kInfo,
-                             Shown(1286, "1.0534211") + Shown(1287) + Shown(1288, "1.5071999") +
-                                 Shown(1289, "0.6280000") + Shown(1290, kWcsShown)}};
+                             Shown(str::CrossoverMp, "1.0534211") + Shown(str::CrossoverPosRegPI) +
+                                 Shown(str::CrossoverKpp, "1.5071999") +
+                                 Shown(str::CrossoverTp, "0.6280000") +
+                                 Shown(str::CrossoverWcs, kWcsShown)}};
                     }},
         MessageCase{"CrossoverElastic", true,
                     [](auto& t) { ByCrossover(ToAdditionalData(t, "0.02", "1"), "31.4"); },
@@ -551,17 +609,21 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<Said>{
                             {Kind::Warn, kAttn, ErrorWarning(true)},
                             {Kind::Tell, kInfo,
-                             Shown(1286, "1.0534211") + Shown(1287) + Shown(1288, "1.5071999") +
-                                 Shown(1289, "0.6280000") + Shown(1290, kWcsShown) +
-                                 Shown(1291, kWnShown)}};
+                             Shown(str::CrossoverMp, "1.0534211") + Shown(str::CrossoverPosRegPI) +
+                                 Shown(str::CrossoverKpp, "1.5071999") +
+                                 Shown(str::CrossoverTp, "0.6280000") +
+                                 Shown(str::CrossoverWcs, kWcsShown) +
+                                 Shown(str::CrossoverWn, kWnShown)}};
                     }},
         MessageCase{"CrossoverOutOfRange", false,
                     [](auto& t) { ByCrossover(ToAdditionalData(t, "0.02", "1"), "10").cancel(); },
                     [] {
-                        return std::vector<Said>{{Kind::Warn, kAttn, ErrorWarning()},
-                                                 {Kind::Warn, kAttn,
-                                                  Shown(1292, "2.0000000") + Shown(1293) +
-                                                      Shown(1294) + Shown(1295) + Shown(1296)}};
+                        return std::vector<Said>{
+                            {Kind::Warn, kAttn, ErrorWarning()},
+                            {Kind::Warn, kAttn,
+                             Shown(str::RangeMp, "2.0000000") + Shown(str::RangeStability) +
+                                 Shown(str::RangeLimits) + Shown(str::RangeRaiseCrossover) +
+                                 Shown(str::RangeUseIndex)}};
                     }},
         MessageCase{"OscillationIndex", false,
                     [](auto& t) { ByOscillationIndex(ToAdditionalData(t, "0.02", "1"), "1.1"); },
@@ -569,8 +631,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<Said>{
                             {Kind::Warn, kAttn, ErrorWarning()},
                             {Kind::Tell, kInfo,
-                             Shown(1297, "23.4520760") + Shown(1298) + Shown(1299, "1.1256996") +
-                                 Shown(1300, "0.4690415") + Shown(1301, kWcsShown)}};
+                             Shown(str::IndexWcp, "23.4520760") + Shown(str::IndexPosRegPI) +
+                                 Shown(str::IndexKpp, "1.1256996") +
+                                 Shown(str::IndexTp, "0.4690415") +
+                                 Shown(str::IndexWcs, kWcsShown)}};
                     }},
         MessageCase{"OscillationIndexElastic", true,
                     [](auto& t) { ByOscillationIndex(ToAdditionalData(t, "0.02", "1"), "1.1"); },
@@ -578,9 +642,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<Said>{
                             {Kind::Warn, kAttn, ErrorWarning(true)},
                             {Kind::Tell, kInfo,
-                             Shown(1297, "23.4520760") + Shown(1298) + Shown(1299, "1.1256996") +
-                                 Shown(1300, "0.4690415") + Shown(1301, kWcsShown) +
-                                 Shown(1302, kWnShown)}};
+                             Shown(str::IndexWcp, "23.4520760") + Shown(str::IndexPosRegPI) +
+                                 Shown(str::IndexKpp, "1.1256996") +
+                                 Shown(str::IndexTp, "0.4690415") +
+                                 Shown(str::IndexWcs, kWcsShown) + Shown(str::IndexWn, kWnShown)}};
                     }},
         // The separation warning speaks of the quality factor although it tested Wcp.
         MessageCase{"OscillationIndexFailingElastic", true,
@@ -631,7 +696,7 @@ TEST_P(PositionGainRule, GivesTheSameGainInEveryCurrentSpeedCase) {
     }
     ASSERT_EQ(TuneRegulators(s, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
-    EXPECT_EQ(talk.messages.back().text, Text(str::TuningDone));
+    EXPECT_EQ(talk.messages.back().text, LoadString(str::TuningDone));
 
     switch (design) {
         case Design::QualityFactor:
@@ -809,10 +874,10 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
     ASSERT_FALSE(talk.messages.empty());
     const auto& refusal = talk.messages.back();
     EXPECT_EQ(refusal.kind, Kind::Warn);
-    EXPECT_EQ(refusal.caption, Text(str::Attention));
-    EXPECT_EQ(refusal.text, FormatC(std::string(Text(str::DegenerateValue)).c_str(),
+    EXPECT_EQ(refusal.caption, LoadString(str::Attention));
+    EXPECT_EQ(refusal.text, FormatC(std::string(LoadString(str::DegenerateValue)).c_str(),
                                     std::string(c.value).c_str()) +
-                                std::string(Text(str::TuningImpossible)));
+                                std::string(LoadString(str::TuningImpossible)));
     ExpectSameDesign(s, atDialog);
 }
 
@@ -838,8 +903,9 @@ INSTANTIATE_TEST_SUITE_P(
                         t.okChoice(1).ok({{kErrorField, "0"}}).okChoice(0);
                     },
                     kCrossoverDialog, kCrossoverField, "20", "ошибки"},
-        RefusalCase{"CrossoverZero", testing::kC2, NoChange,
-                    [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(0); }, kCrossoverDialog,
+        // 0/0 in the oscillation index: no acceleration over no crossover.
+        RefusalCase{"CrossoverZeroWithZeroAcceleration", testing::kC2, NoChange,
+                    [](auto& t) { ToAdditionalData(t, "0.02", "0").okChoice(0); }, kCrossoverDialog,
                     kCrossoverField, "0", "частоты среза"},
         RefusalCase{"CrossoverZeroSpeedLoopGain", testing::kC2,
                     [](DriveState& s) { s.gains.SpeedLoopGain = 0; },

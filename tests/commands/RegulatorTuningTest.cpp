@@ -307,8 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "Величина Mск - 1 равна нулю или не является числом.\r\n"},
         DegenerateCase{"RelayBandZero", 1, kRelay, kP, 1, 0, [](DriveState&) {}, "0",
                        "Величина полосы пропускания равна нулю или не является числом.\r\n"},
-        DegenerateCase{"RelayBandNaN", 1, kRelay, kPI, 1, 0, [](DriveState&) {}, "nan",
+        // A word typed over the band keeps the one shown.
+        DegenerateCase{"RelayBandNaN", 1, kRelay, kPI, 1, 0,
+                       [](DriveState& s) { s.design.Wcs = kNaN; }, "nan",
                        "Величина полосы пропускания равна нулю или не является числом.\r\n"},
+        DegenerateCase{"RelayBandInfinite", 1, kRelay, kP, 1, 0,
+                       [](DriveState& s) { s.design.Wcs = kInf; }, "1e39",
+                       "Величина полосы пропускания не является конечным числом.\r\n"},
         DegenerateCase{"TyZeroInC2", 1, kPI, kPI, 1, 0, [](DriveState& s) { s.params.Ty = 0; },
                        nullptr, "Величина Ty равна нулю или не является числом.\r\n"},
         DegenerateCase{"TeZeroInB1", 1, kP, kP, 1, 0, [](DriveState& s) { s.params.Te = 0; },
@@ -317,7 +322,54 @@ INSTANTIATE_TEST_SUITE_P(
                        nullptr, "Величина Kт равна нулю или не является числом.\r\n"},
         DegenerateCase{"KyInfiniteInA2", 0, kPI, kPI, 1, 0,
                        [](DriveState& s) { s.params.Ky = kInf; }, nullptr,
-                       "Величина Ky равна нулю или не является числом.\r\n"},
+                       "Величина Ky не является конечным числом.\r\n"},
+        // The typed constituents of Tm = (Jd + Jn)*Ra/(Km*Kw) are named before Tm.
+        DegenerateCase{"KmZeroInC1", 1, kPI, kP, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Km = 0;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Кm равна нулю или не является числом.\r\n"},
+        DegenerateCase{"KwInfiniteInB3", 1, kP, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Kw = kInf;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Kw не является конечным числом.\r\n"},
+        DegenerateCase{"RaZeroInA2", 0, kPI, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Ra = 0;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Rя равна нулю или не является числом.\r\n"},
+        DegenerateCase{"JdInfiniteInA1", 0, kPI, kP, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Jd = -kInf;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Jд не является конечным числом.\r\n"},
+        DegenerateCase{"JnNaNInC3", 1, kPI, kPI, 0, 0,
+                       [](DriveState& s) {
+                           s.params.Jn = kNaN;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина J'н равна нулю или не является числом.\r\n"},
+        DegenerateCase{"InertiaSumZeroInB1", 1, kP, kP, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Jd = 0.0461f;
+                           s.params.Jn = -0.0461f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Jд + J'н равна нулю или не является числом.\r\n"},
+        // Each constituent finite and not zero, their product beyond the float range.
+        DegenerateCase{"TmOverflowsInA2", 0, kPI, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Jd = 3e38f;
+                           s.params.Jn = 0;
+                           s.params.Ra = 1e10f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Tm не является конечным числом.\r\n"},
         DegenerateCase{"KcZeroInA1", 0, kPI, kP, 1, 0, [](DriveState& s) { s.params.Kc = 0; },
                        nullptr, "Величина Kс равна нулю или не является числом.\r\n"},
         DegenerateCase{"TmZeroInA1", 0, kPI, kP, 1, 0, [](DriveState& s) { s.params.Tm = 0; },

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "core/DriveState.h"
 #include "core/NumberText.h"
+#include "core/ParamLabels.h"
 
 namespace keldan {
 namespace {
@@ -22,9 +26,11 @@ TEST(StartupState, DerivedQuantitiesAreComputedBeforeAnyDialog) {
 TEST(StartupState, ConfigurationSettingsAndSharedStateDefaults) {
     const DriveState s = MakeStartupState();
     const LoopConfig& c = s.config;
-    for (auto v : {c.PosLoopOn, c.CurLoopOn, c.ExtTorqueOn, c.ElasticLoadOn, c.CurRegKind,
-                   c.SpeedRegKind, c.SpeedTuneKind, c.CurLimitOn, c.SpeedLimitOn, c.PosRegKind})
-        EXPECT_EQ(v, 0);
+    for (bool on :
+         {c.PosLoopOn, c.CurLoopOn, c.ExtTorqueOn, c.ElasticLoadOn, c.CurLimitOn, c.SpeedLimitOn})
+        EXPECT_FALSE(on);
+    for (std::int16_t kind : {c.CurRegKind, c.SpeedRegKind, c.SpeedTuneKind, c.PosRegKind})
+        EXPECT_EQ(kind, 0);
     const RegulatorSettings& r = s.regs;
     for (float v : {r.Kpt, r.Tt, r.Kpc, r.Tc, r.Kpp, r.Tp, r.InvTt, r.InvTc, r.InvTp})
         EXPECT_EQ(v, 0.0f);
@@ -74,6 +80,36 @@ TEST(ResultRow, ColumnsFollowTheRowLayout) {
     EXPECT_EQ(r.Urt, 4.0f);
     EXPECT_EQ(r.phiLoad, 8.0f);
     EXPECT_EQ(r.t, 9.0f);
+}
+
+// The one parameter list serves the dialog, the study files and the warnings: each of the
+// eighteen entered fields once, each control id and study key once, and the key is the field's
+// own name, so a study's "Jn" can only ever reach J'н.
+TEST(ParamTable, NamesEachEnteredFieldOnce) {
+    DriveParams marked;
+    float* first = &marked.Ra;
+    std::set<int> ids;
+    std::set<std::string_view> keys;
+    std::set<const float*> fields;
+    for (const ParamLabel* p : kParamsInTabOrder) {
+        SCOPED_TRACE(std::string(p->key));
+        EXPECT_TRUE(ids.insert(p->id).second);
+        EXPECT_TRUE(keys.insert(p->key).second);
+        const float* field = &(marked.*(p->field));
+        EXPECT_TRUE(fields.insert(field).second);
+        EXPECT_LT(field - first, kParamCount) << "a derived quantity is not entered";
+        EXPECT_FALSE(p->name().empty());
+        EXPECT_NE(p->name().back(), ' ');
+    }
+    EXPECT_EQ(fields.size(), size_t(kParamCount));
+    // The order of the dialog's two columns: Ra over Km on the left, Te over Kw on the right.
+    EXPECT_EQ(kParamsInTabOrder[0], &param::Ra);
+    EXPECT_EQ(kParamsInTabOrder[1], &param::Te);
+    EXPECT_EQ(kParamsInTabOrder[2], &param::Km);
+    EXPECT_EQ(kParamsInTabOrder[17], &param::Msk);
+    EXPECT_EQ(param::Jn.key, "Jn");
+    EXPECT_EQ(&(marked.*(param::Jn.field)), &marked.Jn);
+    EXPECT_EQ(InertiaSumName(), "Jд + J'н");
 }
 
 }  // namespace

@@ -50,18 +50,18 @@ class ReferenceDrive {
         double Urs, Urt, Uy, Ia;
     };
 
-    bool relay() const { return s_.config.CurLoopOn != 0 && s_.config.CurRegKind == kRelay; }
+    bool relay() const { return s_.config.CurLoopOn && s_.config.CurRegKind == kRelay; }
 
     Signals signals(const Vec& x) const {
         const DriveParams& p = s_.params;
         const RegulatorSettings& r = s_.regs;
         Signals g{};
-        g.Urs = s_.config.PosLoopOn != 0 ? r.Kpp * (errorP(x) + double(r.InvTp) * x[XP])
-                                         : double(p.Upc) * p.Kc;
+        g.Urs = s_.config.PosLoopOn ? r.Kpp * (errorP(x) + double(r.InvTp) * x[XP])
+                                    : double(p.Upc) * p.Kc;
         const double es = g.Urs - double(p.Kc) * x[W];
         g.Urt = r.Kpc * (es + double(r.InvTc) * x[XS]);
         g.Ia = relay() ? g.Urt / p.Kt : x[IA];
-        if (s_.config.CurLoopOn == 0)
+        if (!s_.config.CurLoopOn)
             g.Uy = g.Urt;
         else
             g.Uy = r.Kpt * (g.Urt - double(p.Kt) * x[IA] + double(r.InvTt) * x[XT]);
@@ -72,7 +72,7 @@ class ReferenceDrive {
 
     Vec rates(const Vec& x, double Mext) const {
         const DriveParams& p = s_.params;
-        const bool elastic = s_.config.ElasticLoadOn != 0;
+        const bool elastic = s_.config.ElasticLoadOn;
         const Signals g = signals(x);
         const double Mload =
             elastic ? double(p.Cn) * (x[PHI] - x[PHIN]) + double(p.Xn) * (x[W] - x[WN]) : Mext;
@@ -82,7 +82,7 @@ class ReferenceDrive {
             d[IA] = ((x[UA] - double(p.Kw) * x[W]) / p.Ra - x[IA]) / p.Te;
             d[UA] = (double(p.Ky) * g.Uy - x[UA]) / p.Ty;
         }
-        d[XP] = s_.config.PosLoopOn != 0 ? errorP(x) : 0.0;
+        d[XP] = s_.config.PosLoopOn ? errorP(x) : 0.0;
         d[XS] = g.Urs - double(p.Kc) * x[W];
         d[XT] = g.Urt - double(p.Kt) * x[IA];
         d[PHI] = x[W];

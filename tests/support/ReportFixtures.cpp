@@ -25,8 +25,7 @@ DriveState Tuned(void (*configure)(DriveState&)) {
     configure(s);
     ScriptedConversation talk;
     talk.yes();
-    if (s.config.CurRegKind == kRelay && s.config.CurLoopOn == 1)
-        talk.ok({{kRelayBandField, "500"}});
+    if (s.config.CurRegKind == kRelay && s.config.CurLoopOn) talk.ok({{kRelayBandField, "500"}});
     EXPECT_EQ(TuneRegulators(s, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
     return s;
@@ -40,7 +39,7 @@ DriveState Patterned(DriveState s) {
 // The position design's outcome is set by hand: these sections test how settings are written,
 // not how the design finds them.
 void SetPositionRegulator(DriveState& s, std::int16_t kind, float Kpp, float Tp) {
-    s.config.PosLoopOn = 1;
+    s.config.PosLoopOn = true;
     s.config.PosRegKind = kind;
     s.regs.Kpp = Kpp;
     s.regs.Tp = Tp;
@@ -61,7 +60,7 @@ DriveState StartupIntegrated() {
 
 DriveState NoCurrentLoopPSpeed() {
     return Patterned(Tuned([](DriveState& s) {
-        s.config.CurLoopOn = 0;
+        s.config.CurLoopOn = false;
         s.config.SpeedRegKind = kP;
         s.config.SpeedTuneKind = 0;
         s.params.Kt = 0;  // as the parameters dialog leaves it without a current loop
@@ -73,8 +72,8 @@ DriveState RelayElasticNoPosition() {
         s.config.CurRegKind = kRelay;
         s.config.SpeedRegKind = kPI;
         s.config.SpeedTuneKind = 0;
-        s.config.CurLimitOn = 1;
-        s.config.ElasticLoadOn = 1;
+        s.config.CurLimitOn = true;
+        s.config.ElasticLoadOn = true;
     }));
 }
 
@@ -83,15 +82,15 @@ DriveState PCurrentRigidNoPosition() {
         s.config.CurRegKind = kP;
         s.config.SpeedRegKind = kPI;
         s.config.SpeedTuneKind = 0;
-        s.config.CurLimitOn = 1;
+        s.config.CurLimitOn = true;
     }));
 }
 
 DriveState ElasticPIPosition() {
     DriveState s = Tuned([](DriveState& s) {
-        s.config.ElasticLoadOn = 1;
+        s.config.ElasticLoadOn = true;
         s.config.SpeedTuneKind = 0;
-        s.config.SpeedLimitOn = 1;
+        s.config.SpeedLimitOn = true;
     });
     SetPositionRegulator(s, kPI, 0.355978f, 0.0318471f);
     return Patterned(s);
@@ -99,7 +98,7 @@ DriveState ElasticPIPosition() {
 
 DriveState TorqueOffPPosition() {
     DriveState s = Tuned([](DriveState& s) {
-        s.config.ExtTorqueOn = 0;
+        s.config.ExtTorqueOn = false;
         s.params.Mv = 0;  // as the parameters dialog leaves it without external torque
         s.config.SpeedRegKind = kP;
         s.config.SpeedTuneKind = 0;

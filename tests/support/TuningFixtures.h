@@ -51,7 +51,7 @@ inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad =
     s.config.SpeedRegKind = c.SpeedRegKind;
     s.config.SpeedTuneKind = c.SpeedTuneKind;
     s.config.ElasticLoadOn = elasticLoad ? 1 : 0;
-    s.config.PosLoopOn = 1;
+    s.config.PosLoopOn = true;
     return s;
 }
 
@@ -60,7 +60,7 @@ inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad =
 inline ScriptedConversation& AnswerCurrentSpeedTuning(ScriptedConversation& talk,
                                                       const CurrentSpeedCase& c) {
     talk.yes();
-    if (c.CurLoopOn != 0 && c.CurRegKind == kRelay) talk.ok({{kRelayBandField, "628"}});
+    if (c.CurLoopOn && c.CurRegKind == kRelay) talk.ok({{kRelayBandField, "628"}});
     return talk;
 }
 
@@ -79,7 +79,7 @@ inline DriveState TunedUpToPositionLoop(const CurrentSpeedCase& c = kC2, bool el
 
 // A string-table text with its "%7.7f" replaced by the figure the person is to see.
 inline std::string Shown(int id, std::string_view figure = {}) {
-    std::string text(Text(id));
+    std::string text(LoadString(id));
     const std::size_t at = text.find("%7.7f");
     if (at != std::string::npos) text.replace(at, 5, figure);
     return text;

@@ -1,0 +1,78 @@
+// Cost of one full paint of the graph view into a 1920 x 1080 image: the start-up study's motor
+// speed with a row marked, so that every part of the view (frame, labels, title, curve, marker)
+// is laid out and drawn; and the same size with no variable, the frame alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "commands/RegulatorTuning.h"
+#include "commands/SetupDialog.h"
+#include "core/IntegrationRun.h"
+#include "ui/GraphWidget.h"
+
+namespace keldan {
+namespace {
+
+// Answers the tuning's question with Yes and its messages with OK.
+class Agreeing : public Conversation {
+  public:
+    bool ask(std::string_view, std::string_view) override { return true; }
+    void tell(std::string_view, std::string_view) override {}
+    void warn(std::string_view, std::string_view) override { std::abort(); }
+    bool fill(Form&) override { return true; }
+    bool setup(SetupDialog&) override { return true; }
+};
+
+// The start-up study, tuned and integrated with the trapezoidal rule.
+DriveState StartupStudy() {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    Agreeing talk;
+    if (TuneRegulators(s, talk) != 1) std::abort();
+    StepPlan plan;
+    if (PlanSteps(s, IntegrationMethod::Trapezoid, plan) != PlanRefusal::None) std::abort();
+    if (!IntegrateRows(s, IntegrationMethod::Trapezoid, plan, s.table, nullptr).completed)
+        std::abort();
+    return s;
+}
+
+void Paint(benchmark::State& bench, std::int16_t plotVar, std::int16_t markRow) {
+    DriveState s = StartupStudy();
+    s.PlotVar = plotVar;
+    s.MarkRow = markRow;
+    const QSize size(1920, 1080);
+    QImage image(size, QImage::Format_RGB32);
+    for (auto _ : bench) {
+        QPainter painter(&image);
+        ui::PaintGraph(painter, s, size);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_GraphPaint_SpeedWithMarker(benchmark::State& bench) {
+    Paint(bench, 4, 50);
+}
+void BM_GraphPaint_FrameOnly(benchmark::State& bench) {
+    Paint(bench, -1, -1);
+}
+
+BENCHMARK(BM_GraphPaint_SpeedWithMarker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphPaint_FrameOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace keldan
+
+// Painting text needs an application object; the offscreen platform needs no display.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "commands/HelpTopics.h"
+
+#include "commands/CommandAvailability.h"
+
+namespace keldan {
+
+int HelpTopicOfDialog(int dialogId) {
+    switch (dialogId) {
+        case 1101:   // parameters
+        case 1102:   // setup
+        case 1103:   // position loop: dynamic error
+        case 1104:   // current values
+        case 1105:   // position loop: design mode
+        case 1106:   // position loop: quality factor
+        case 1108:   // relay current regulator
+        case 1109:   // position loop: crossover frequency
+        case 1111:   // position loop: oscillation index
+        case 1112:   // position loop: additional data
+        case 1113:   // results table
+        case 1116:   // integration
+        case 10002:  // about box
+        case 10006:  // adjustment
+        case kHelpTopicTransientFigures:
+        case kHelpTopicFrequencyResponse:
+            return dialogId;
+        default:
+            return kHelpTopicMenu;
+    }
+}
+
+int HelpTopicOfCommand(int commandId) {
+    switch (commandId) {
+        case cmd::Setup:
+        case cmd::Params:
+        case cmd::CurrentValues:
+        case cmd::Tuning:
+        case cmd::Adjust:
+        case cmd::Integration:
+        case cmd::Save:
+        case cmd::HelpIndex:
+        case kHelpTopicTransientFigures:
+        case kHelpTopicFrequencyResponse:
+            return commandId;
+        case cmd::HelpOnHelp:  // the help popup has one page for both its items
+            return cmd::HelpIndex;
+        case cmd::About:  // the about box's own page
+            return 10002;
+        default:
+            break;
+    }
+    // One page for each popup of variables: its eight items differ only by the variable, and
+    // the variables have a page of their own.
+    if (ResultVarOfResultItem(commandId)) return ResultItemId(0);
+    if (ResultVarOfGraphItem(commandId)) return GraphItemId(0);
+    return kHelpTopicMenu;  // Exit and everything else
+}
+
+}  // namespace keldan

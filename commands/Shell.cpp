@@ -1,0 +1,113 @@
+#include "commands/Shell.h"
+
+#include "commands/AdjustDialog.h"
+#include "commands/HelpTopics.h"
+#include "commands/IntegrationCommand.h"
+#include "commands/ParamsDialog.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/SaveReport.h"
+#include "commands/SetupCommand.h"
+
+namespace keldan {
+
+Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
+    : state_(state), talk_(talk), view_(view) {}
+
+bool Shell::run(int id) {
+    if (!available_.isEnabled(id)) return false;
+    if (auto var = ResultVarOfResultItem(id)) {
+        resultItem(*var);
+        return true;
+    }
+    if (auto var = ResultVarOfGraphItem(id)) {
+        showGraph(*var);
+        return true;
+    }
+    switch (id) {
+        case cmd::Setup:
+            setup();
+            break;
+        case cmd::Params:
+            if (RunParamsCommand(state_, talk_)) available_.afterParams();
+            break;
+        case cmd::CurrentValues:
+            break;
+        case cmd::Tuning:
+            if (TuneRegulators(state_, talk_)) available_.afterTuning();
+            break;
+        case cmd::Adjust:
+            RunAdjustCommand(state_, talk_);
+            break;
+        case cmd::Integration:
+            integrate();
+            break;
+        case cmd::Save:
+            SaveReport(state_, talk_);
+            break;
+        case cmd::Exit:
+            view_.closeWindow();
+            break;
+        case cmd::HelpIndex:
+            view_.showHelpIndex();
+            break;
+        case cmd::HelpOnHelp:
+            view_.showHelpOnHelp();
+            break;
+        case cmd::About:
+            view_.showAbout();
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+void Shell::setup() {
+    if (!RunSetupCommand(state_, talk_)) return;
+    available_.afterSetup();
+    state_.PlotVar = -1;
+    view_.repaintGraph();
+}
+
+// Every attempt clears the graph, whether the run completed or not: a curve left standing after
+// a refused or cancelled run would pass for its result.
+void Shell::integrate() {
+    if (RunIntegration(state_, talk_)) available_.afterIntegration(state_.config);
+    state_.PlotVar = -1;
+    view_.repaintGraph();
+}
+
+// "Uрс" opens its table first and takes over the graph only after the table is closed; every
+// other variable takes over a shown graph first. With no graph shown only the table opens.
+void Shell::resultItem(int var) {
+    const bool switchFirst = var != 0;
+    if (switchFirst && state_.PlotVar != -1) showGraph(var);
+    view_.openResultsTable(var);
+    bool repaint = false;
+    if (state_.MarkRow != -1) {  // a closed table marks nothing
+        state_.MarkRow = -1;
+        repaint = true;
+    }
+    if (!switchFirst && state_.PlotVar != -1) {
+        state_.PlotVar = static_cast<std::int16_t>(var);
+        repaint = true;
+    }
+    if (repaint) view_.repaintGraph();
+}
+
+void Shell::showGraph(int var) {
+    state_.PlotVar = static_cast<std::int16_t>(var);
+    view_.repaintGraph();
+}
+
+void Shell::markRow(int row) {
+    if (row == state_.MarkRow) return;
+    state_.MarkRow = static_cast<std::int16_t>(row);
+    view_.repaintGraph();
+}
+
+void Shell::helpOnMenuItem(int id) {
+    view_.showHelpTopic(HelpTopicOfCommand(id));
+}
+
+}  // namespace keldan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "commands/CommandAvailability.h"
+#include "commands/Conversation.h"
+#include "core/DriveState.h"
+
+namespace keldan {
+
+// What the shell needs of its main window besides the commands' conversation.
+class ShellView {
+  public:
+    virtual ~ShellView() = default;
+    // Redraws the graph from PlotVar and MarkRow at once.
+    virtual void repaintGraph() = 0;
+    // Opens the results table of `var` and returns when it has been closed; while it is open the
+    // table reports the selected row to Shell::markRow.
+    virtual void openResultsTable(int var) = 0;
+    virtual void showAbout() = 0;
+    virtual void showHelpIndex() = 0;
+    virtual void showHelpOnHelp() = 0;
+    virtual void showHelpTopic(int topic) = 0;
+    virtual void closeWindow() = 0;
+};
+
+// The main window's command handling: which command runs for a menu item or key, the
+// availability that follows from its result, and what happens to the graph. It computes nothing
+// about the drive.
+class Shell {
+  public:
+    Shell(DriveState& state, Conversation& talk, ShellView& view);
+
+    // Carries out a menu command or key. A grayed or unknown command does nothing and gives false.
+    bool run(int id);
+
+    // The results table's selected row (-1: none); the graph is redrawn only when it moved.
+    void markRow(int row);
+
+    // F1 over a highlighted menu item: that item's help topic, the item itself is not carried out.
+    void helpOnMenuItem(int id);
+
+    const CommandAvailability& availability() const { return available_; }
+
+  private:
+    void setup();
+    void integrate();
+    void resultItem(int var);
+    void showGraph(int var);
+
+    DriveState& state_;
+    Conversation& talk_;
+    ShellView& view_;
+    CommandAvailability available_;
+};
+
+}  // namespace keldan

@@ -1,0 +1,199 @@
+#include "core/CurrentSpeedTuning.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/ParamLabels.h"
+#include "core/Rounding.h"
+
+namespace keldan {
+namespace {
+
+inline double sq(double v) {
+    return v * v;
+}
+
+// Names of divisors that are sums or differences of parameters.
+constexpr std::string_view kTeTy = "Тэ + Ty";
+constexpr std::string_view kMskMinusOne = "Mск - 1";
+constexpr std::string_view kTm = "Tm";
+constexpr std::string_view kTc = "Tс";
+constexpr std::string_view kBand = "полосы пропускания";
+
+// Tm = J*Ra/(Km*Kw) with J = Jd + Jn. The values the person typed are named before Tm itself,
+// which can still vanish or overflow when it is rounded to a float.
+void requireMechanicalTimeConstant(const DriveParams& p, DivisorCheck& check) {
+    check.requireFinite(p.Jd, param::Jd.name());
+    check.requireFinite(p.Jn, param::Jn.name());
+    check.require(p.J, InertiaSumName());
+    check.require(p.Ra, param::Ra.name());
+    check.require(p.Km, param::Km.name());
+    check.require(p.Kw, param::Kw.name());
+    check.require(p.Tm, kTm);
+}
+
+// Case A: no current loop; the speed regulator drives the converter.
+void tuneWithoutCurrentLoop(const DriveState& s, CurrentSpeedSettings& out, DivisorCheck& check) {
+    const DriveParams& p = s.params;
+    RegulatorSettings& r = out.regs;
+    TuningGains& g = out.gains;
+    requireMechanicalTimeConstant(p, check);
+    check.require(double(p.Te) + p.Ty, kTeTy);
+    check.require(p.Kc, param::Kc.name());
+    check.require(p.Ky, param::Ky.name());
+    if (s.config.SpeedRegKind == kP) {  // A1
+        g.SpeedLoopGain =
+            StoreFloat(sq(double(p.Tm) + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)) - 1.0);
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw / (double(p.Kc) * p.Ky));
+        r.Tc = 0;
+        r.InvTc = 0;
+        out.Wcs = StoreFloat((double(p.Tm) + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)));
+    } else {  // A2
+        r.Tc = p.Tm;
+        r.InvTc = StoreFloat(1.0 / r.Tc);
+        g.SpeedLoopGain = StoreFloat(1.0 / (2.0 * (double(p.Te) + p.Ty)));
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tc / (double(p.Kc) * p.Ky));
+        out.Wcs = StoreFloat(1.0 / (2.0 * (double(p.Te) + p.Ty)));
+    }
+}
+
+// Case B: P current regulator.
+void tuneWithPCurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
+                               DivisorCheck& check) {
+    const DriveParams& p = s.params;
+    RegulatorSettings& r = out.regs;
+    TuningGains& g = out.gains;
+    check.require(p.Ty, param::Ty.name());
+    check.require(p.Te, param::Te.name());
+    check.require(p.Kt, param::Kt.name());
+    check.require(p.Ky, param::Ky.name());
+    g.CurLoopGain = StoreFloat(sq(double(p.Ty) + p.Te) / (2.0 * p.Ty * p.Te) - 1.0);
+    r.Kpt = StoreFloat(double(g.CurLoopGain) * p.Ra / (double(p.Kt) * p.Ky));
+    g.CurLoopGainTm = StoreFloat(double(g.CurLoopGain) * p.Tm);
+    r.InvTt = 0;
+    r.Tt = 0;
+    check.require(p.Ra, param::Ra.name());  // Kpt divides the speed gain
+    check.require(p.Kc, param::Kc.name());
+    requireMechanicalTimeConstant(p, check);
+    check.require(double(p.Te) + p.Ty, kTeTy);
+    if (s.config.SpeedRegKind == kP) {  // B1
+        r.Tc = 0;
+        r.InvTc = 0;
+        g.SpeedLoopGain = StoreFloat(
+            sq(double(g.CurLoopGainTm) + p.Tm + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)) - 1.0);
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw / (double(p.Kc) * p.Ky * r.Kpt));
+    } else if (s.config.SpeedTuneKind == 0) {  // B2, oscillation index
+        check.require(double(p.Msk) - 1.0, kMskMinusOne);
+        check.require(p.Msk, param::Msk.name());
+        r.Tc =
+            StoreFloat(4.0 * p.Msk * p.Ty * p.Te / ((double(p.Msk) - 1.0) * (double(p.Ty) + p.Te)));
+        r.InvTc = StoreFloat(1.0 / r.Tc);
+        g.SpeedLoopGain = StoreFloat((double(p.Msk) - 1.0) * sq(double(p.Ty) + p.Te) *
+                                     (double(g.CurLoopGainTm) + p.Tm + p.Ty) /
+                                     (16.0 * p.Msk * sq(p.Ty) * sq(p.Te)));
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tc / (double(p.Kc) * r.Kpt * p.Ky));
+    } else {  // B3, modular optimum
+        r.Tc = StoreFloat(double(p.Ty) + p.Tm + g.CurLoopGainTm);
+        check.require(r.Tc, kTc);
+        r.InvTc = StoreFloat(1.0 / r.Tc);
+        g.SpeedLoopGain = StoreFloat((double(p.Ty) + p.Te) / (4.0 * p.Ty * p.Te));
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tc / (double(p.Kc) * r.Kpt * p.Ky));
+    }
+    out.Wcs =
+        StoreFloat((double(p.Ty) + p.Tm + g.CurLoopGainTm) / (2.0 * p.Tm * (double(p.Te) + p.Ty)));
+}
+
+// Case C: PI current regulator.
+void tuneWithPICurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
+                                DivisorCheck& check) {
+    const DriveParams& p = s.params;
+    RegulatorSettings& r = out.regs;
+    TuningGains& g = out.gains;
+    check.require(p.Te, param::Te.name());
+    check.require(p.Kt, param::Kt.name());
+    check.require(p.Ky, param::Ky.name());
+    check.require(p.Ty, param::Ty.name());
+    r.Tt = p.Te;
+    r.InvTt = StoreFloat(1.0 / r.Tt);
+    r.Kpt = StoreFloat(double(p.Ra) * r.Tt / (double(p.Kt) * p.Ky * 2.0 * p.Ty));
+    g.CurLoopGain = StoreFloat(1.0 / (2.0 * p.Ty));
+    g.CurLoopGainTm = StoreFloat(double(g.CurLoopGain) * p.Tm);
+    check.require(p.Ra, param::Ra.name());  // Kpt divides the speed gain
+    check.require(p.Kc, param::Kc.name());
+    requireMechanicalTimeConstant(p, check);
+    if (s.config.SpeedRegKind == kP) {  // C1
+        r.Tc = 0;
+        r.InvTc = 0;
+        g.SpeedLoopGain = StoreFloat(double(p.Tm) / (8.0 * sq(p.Ty)));
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tt / (double(p.Kc) * p.Ky * r.Kpt));
+    } else {
+        if (s.config.SpeedTuneKind == 1) {  // C2, symmetric optimum
+            r.Tc = StoreFloat(8.0 * p.Ty);
+            r.InvTc = StoreFloat(1.0 / r.Tc);
+            g.SpeedLoopGain = StoreFloat(2.0 * (1.0 + g.CurLoopGainTm) / sq(r.Tc));
+        } else {  // C3, oscillation index
+            check.require(double(p.Msk) - 1.0, kMskMinusOne);
+            check.require(p.Msk, param::Msk.name());
+            r.Tc = StoreFloat(4.0 * p.Msk * p.Ty / (double(p.Msk) - 1.0));
+            r.InvTc = StoreFloat(1.0 / r.Tc);
+            g.SpeedLoopGain =
+                StoreFloat((1.0 + g.CurLoopGainTm) * p.Msk / ((double(p.Msk) - 1.0) * sq(r.Tc)));
+        }
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tc * r.Tt /
+                           (double(p.Kc) * r.Kpt * p.Ky));
+    }
+    out.Wcs = StoreFloat((1.0 + g.CurLoopGainTm) / (2.0 * p.Tm));
+}
+
+// Case D: relay current regulator at the pass band the person entered into Wcs.
+void tuneWithRelayCurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
+                                   DivisorCheck& check) {
+    const DriveParams& p = s.params;
+    RegulatorSettings& r = out.regs;
+    TuningGains& g = out.gains;
+    check.require(s.design.Wcs, kBand);
+    check.require(p.Km, param::Km.name());
+    check.require(p.Kc, param::Kc.name());
+    if (s.config.SpeedRegKind == kP) {  // D1
+        r.Tc = 0;
+        r.InvTc = 0;
+        g.SpeedLoopGain = s.design.Wcs;
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kt * p.J / (double(p.Km) * p.Kc));
+    } else {  // D2
+        check.require(double(p.Msk) - 1.0, kMskMinusOne);
+        check.require(p.Msk, param::Msk.name());
+        r.Tc = StoreFloat(double(p.Msk) / ((double(p.Msk) - 1.0) * s.design.Wcs));
+        r.InvTc = StoreFloat(1.0 / r.Tc);
+        g.SpeedLoopGain = StoreFloat(sq(s.design.Wcs) * (double(p.Msk) - 1.0) / p.Msk);
+        r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kt * p.J * r.Tc / (double(p.Km) * p.Kc));
+    }
+}
+
+}  // namespace
+
+RuleResult<float> LoadNaturalFrequency(const DriveParams& p, const LoopConfig& c) {
+    if (!c.ElasticLoadOn) return kRigidLoadWn;
+    DivisorCheck check;
+    check.require(p.Jn, param::Jn.name());
+    if (!check.ok()) return check.failed();
+    return StoreFloat(std::sqrt(double(p.Cn) / p.Jn));
+}
+
+RuleResult<CurrentSpeedSettings> TuneCurrentAndSpeedLoops(const DriveState& s) {
+    CurrentSpeedSettings out{s.regs, s.gains, s.design.Wcs};
+    DivisorCheck check;
+    const LoopConfig& c = s.config;
+    if (!c.CurLoopOn)
+        tuneWithoutCurrentLoop(s, out, check);
+    else if (c.CurRegKind == kP)
+        tuneWithPCurrentRegulator(s, out, check);
+    else if (c.CurRegKind == kPI)
+        tuneWithPICurrentRegulator(s, out, check);
+    else
+        tuneWithRelayCurrentRegulator(s, out, check);
+    if (!check.ok()) return check.failed();
+    return out;
+}
+
+}  // namespace keldan

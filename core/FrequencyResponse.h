@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "core/DriveState.h"
+#include "core/LinearLoops.h"
+
+namespace keldan {
+
+struct FrequencyPoint {
+    double w = 0;         // rad/s
+    double magDb = 0;     // 20 lg |G(jw)|
+    double phaseDeg = 0;  // unwrapped along the grid from the lowest frequency
+};
+
+// The figures control tools read off a loop, NaN where one does not exist (a gain margin of
+// +inf when the phase never reaches -180 degrees).
+//   crossover: |L(jw)| = 1 (0 dB), the one with the smallest phase margin when there are several;
+//   phase margin: 180 + arg L at the crossover;
+//   gain margin: -20 lg |L| where the phase crosses -180 (mod 360), the smallest of them;
+//   bandwidth: the lowest frequency where the closed loop falls 3 dB below its value at the
+//              grid's low end (its static gain);
+//   resonance peak Mr: max |T(jw)| over that static gain (1 when T never rises above it);
+//   neither exists for a closed loop without a static gain (its peak 20 dB above the low end).
+struct LoopMargins {
+    double crossover = 0, phaseMarginDeg = 0;
+    double phaseCrossover = 0, gainMarginDb = 0;
+    double bandwidth = 0;
+    double Mr = 0, MrFrequency = 0;
+};
+
+// What the tuning's criterion set out for a loop, NaN where it set out nothing.
+struct LoopDesign {
+    const char* criterion = "";  // in the program's words
+    double crossover = 0;        // Wcs, Wcp, or the current loop's 1/(2 Ty)
+    double M = 0;                // Msk, Mp
+    double Dobr = 0;             // the position loop's quality factor
+};
+
+struct LoopResponse {
+    Loop loop = Loop::Speed;
+    bool linear = true;  // false: a relay regulator, no linear model, nothing below
+    std::vector<FrequencyPoint> open, closed;
+    LoopMargins margins;
+    LoopDesign design;
+};
+
+// A logarithmic grid of `count` frequencies from two decades below the slowest to two decades
+// above the fastest corner of the configuration: every lag (1/Ty, 1/Te, Xn/Jn), the
+// electromechanical 1/Tm, the regulators' 1/T, the load's Wn and its resonance with the motor,
+// and the designed crossovers.
+std::vector<double> FrequencyGrid(const DriveState& state, int count);
+
+// The margins of an open loop and its closed loop, refined between the grid's points.
+LoopMargins MarginsOf(const LinearSystem& open, const LinearSystem& closed,
+                      const std::vector<double>& grid);
+
+LoopDesign DesignOf(const DriveState& state, Loop loop);
+
+// Each loop the configuration has, inside out, on the same grid.
+std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid);
+
+// The name of a loop in the program's words ("контур тока" ...).
+const char* LoopName(Loop loop);
+
+}  // namespace keldan

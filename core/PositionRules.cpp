@@ -1,0 +1,197 @@
+#include "core/PositionRules.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "core/ParamLabels.h"
+#include "core/Rounding.h"
+
+namespace keldan {
+namespace {
+
+// The upper end of the oscillation index's range ]1, 1.3] is the double 1.3, so the float
+// nearest to it (1.29999995) lies inside.
+constexpr double kMaxOscillationIndex = 1.3;
+
+// A P regulator has no time constant: the gain rule's factor Tp is then 1, which changes no bit.
+constexpr double kNoTimeConstant = 1.0;
+
+// Names of the values a refused design step reports, in the warnings' own genitive style.
+constexpr ParamLabel kKpcLabel{0, "Kрс =", ""};
+constexpr ParamLabel kKptLabel{0, "Kрт =", ""};
+constexpr ParamLabel kTpLabel{0, "Tп =", ""};
+constexpr std::string_view kEpos = "ошибки";
+constexpr std::string_view kAmax = "макс. ускорения";
+constexpr std::string_view kWcp = "частоты среза";
+constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
+constexpr std::string_view kPosLoopGain = "коэффициента усиления контура положения";
+
+PositionStep rejected(const PositionLoopSettings& settings) {
+    return {PositionVerdict::Rejected, settings, {}};
+}
+PositionStep designed(const PositionLoopSettings& settings) {
+    return {PositionVerdict::Designed, settings, {}};
+}
+PositionStep refused(const DivisorCheck& check) {
+    return {PositionVerdict::Refused, {}, check.failed()};
+}
+
+// The divisors of the gain rule: the speed-loop factors that the current/speed tuning put into
+// Kpc are divided out again.
+void requireGainDivisors(const DriveState& s, DivisorCheck& check) {
+    check.require(s.regs.Kpc, kKpcLabel.name());
+    if (!s.config.CurLoopOn) {
+        check.require(s.params.Ky, param::Ky.name());
+    } else if (s.config.CurRegKind == kRelay) {
+        check.require(s.params.Km, param::Km.name());
+    } else {
+        check.require(s.regs.Kpt, kKptLabel.name());
+        check.require(s.params.Ky, param::Ky.name());
+    }
+}
+
+// Kpp from the open-loop gain PosLoopGain; `timeConstant` is Tp for a PI regulator. Each
+// assignment is rounded when stored, as a later one reads it, so that with consistent data a P
+// design gives Dobr*Kc and a PI design (Amax/Epos)*Tp*Kc up to those roundings.
+float positionRegulatorGain(const DriveState& s, double posLoopGain, double timeConstant) {
+    const DriveParams& p = s.params;
+    const RegulatorSettings& r = s.regs;
+    const double g = posLoopGain;
+    float kpp = 0;
+    if (!s.config.CurLoopOn) {
+        kpp = StoreFloat(g * p.Kw * timeConstant / (double(r.Kpc) * p.Ky));
+    } else if (s.config.CurRegKind == kRelay) {
+        kpp = StoreFloat(g * timeConstant * p.Kt * p.J / (double(p.Km) * r.Kpc));
+    } else {
+        kpp = StoreFloat(g * p.Kw * timeConstant / (double(r.Kpc) * r.Kpt * p.Ky));
+        if (r.Tt != 0) kpp = StoreFloat(double(r.Tt) * kpp);
+    }
+    if (r.Tc != 0) kpp = StoreFloat(double(r.Tc) * kpp);
+    return kpp;
+}
+
+// The position loop must stay below a third of the speed-loop crossover and half the load's
+// natural frequency, or the loops interact. Equality passes; a value that is not a number fails.
+bool clearOfInnerLoops(const PositionDesign& d, float value) {
+    return double(d.Wcs) / 3.0 >= value && double(d.Wn) / 2.0 >= value;
+}
+
+bool insideOscillationRange(float mp) {
+    return mp <= kMaxOscillationIndex && 1.0 < mp;
+}
+
+// The P regulator for the quality factor in `out.design.Dobr`.
+PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out) {
+    if (!clearOfInnerLoops(out.design, out.design.Dobr)) return rejected(out);
+    DivisorCheck check;
+    requireGainDivisors(s, check);
+    if (!check.ok()) return refused(check);
+    out.gains.PosLoopGain = StoreFloat(double(out.gains.SpeedLoopGain) * out.design.Dobr);
+    out.regs.Tp = 0;
+    out.regs.InvTp = 0;
+    out.regs.Kpp = positionRegulatorGain(s, out.gains.PosLoopGain, kNoTimeConstant);
+    out.PosRegKind = kP;
+    return designed(out);
+}
+
+// The open-loop gain of a PI design, SpeedLoopGain*Amax/Epos.
+bool piOpenLoopGain(PositionLoopSettings& out, DivisorCheck& check) {
+    check.require(out.design.Epos, kEpos);
+    check.require(out.gains.SpeedLoopGain, kSpeedLoopGain);
+    if (!check.ok()) return false;
+    out.gains.PosLoopGain =
+        StoreFloat(double(out.gains.SpeedLoopGain) * out.design.Amax / out.design.Epos);
+    return true;
+}
+
+// The PI regulator once Tp and InvTp are stored.
+PositionStep designedPI(const DriveState& s, PositionLoopSettings out) {
+    out.regs.Kpp = positionRegulatorGain(s, out.gains.PosLoopGain, out.regs.Tp);
+    out.PosRegKind = kPI;
+    return designed(out);
+}
+
+}  // namespace
+
+PositionLoopSettings PositionLoopSettings::Of(const DriveState& s) {
+    return {s.gains, s.regs, s.design, s.config.PosRegKind};
+}
+
+void PositionLoopSettings::StoreIn(DriveState& s) const {
+    s.gains = gains;
+    s.regs = regs;
+    s.design = design;
+    s.config.PosRegKind = PosRegKind;
+}
+
+PositionStep DesignForQualityFactor(const DriveState& s) {
+    return designPRegulator(s, PositionLoopSettings::Of(s));
+}
+
+// An Epos of 0 makes Dobr infinite (or not a number), which the separation test turns down.
+PositionStep DesignForDynamicError(const DriveState& s) {
+    PositionLoopSettings out = PositionLoopSettings::Of(s);
+    out.design.Dobr = StoreFloat(double(out.design.Vmax) / out.design.Epos);
+    return designPRegulator(s, out);
+}
+
+// Wcs and Wn are shown for reference only: Wcp is not tested against them.
+PositionStep DesignForCrossover(const DriveState& s) {
+    PositionLoopSettings out = PositionLoopSettings::Of(s);
+    PositionDesign& d = out.design;
+    TuningGains& g = out.gains;
+    RegulatorSettings& r = out.regs;
+    DivisorCheck check;
+    if (!piOpenLoopGain(out, check)) return refused(check);
+    // A crossover of 0 makes this infinite and Mp -0, an infinite one makes it 0 and Mp 1: the
+    // range test turns both down. Only 0/0 or infinity/infinity leave Mp undefined.
+    const double demand = g.PosLoopGain / (double(g.SpeedLoopGain) * d.Wcp * d.Wcp);
+    if (std::isnan(demand)) {
+        check.require(d.Wcp, kWcp);
+        check.require(g.PosLoopGain, kPosLoopGain);
+        return refused(check);
+    }
+    d.Mp = StoreFloat(1.0 / (1.0 - demand));  // Mp = 1/(1 - Amax/(Epos*Wcp^2)) for consistent data
+    if (!insideOscillationRange(d.Mp)) return rejected(out);
+    check.require(g.PosLoopGain, kPosLoopGain);
+    requireGainDivisors(s, check);
+    if (check.ok()) {
+        r.Tp = StoreFloat(double(d.Wcp) * g.SpeedLoopGain / g.PosLoopGain);  // Tp = Wcp*Epos/Amax
+        check.require(r.Tp, kTpLabel.name());
+    }
+    if (!check.ok()) return refused(check);
+    r.InvTp = StoreFloat(1.0 / r.Tp);
+    return designedPI(s, out);
+}
+
+// An index that gives no real time constant (not above 1, or not finite, or data of the wrong
+// sign) fails like a crossover that is too high.
+PositionStep DesignForOscillationIndex(const DriveState& s) {
+    PositionLoopSettings out = PositionLoopSettings::Of(s);
+    PositionDesign& d = out.design;
+    TuningGains& g = out.gains;
+    RegulatorSettings& r = out.regs;
+    DivisorCheck check;
+    if (!piOpenLoopGain(out, check)) return refused(check);
+    const bool indexAboveOne = double(d.Mp) > 1.0 && std::isfinite(d.Mp);
+    double radicand = 0;
+    if (indexAboveOne) {
+        check.require(d.Amax, kAmax);
+        check.require(g.PosLoopGain, kPosLoopGain);
+        if (!check.ok()) return refused(check);
+        radicand = double(g.SpeedLoopGain) * d.Mp / ((double(d.Mp) - 1.0) * g.PosLoopGain);
+    }
+    if (!(radicand > 0)) return rejected(out);
+    const float tp = StoreFloat(std::sqrt(radicand));  // Tp = sqrt(Mp*Epos/((Mp-1)*Amax))
+    check.require(tp, kTpLabel.name());
+    if (!check.ok()) return refused(check);
+    r.Tp = tp;
+    r.InvTp = StoreFloat(1.0 / r.Tp);
+    d.Wcp = StoreFloat(double(d.Mp) / ((double(d.Mp) - 1.0) * r.Tp));
+    if (!clearOfInnerLoops(d, d.Wcp)) return rejected(out);
+    requireGainDivisors(s, check);
+    if (!check.ok()) return refused(check);
+    return designedPI(s, out);
+}
+
+}  // namespace keldan

@@ -1,0 +1,220 @@
+#include "core/TransientFigures.h"
+
+#include <cmath>
+#include <limits>
+
+namespace keldan {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The torque steps in for every step after this row, as in the run.
+constexpr int kLastReferenceRow = 50;
+
+// Where the straight line through (t0, y0) and (t1, y1) takes the value level.
+double CrossingTime(double t0, double y0, double t1, double y1, double level) {
+    if (y1 == y0) return t1;
+    return t0 + (t1 - t0) * (level - y0) / (y1 - y0);
+}
+
+// The first time the response reaches level going from y0 in the direction of the step.
+double FirstCrossing(const float* t, const float* y, std::size_t n, double level, double dir) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if ((double(y[k]) - level) * dir >= 0) {
+            if (k == 0) return t[0];
+            return CrossingTime(t[k - 1], y[k - 1], t[k], y[k], level);
+        }
+    }
+    return kNaN;
+}
+
+// The time after which the response stays within +-band around yfinal, or NaN when it leaves
+// the band within the last kSettledTail of the span.
+double SettlingTime(const float* t, const float* y, std::size_t n, double yfinal, double band) {
+    std::size_t last = n;  // the last sample outside the band
+    for (std::size_t k = n; k-- > 0;) {
+        if (std::fabs(double(y[k]) - yfinal) > band) {
+            last = k;
+            break;
+        }
+    }
+    double settling = t[0];
+    if (last == n) return settling - t[0];
+    if (last + 1 >= n) return kNaN;
+    const double edge = double(y[last]) > yfinal ? yfinal + band : yfinal - band;
+    settling = CrossingTime(t[last], y[last], t[last + 1], y[last + 1], edge);
+    const double span = double(t[n - 1]) - t[0];
+    if (settling - t[0] > (1.0 - kSettledTail) * span) return kNaN;
+    return settling - t[0];
+}
+
+bool Saturated(float unlimited, float limit) {
+    return std::fabs(unlimited) >= limit;
+}
+
+}  // namespace
+
+GovernedVariable GovernedVariableOf(const LoopConfig& config) {
+    if (!config.PosLoopOn) return GovernedVariable::MotorSpeed;
+    return config.ElasticLoadOn ? GovernedVariable::LoadAngle : GovernedVariable::MotorAngle;
+}
+
+float GovernedValue(GovernedVariable v, const StateVector& state) {
+    switch (v) {
+        case GovernedVariable::MotorAngle:
+            return state[sv::phi];
+        case GovernedVariable::LoadAngle:
+            return state[sv::phin];
+        case GovernedVariable::MotorSpeed:
+            break;
+    }
+    return state[sv::w];
+}
+
+double IdealValue(GovernedVariable v, const DriveParams& p) {
+    return v == GovernedVariable::MotorSpeed ? double(p.Upc) : double(p.Upp);
+}
+
+StepFigures StepResponseFigures(const float* t, const float* y, std::size_t n, double ideal) {
+    StepFigures f;
+    f.initial = y[0];
+    f.finalValue = y[n - 1];
+    f.ideal = ideal;
+    f.steadyStateErrorPct = ideal != 0 ? 100.0 * (ideal - f.finalValue) / ideal : kNaN;
+    const double d = f.finalValue - f.initial;
+    const double dir = d >= 0 ? 1.0 : -1.0;
+
+    std::size_t peak = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((double(y[k]) - y[peak]) * dir > 0) peak = k;
+    f.peakValue = y[peak];
+    f.peakTime = double(t[peak]) - t[0];
+    if (d == 0) {
+        f.overshootPct = f.riseTime = f.settling5 = f.settling2 = kNaN;
+        return f;
+    }
+    f.overshootPct = std::fmax(0.0, 100.0 * (f.peakValue - f.finalValue) / d);
+    const double t10 = FirstCrossing(t, y, n, f.initial + kRiseLow * d, dir);
+    const double t90 = FirstCrossing(t, y, n, f.initial + kRiseHigh * d, dir);
+    f.riseTime = t90 - t10;
+    f.settling5 = SettlingTime(t, y, n, f.finalValue, kWideBand * std::fabs(d));
+    f.settling2 = SettlingTime(t, y, n, f.finalValue, kNarrowBand * std::fabs(d));
+    return f;
+}
+
+void TransientRecorder::prepare(const DriveState& state, IntegrationMethod method,
+                                const StepPlan& plan) {
+    const LoopConfig& c = state.config;
+    variable_ = GovernedVariableOf(c);
+    ideal_ = IdealValue(variable_, state.params);
+    h_ = plan.h;
+    RowStep_ = plan.RowStep;
+    UptKt_ = state.params.UptKt;
+    UpcKc_ = state.params.UpcKc;
+    currentLimit_ = c.CurLoopOn && c.CurLimitOn;
+    speedLimit_ = c.PosLoopOn && c.SpeedLimitOn;
+
+    // Replays the run's float time to row 50, so that no sample of the reference part
+    // allocates: a step's start time advances by h, or by two half steps in the Runge-Kutta
+    // scheme.
+    const bool halves = method == IntegrationMethod::RungeKutta4;
+    long reference = 0;
+    float t = -plan.h;
+    float next = 0;
+    for (int row = 0; row <= kLastReferenceRow && reference <= plan.steps; ++row) {
+        do {
+            if (halves) {
+                t = t + plan.halfStep;
+                t = t + plan.halfStep;
+            } else {
+                t = t + plan.h;
+            }
+            ++reference;
+        } while (t < next && reference <= plan.steps);
+        next = next + plan.RowStep;
+    }
+    t_.clear();
+    y_.clear();
+    t_.reserve(static_cast<std::size_t>(reference) + 1);
+    y_.reserve(static_cast<std::size_t>(reference) + 1);
+    row_ = 0;
+    NextRowTime_ = 0;
+    steps_ = 0;
+    load_ = TransientFigures{};
+    load_.variable = variable_;
+    prevOutside_ = false;
+    lastReentry_ = 0;
+}
+
+void TransientRecorder::sample(float t, const StateVector& base, float Mapp) {
+    (void)Mapp;  // the torque's part of the run follows the rows, as the run switches it
+    ++steps_;
+    const float y = GovernedValue(variable_, base);
+    if (std::fabs(base[sv::Ia]) > std::fabs(load_.maxCurrent)) {
+        load_.maxCurrent = base[sv::Ia];
+        load_.maxCurrentTime = t;
+    }
+    if (std::fabs(base[sv::Ua]) > std::fabs(load_.maxVoltage)) {
+        load_.maxVoltage = base[sv::Ua];
+        load_.maxVoltageTime = t;
+    }
+    if (currentLimit_ && Saturated(base[sv::UrtUnlim], UptKt_)) load_.currentLimitTime += h_;
+    if (speedLimit_ && Saturated(base[sv::UrsUnlim], UpcKc_)) load_.speedLimitTime += h_;
+
+    if (row_ <= kLastReferenceRow) {
+        if (t_.size() < t_.capacity()) {
+            t_.push_back(t);
+            y_.push_back(y);
+        }
+    } else {
+        sampleLoad(t, y);
+    }
+    if (t >= NextRowTime_) {  // this step's base state is a row
+        ++row_;
+        NextRowTime_ = NextRowTime_ + RowStep_;
+    }
+}
+
+void TransientRecorder::sampleLoad(float t, float y) {
+    DisturbanceFigures& d = load_.disturbance;
+    if (y_.empty()) return;
+    const double yfinal = y_.back();
+    const double step = yfinal - y_.front();
+    const double band = kNarrowBand * std::fabs(step);
+    if (!d.present) {
+        d.present = true;
+        d.stepTime = t;
+        prevT_ = t;
+        prevY_ = y;
+    }
+    const double deviation = double(y) - yfinal;
+    if (std::fabs(deviation) > std::fabs(d.maxDeviation)) {
+        d.maxDeviation = deviation;
+        d.maxDeviationTime = t;
+    }
+    const bool outside = std::fabs(deviation) > band;
+    if (!outside && prevOutside_) {
+        const double edge = double(prevY_) > yfinal ? yfinal + band : yfinal - band;
+        lastReentry_ = CrossingTime(prevT_, prevY_, t, y, edge);
+    }
+    prevOutside_ = outside;
+    prevT_ = t;
+    prevY_ = y;
+}
+
+TransientFigures TransientRecorder::figures() const {
+    TransientFigures f = load_;
+    f.steps = steps_;
+    if (y_.size() >= 2) f.reference = StepResponseFigures(t_.data(), y_.data(), y_.size(), ideal_);
+    DisturbanceFigures& d = f.disturbance;
+    if (d.present) {
+        const double step = f.reference.finalValue - f.reference.initial;
+        d.maxDeviationPct = step != 0 ? 100.0 * d.maxDeviation / std::fabs(step) : kNaN;
+        if (step == 0 || prevOutside_)
+            d.recoveryTime = kNaN;
+        else
+            d.recoveryTime = lastReentry_ > d.stepTime ? lastReentry_ - d.stepTime : 0.0;
+    }
+    return f;
+}
+
+}  // namespace keldan

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands/CommandAvailability.h"
+#include "commands/HelpTopics.h"
+#include "commands/MainMenu.h"
+#include "commands/SetupDialog.h"
+#include "commands/Shell.h"
+#include "support/ScriptedConversation.h"
+
+namespace keldan {
+namespace {
+
+using testing::ScriptedConversation;
+using Ids = std::set<int>;
+
+// Records what the shell asked of its window, with the graph state at that moment.
+class RecordingView : public ShellView {
+  public:
+    explicit RecordingView(const DriveState& s) : s_(s) {}
+    void repaintGraph() override { log("paint", s_.PlotVar); }
+    void openResultsTable(int var) override {
+        log("table" + std::to_string(var), s_.PlotVar);
+        if (whileTableOpen) whileTableOpen(var);
+    }
+    void showAbout() override { events.push_back("about"); }
+    void showHelpIndex() override { events.push_back("index"); }
+    void showHelpOnHelp() override { events.push_back("onhelp"); }
+    void showHelpTopic(int topic) override { events.push_back("topic" + std::to_string(topic)); }
+    void closeWindow() override { events.push_back("close"); }
+
+    std::function<void(int var)> whileTableOpen;
+    std::vector<std::string> events;
+
+  private:
+    void log(const std::string& what, int plotVar) {
+        events.push_back(what + "@" + std::to_string(plotVar));
+    }
+    const DriveState& s_;
+};
+
+struct Family {
+    const char* name;
+    bool posLoop, elastic;
+    std::vector<int> producedVars;  // the variables whose items an integration makes available
+};
+
+// One session of the program with a script per command.
+class Session {
+  public:
+    Session() : view(state), shell(state, talk, view) {}
+
+    // Confirms the setup dialog with the given loop switches (everything else as it opens).
+    bool setup(bool posLoop, bool elastic) {
+        talk.setupWith([posLoop, elastic](SetupDialog& d) {
+            d.check(SetupPair::PosLoop, posLoop);
+            d.tick();
+            d.check(SetupPair::ElasticLoad, elastic);
+            d.tick();
+            return true;
+        });
+        return shell.run(cmd::Setup);
+    }
+    bool params() {
+        talk.ok();
+        return shell.run(cmd::Params);
+    }
+    bool tune() {
+        talk.yes();
+        if (state.config.PosLoopOn) talk.okChoice(0).ok();  // quality factor as it opens
+        return shell.run(cmd::Tuning);
+    }
+    bool integrate() {
+        talk.okChoice(0);
+        return shell.run(cmd::Integration);
+    }
+    // Setup, parameters, tuning and integration of one configuration family.
+    void study(const Family& f) {
+        ASSERT_TRUE(setup(f.posLoop, f.elastic));
+        ASSERT_EQ(bool(state.config.PosLoopOn), f.posLoop);
+        ASSERT_EQ(bool(state.config.ElasticLoadOn), f.elastic);
+        ASSERT_TRUE(params());
+        ASSERT_TRUE(tune());
+        ASSERT_TRUE(integrate());
+        ASSERT_TRUE(talk.scriptDone());
+        ASSERT_EQ(talk.unscripted, 0);
+    }
+    Ids enabled() const {
+        Ids on;
+        for (int id : CommandAvailability::commands())
+            if (shell.availability().isEnabled(id)) on.insert(id);
+        return on;
+    }
+
+    DriveState state = MakeStartupState();
+    ScriptedConversation talk;
+    RecordingView view;
+    Shell shell;
+};
+
+const Ids kAlways = {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About};
+
+Ids With(Ids base, std::initializer_list<int> more) {
+    base.insert(more);
+    return base;
+}
+
+// ---- Menu ids ----------------------------------------------------------------------------------
+
+TEST(MenuIds, ResultItemsAreNumberedInMenuOrderWithVariableFiveAt1029) {
+    const int ids[kResultVarCount] = {1021, 1022, 1023, 1024, 1025, 1029, 1026, 1027};
+    for (int v = 0; v < kResultVarCount; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(ResultItemId(v), ids[v]);
+        EXPECT_EQ(ResultVarOfResultItem(ids[v]), v);
+        EXPECT_EQ(GraphItemId(v), 1031 + v);
+        EXPECT_EQ(ResultVarOfGraphItem(1031 + v), v);
+    }
+    for (int id : {1020, 1028, 1030, 1039, cmd::Exit}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(ResultVarOfResultItem(id));
+        EXPECT_FALSE(ResultVarOfGraphItem(id));
+    }
+}
+
+TEST(MainMenu, HoldsEveryCommandOnceInTheOrderOfTheAvailabilityList) {
+    std::vector<int> menuIds;
+    for (const MenuPopup& p : MainMenu())
+        for (const MenuItem& item : p.items)
+            if (item.id != 0) menuIds.push_back(item.id);
+    const auto& all = CommandAvailability::commands();
+    EXPECT_EQ(menuIds, std::vector<int>(all.begin(), all.end()));
+}
+
+TEST(MainMenu, ResultAndGraphPopupsCarryTheVariableTexts) {
+    const auto& menu = MainMenu();
+    ASSERT_EQ(menu.size(), 6u);
+    for (int popup : {3, 4}) {
+        ASSERT_EQ(menu[popup].items.size(), size_t(kResultVarCount));
+        for (int v = 0; v < kResultVarCount; ++v)
+            EXPECT_EQ(menu[popup].items[v].text, ResultVar(v).menuText);
+    }
+    EXPECT_EQ(menu[3].items[0].text, "U\xd1\x80\xd1\x81");  // Latin U, Cyrillic р and с
+    EXPECT_EQ(menu[5].title.substr(0, 1), "\b");            // help at the right end of the bar
+}
+
+// ---- Availability through a study -------------------------------------------------------------
+
+class StudyAvailability : public ::testing::TestWithParam<Family> {};
+
+TEST_P(StudyAvailability, FollowsEachSuccessfulCommand) {
+    const Family& f = GetParam();
+    Session s;
+    EXPECT_EQ(s.enabled(), kAlways);
+    ASSERT_TRUE(s.setup(f.posLoop, f.elastic));
+    const Ids afterSetup = With(kAlways, {cmd::Params});
+    EXPECT_EQ(s.enabled(), afterSetup);
+    ASSERT_TRUE(s.params());
+    const Ids afterParams = With(afterSetup, {cmd::CurrentValues, cmd::Tuning});
+    EXPECT_EQ(s.enabled(), afterParams);
+    ASSERT_TRUE(s.tune());
+    const Ids afterTuning = With(afterParams, {cmd::Adjust, cmd::Integration});
+    EXPECT_EQ(s.enabled(), afterTuning);
+    ASSERT_TRUE(s.integrate());
+    Ids afterRun = With(afterTuning, {cmd::Save});
+    for (int v : f.producedVars) afterRun.insert({ResultItemId(v), GraphItemId(v)});
+    EXPECT_EQ(s.enabled(), afterRun);
+    EXPECT_EQ(s.talk.unscripted, 0);
+
+    // A new parameters dialog or tuning leaves the run's items where they are.
+    ASSERT_TRUE(s.params());
+    ASSERT_TRUE(s.tune());
+    EXPECT_EQ(s.enabled(), afterRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, StudyAvailability,
+    ::testing::Values(Family{"RigidNoPosition", false, false, {1, 2, 3, 4}},
+                      Family{"PositionLoop", true, false, {0, 1, 2, 3, 4, 5}},
+                      Family{"ElasticNoPosition", false, true, {1, 2, 3, 4, 6, 7}},
+                      Family{"ElasticWithPosition", true, true, {0, 1, 2, 3, 4, 5, 6, 7}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StudyAvailability, AnEarlierRunsItemsStayAfterARunOfASmallerFamily) {
+    Session s;
+    s.study({"ElasticWithPosition", true, true, {}});
+    ASSERT_TRUE(s.setup(false, false));
+    ASSERT_TRUE(s.params());
+    ASSERT_TRUE(s.tune());
+    ASSERT_TRUE(s.integrate());
+    for (int v : {1, 2, 3, 4}) EXPECT_TRUE(s.shell.availability().isEnabled(ResultItemId(v)));
+    // The setup grayed the position and load items; this run does not produce them.
+    for (int v : {0, 5, 6, 7}) EXPECT_FALSE(s.shell.availability().isEnabled(GraphItemId(v)));
+}
+
+TEST(Setup, ConfirmedAgainGraysEverythingAfterParametersAndRemovesTheCurve) {
+    Session s;
+    s.study({"PositionLoop", true, false, {}});
+    ASSERT_TRUE(s.shell.run(GraphItemId(5)));
+    ASSERT_EQ(s.state.PlotVar, 5);
+    s.view.events.clear();
+    ASSERT_TRUE(s.setup(true, false));
+    EXPECT_EQ(s.enabled(), With(kAlways, {cmd::Params}));
+    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.view.events, std::vector<std::string>{"paint@-1"});
+}
+
+TEST(Setup, CancelledChangesNoAvailabilityAndKeepsTheCurve) {
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    ASSERT_TRUE(s.shell.run(GraphItemId(4)));
+    const Ids before = s.enabled();
+    s.view.events.clear();
+    s.talk.setupWith([](SetupDialog&) { return false; });
+    EXPECT_TRUE(s.shell.run(cmd::Setup));
+    EXPECT_EQ(s.enabled(), before);
+    EXPECT_EQ(s.state.PlotVar, 4);
+    EXPECT_TRUE(s.view.events.empty());
+}
+
+TEST(Setup, CancelledAtStartLeavesOnlyItselfAvailable) {
+    Session s;
+    s.talk.setupWith([](SetupDialog&) { return false; });
+    EXPECT_TRUE(s.shell.run(cmd::Setup));
+    EXPECT_EQ(s.enabled(), kAlways);
+}
+
+TEST(Commands, DeclinedOrCancelledChangeNoAvailability) {
+    Session s;
+    ASSERT_TRUE(s.setup(false, false));
+    s.talk.cancel();  // the parameters dialog
+    s.shell.run(cmd::Params);
+    EXPECT_EQ(s.enabled(), With(kAlways, {cmd::Params}));
+    ASSERT_TRUE(s.params());
+    s.talk.no();  // the tuning's question
+    s.shell.run(cmd::Tuning);
+    EXPECT_EQ(s.enabled(), With(kAlways, {cmd::Params, cmd::CurrentValues, cmd::Tuning}));
+    EXPECT_EQ(s.talk.unscripted, 0);
+}
+
+TEST(Integration, CancelledStillClearsTheGraphAndLeavesTheMenus) {
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    ASSERT_TRUE(s.shell.run(GraphItemId(2)));
+    const Ids before = s.enabled();
+    const ResultTable table = s.state.table;
+    s.view.events.clear();
+    s.talk.cancel();
+    EXPECT_TRUE(s.shell.run(cmd::Integration));
+    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.view.events, std::vector<std::string>{"paint@-1"});
+    EXPECT_EQ(s.enabled(), before);
+    EXPECT_EQ(s.state.table[50].w, table[50].w);
+}
+
+TEST(Integration, CompletedClearsTheGraphToo) {
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    ASSERT_TRUE(s.shell.run(GraphItemId(3)));
+    ASSERT_TRUE(s.integrate());
+    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.view.events.back(), "paint@-1");
+}
+
+TEST(Commands, AGrayedCommandDoesNothing) {
+    for (int id : {cmd::Save, cmd::Params, cmd::CurrentValues, cmd::Tuning, cmd::Adjust,
+                   cmd::Integration, ResultItemId(1), GraphItemId(1), 0, 9999}) {
+        SCOPED_TRACE(id);
+        Session s;
+        EXPECT_FALSE(s.shell.run(id));
+        EXPECT_TRUE(s.talk.shown.empty());
+        EXPECT_TRUE(s.talk.messages.empty());
+        EXPECT_TRUE(s.view.events.empty());
+        EXPECT_EQ(s.state.PlotVar, -1);
+    }
+}
+
+TEST(Commands, WindowItemsGoToTheirViews) {
+    const std::pair<int, const char*> cases[] = {{cmd::HelpIndex, "index"},
+                                                 {cmd::HelpOnHelp, "onhelp"},
+                                                 {cmd::About, "about"},
+                                                 {cmd::Exit, "close"}};
+    for (const auto& [id, event] : cases) {
+        SCOPED_TRACE(id);
+        Session s;
+        EXPECT_TRUE(s.shell.run(id));
+        EXPECT_EQ(s.view.events, std::vector<std::string>{event});
+    }
+}
+
+// ---- Results and graphs -----------------------------------------------------------------------
+
+struct OrderCase {
+    const char* name;
+    int shownGraph;  // -1: none
+    int var;
+    std::vector<std::string> events;
+    int plotAfter;
+};
+
+class ResultItemOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ResultItemOrder, SwitchesTheGraphBeforeOrAfterTheTable) {
+    const OrderCase& c = GetParam();
+    Session s;
+    s.study({"PositionLoop", true, false, {}});
+    if (c.shownGraph >= 0) {
+        ASSERT_TRUE(s.shell.run(GraphItemId(c.shownGraph)));
+    }
+    s.view.events.clear();
+    EXPECT_TRUE(s.shell.run(ResultItemId(c.var)));
+    EXPECT_EQ(s.view.events, c.events);
+    EXPECT_EQ(s.state.PlotVar, c.plotAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultItemOrder,
+    ::testing::Values(OrderCase{"UrtOverSpeedGraph", 4, 1, {"paint@1", "table1@1"}, 1},
+                      OrderCase{"UrsOverSpeedGraph", 4, 0, {"table0@4", "paint@0"}, 0},
+                      OrderCase{"AngleOverUrsGraph", 0, 5, {"paint@5", "table5@5"}, 5},
+                      OrderCase{"UrtWithoutGraph", -1, 1, {"table1@-1"}, -1},
+                      OrderCase{"UrsWithoutGraph", -1, 0, {"table0@-1"}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    ASSERT_TRUE(s.shell.run(GraphItemId(4)));
+    std::vector<int> marksSeen;
+    s.view.whileTableOpen = [&](int) {
+        for (int row : {-1, -1, 7, 7, 7, 8, -1}) {
+            s.shell.markRow(row);
+            marksSeen.push_back(s.state.MarkRow);
+        }
+    };
+    s.view.events.clear();
+    ASSERT_TRUE(s.shell.run(ResultItemId(4)));
+    EXPECT_EQ(marksSeen, (std::vector<int>{-1, -1, 7, 7, 7, 8, -1}));
+    // The graph switch, then rows 7, 8 and none; closing with no mark left repaints nothing more.
+    EXPECT_EQ(s.view.events,
+              (std::vector<std::string>{"paint@4", "table4@4", "paint@4", "paint@4", "paint@4"}));
+
+    s.view.whileTableOpen = [&](int) { s.shell.markRow(12); };
+    s.view.events.clear();
+    ASSERT_TRUE(s.shell.run(ResultItemId(2)));
+    EXPECT_EQ(s.state.MarkRow, -1);
+    EXPECT_EQ(s.view.events,
+              (std::vector<std::string>{"paint@2", "table2@2", "paint@2", "paint@2"}));
+}
+
+// ---- Help from the menu -----------------------------------------------------------------------
+
+TEST(MenuHelp, OpensTheItemsTopicWithoutCarryingItOut) {
+    for (int id : {cmd::Exit, cmd::Setup, cmd::Integration, cmd::About}) {
+        SCOPED_TRACE(id);
+        Session s;
+        s.shell.helpOnMenuItem(id);
+        EXPECT_EQ(s.view.events,
+                  std::vector<std::string>{"topic" + std::to_string(HelpTopicOfCommand(id))});
+        EXPECT_TRUE(s.talk.shown.empty());
+    }
+    Session s;
+    s.shell.helpOnMenuItem(cmd::Exit);
+    EXPECT_EQ(s.view.events, std::vector<std::string>{"topic258"});
+    EXPECT_TRUE(s.shell.run(cmd::Exit));  // the next exit closes
+    EXPECT_EQ(s.view.events.back(), "close");
+}
+
+}  // namespace
+}  // namespace keldan

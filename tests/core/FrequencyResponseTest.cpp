@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "core/FrequencyResponse.h"
+#include "core/LinearLoops.h"
+#include "core/TransientFigures.h"
+#include "resources/StringTable.h"
+#include "support/TuningFixtures.h"
+
+namespace keldan {
+namespace {
+
+constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr int kGridPoints = 400;
+
+DriveState TunedWith(const testing::CurrentSpeedCase& c, float Msk = 2.0f) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    s.config.CurLoopOn = c.CurLoopOn;
+    s.config.CurRegKind = c.CurRegKind;
+    s.config.SpeedRegKind = c.SpeedRegKind;
+    s.config.SpeedTuneKind = c.SpeedTuneKind;
+    s.params.Msk = Msk;
+    testing::ScriptedConversation talk;
+    testing::AnswerCurrentSpeedTuning(talk, c);
+    EXPECT_EQ(TuneRegulators(s, talk), 1) << c.name;
+    return s;
+}
+
+LoopResponse Analysed(const DriveState& s, Loop loop) {
+    for (LoopResponse& r : AnalyseLoops(s, FrequencyGrid(s, kGridPoints)))
+        if (r.loop == loop) return r;
+    ADD_FAILURE() << "no " << LoopName(loop);
+    return {};
+}
+
+// The overshoot of a closed loop's unit step, from the linear model.
+double ClosedLoopOvershoot(const DriveState& s, Loop loop, double span) {
+    const LinearSystem sys = LinearLoop(s, loop, LoopView::Closed);
+    std::vector<double> times;
+    constexpr int kSamples = 20000;
+    for (int i = 0; i <= kSamples; ++i) times.push_back(span * i / kSamples);
+    const std::vector<StateVector> x = StepStates(sys, 1.0, times, span / (4 * kSamples), 0, 1e30);
+    std::vector<float> t, y;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        double out = 0;
+        for (int k = 0; k < sys.n; ++k) out += sys.C[k] * x[i][sys.component[k]];
+        t.push_back(float(times[i]));
+        y.push_back(float(out));
+    }
+    return StepResponseFigures(t.data(), y.data(), t.size(), 1.0).overshootPct;
+}
+
+// ---- The textbook's loops, each on the plant its criterion assumes ----
+
+// The modular optimum's plant is the converter's lag and the armature circuit without the
+// back-EMF: with the tuning's PI current regulator (Tt = Te cancels the armature's lag) the loop
+// is 1/(2 Ty s (Ty s + 1)), a second-order closed loop with damping 1/sqrt(2). Closed forms:
+// crossover Ty*wc = sqrt((sqrt(2) - 1)/2), phase margin 90 - atan(Ty*wc) = 65.53 deg, overshoot
+// e^-pi = 4.32 %, bandwidth 1/(sqrt(2) Ty), no resonance peak. Tolerances: 0.01 deg and 1e-4
+// relative for the float coefficients; the overshoot's 0.01 % covers the sampling.
+TEST(TextbookLoops, ModularOptimumCurrentLoop) {
+    DriveState s = TunedWith(testing::kC2);
+    s.params.Kw = 0;  // the back-EMF the criterion leaves out
+    const double Ty = s.params.Ty;
+    const LoopResponse r = Analysed(s, Loop::Current);
+    const double TyWc = std::sqrt((std::sqrt(2.0) - 1) / 2);
+    EXPECT_NEAR(r.margins.crossover * Ty, TyWc, 1e-4 * TyWc);
+    EXPECT_NEAR(r.margins.phaseMarginDeg, 90 - std::atan(TyWc) * kDeg, 0.01);
+    EXPECT_NEAR(r.margins.phaseMarginDeg, 65.53, 0.01);
+    EXPECT_TRUE(std::isinf(r.margins.gainMarginDb));
+    EXPECT_NEAR(r.margins.bandwidth * Ty, 1 / std::sqrt(2.0), 1e-4);
+    EXPECT_NEAR(r.margins.Mr, 1.0, 1e-4);
+    EXPECT_NEAR(ClosedLoopOvershoot(s, Loop::Current, 40 * Ty), 100 * std::exp(-std::numbers::pi),
+                0.01);
+    EXPECT_FLOAT_EQ(float(r.design.crossover), float(1.0 / (2.0 * Ty)));
+}
+
+// The symmetric optimum's plant: an integrator behind one small lag T (here the converter's Ty,
+// with the armature's lag made negligible, Te = 1e-7 s, and no back-EMF) under a PI regulator
+// with Tc = a^2 T and the loop gain 1/(a^3 T^2):
+// L = (1 + a^2 T s) / (a^3 T^2 s^2 (1 + T s)), crossover 1/(a T), phase margin
+// atan(a) - atan(1/a) = asin((a^2 - 1)/(a^2 + 1)): 36.87 deg for a = 2. The oscillation-index
+// design on the same plant (Tc = 2 M T/(M - 1), gain M/((M - 1) Tc^2), the tuning's rule) puts
+// the M-circle's tangent at the crossover, a sufficient condition: Mr stays at or below M, and
+// within 16 % of it for M up to 2 (the a = 2 design is M = 2's, so Mr 1.68 there).
+struct AssumedPlantCase {
+    const char* name;
+    double a;               // symmetric optimum's a; 0 when designed by M
+    double M;               // the index Mr must stay under; NaN: not designed by one
+    double phaseMarginDeg;  // closed form where there is one
+};
+
+DriveState AssumedSpeedPlant(double Tc, double loopGain) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    s.config.CurLoopOn = 0;
+    s.config.SpeedRegKind = kPI;
+    DriveParams& p = s.params;
+    p.Kw = 0;
+    p.Te = 1e-7f;
+    s.regs.Tc = float(Tc);
+    s.regs.InvTc = float(1 / Tc);
+    // L = Kpc Ky Km Kc / (Ra J Tc) * (1 + Tc s) / (s^2 (Ty s + 1))
+    s.regs.Kpc = float(loopGain * p.Ra * p.J * Tc / (double(p.Ky) * p.Km * p.Kc));
+    return s;
+}
+
+class AssumedSpeedLoop : public ::testing::TestWithParam<AssumedPlantCase> {};
+
+TEST_P(AssumedSpeedLoop, MarginsAndPeakOfTheCriterion) {
+    const AssumedPlantCase& c = GetParam();
+    const double T = MakeStartupState().params.Ty;
+    double Tc, K;
+    if (c.a > 0) {
+        Tc = c.a * c.a * T;
+        K = 1 / (c.a * c.a * c.a * T * T);
+    } else {
+        Tc = 2 * c.M * T / (c.M - 1);
+        K = c.M / ((c.M - 1) * Tc * Tc);
+    }
+    const LoopResponse r = Analysed(AssumedSpeedPlant(Tc, K), Loop::Speed);
+    // The armature's lag at 1e7 rad/s costs 0.01 deg at the crossover; float gains 1e-6.
+    if (!std::isnan(c.phaseMarginDeg)) {
+        EXPECT_NEAR(r.margins.phaseMarginDeg, c.phaseMarginDeg, 0.02);
+        EXPECT_NEAR(r.margins.crossover * c.a * T, 1.0, 1e-4);
+    }
+    if (!std::isnan(c.M)) {
+        EXPECT_LE(r.margins.Mr, c.M);
+        EXPECT_GE(r.margins.Mr, 0.84 * c.M);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textbook, AssumedSpeedLoop,
+    ::testing::Values(AssumedPlantCase{"SymmetricOptimumA2", 2, 2, std::asin(0.6) * kDeg},
+                      AssumedPlantCase{"SymmetricOptimumA3", 3, NAN, std::asin(0.8) * kDeg},
+                      AssumedPlantCase{"OscillationIndex1_1", 0, 1.1, NAN},
+                      AssumedPlantCase{"OscillationIndex1_3", 0, 1.3, NAN},
+                      AssumedPlantCase{"OscillationIndex1_5", 0, 1.5, NAN}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- KELDAN's real loops ----
+
+// The start-up drive, tuned by the program. Against the textbook:
+//  - the current loop feels the back-EMF: the phase margin hardly moves (65.51 against 65.53
+//    deg), but the closed loop now peaks (Mr about 1.018 at about 290 rad/s, where the textbook's
+//    has none) and its step overshoots more than 4.3 %;
+//  - the speed loop sees the closed current loop (a second-order lag) where the symmetric
+//    optimum assumed the first-order 1/(2 Ty s + 1): the margin falls from 36.87 to about
+//    32.6 deg, a finite gain margin of about 9.4 dB appears, and the step overshoots about
+//    54 % as the run does, not the 43 % of the textbook's loop without a reference filter.
+TEST(RealLoops, StartupDriveAgainstTheTextbook) {
+    const DriveState s = TunedWith(testing::kC2);
+    const LoopResponse current = Analysed(s, Loop::Current);
+    const LoopResponse speed = Analysed(s, Loop::Speed);
+    EXPECT_NEAR(current.margins.phaseMarginDeg, 65.51, 0.02);
+    EXPECT_NEAR(current.margins.Mr, 1.0175, 0.001);
+    EXPECT_GT(ClosedLoopOvershoot(s, Loop::Current, 40 * s.params.Ty), 5.0);
+
+    EXPECT_STREQ(speed.design.criterion, "симметричный оптимум");
+    EXPECT_EQ(speed.design.crossover, double(s.design.Wcs));
+    EXPECT_LT(speed.margins.phaseMarginDeg, 36.87 - 4);
+    EXPECT_GT(speed.margins.phaseMarginDeg, 36.87 - 5);
+    EXPECT_NEAR(speed.margins.gainMarginDb, 9.39, 0.02);
+    EXPECT_GT(speed.margins.phaseCrossover, speed.margins.crossover);
+    // The crossover the tuning promised, against the loop's: within 10 %.
+    EXPECT_NEAR(speed.margins.crossover / s.design.Wcs, 1.0, 0.1);
+    EXPECT_NEAR(ClosedLoopOvershoot(s, Loop::Speed, 0.05), 54.0, 0.5);
+}
+
+// The oscillation-index design of the speed loop on the real drive: Mr against Msk.
+TEST(RealLoops, OscillationIndexSpeedLoopPeaksNearItsIndex) {
+    for (float Msk : {1.3f, 1.5f, 2.0f}) {
+        const DriveState s = TunedWith(testing::kC3, Msk);
+        const LoopResponse speed = Analysed(s, Loop::Speed);
+        EXPECT_DOUBLE_EQ(speed.design.M, Msk);
+        EXPECT_NEAR(speed.margins.Mr / Msk, 1.0, 0.12) << "Msk " << Msk;
+    }
+}
+
+TEST(RealLoops, ARelayCurrentLoopHasNoLinearModelButTheSpeedLoopAroundItHas) {
+    const DriveState s = TunedWith(testing::kD2);
+    const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, kGridPoints));
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_EQ(loops[0].loop, Loop::Current);
+    EXPECT_FALSE(loops[0].linear);
+    EXPECT_TRUE(loops[0].open.empty());
+    EXPECT_TRUE(loops[1].linear);
+    // With an ideal current loop the speed loop is K (1 + Tc s)/(Tc s^2): the phase margin is
+    // atan(wc Tc) and the phase never reaches -180 degrees.
+    const double wc = loops[1].margins.crossover;
+    EXPECT_NEAR(loops[1].margins.phaseMarginDeg, std::atan(wc * s.regs.Tc) * kDeg, 0.01);
+    EXPECT_TRUE(std::isinf(loops[1].margins.gainMarginDb));
+}
+
+TEST(RealLoops, EachPresentLoopInsideOutWithWhatItsCriterionSetOut) {
+    DriveState s = testing::WithPositionLoop(testing::kC2, /*elasticLoad=*/true);
+    testing::ScriptedConversation talk;
+    talk.yes().okChoice(0).ok({{kQualityFactorField, "20"}});
+    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, kGridPoints));
+    ASSERT_EQ(loops.size(), 3u);
+    EXPECT_EQ(loops[0].loop, Loop::Current);
+    EXPECT_EQ(loops[1].loop, Loop::Speed);
+    EXPECT_EQ(loops[2].loop, Loop::Position);
+    EXPECT_STREQ(loops[2].design.criterion, "добротность");
+    EXPECT_DOUBLE_EQ(loops[2].design.Dobr, 20.0);
+    // A P position regulator around the closed speed loop: a type-1 loop of velocity gain Dobr,
+    // crossing near Dobr with close to 90 degrees of margin.
+    EXPECT_NEAR(loops[2].margins.crossover, 20.0, 0.5);
+    EXPECT_GT(loops[2].margins.phaseMarginDeg, 85.0);
+    for (const LoopResponse& r : loops) {
+        ASSERT_EQ(r.open.size(), std::size_t(kGridPoints));
+        for (std::size_t i = 1; i < r.open.size(); ++i) {
+            EXPECT_GT(r.open[i].w, r.open[i - 1].w);
+            // Unwrapped: no jump of a whole turn between neighbours.
+            EXPECT_LT(std::fabs(r.open[i].phaseDeg - r.open[i - 1].phaseDeg), 90.0);
+        }
+    }
+}
+
+// The grid reaches two decades past every corner of the configuration.
+TEST(FrequencyGrid, SpansTheCornersOfTheConfiguration) {
+    DriveState s = TunedWith(testing::kC2);
+    std::vector<double> g = FrequencyGrid(s, 1000);
+    ASSERT_EQ(g.size(), 1000u);
+    EXPECT_NEAR(g.back(), 100.0 / s.params.Ty, 1e-6 / s.params.Ty);
+    EXPECT_NEAR(g.front(), 0.01 / s.params.Tm, 1e-8 / s.params.Tm);
+    const double ratio = g[1] / g[0];
+    for (std::size_t i = 1; i < g.size(); ++i) EXPECT_NEAR(g[i] / g[i - 1], ratio, 1e-9);
+
+    s.config.ElasticLoadOn = 1;
+    s.params.Cn = 1e9f;  // a stiff coupling resonates far above the converter
+    g = FrequencyGrid(s, 10);
+    EXPECT_GE(g.back(), 100 * std::sqrt(double(s.params.Cn) / s.params.Jn));
+}
+
+// The linear model's responses follow the physics at the ends of the grid.
+TEST(LinearLoops, OpenLoopsFallAtHighFrequencyAndIntegrateAtLow) {
+    const DriveState s = TunedWith(testing::kC2);
+    const LinearSystem current = LinearLoop(s, Loop::Current, LoopView::Open);
+    // The PI regulator's integrator: |L| ~ 1/w at low frequency.
+    const double w0 = 1e-3, w1 = 1e-2;
+    const double slopeLow =
+        std::log10(std::abs(Response(current, w1)) / std::abs(Response(current, w0)));
+    EXPECT_NEAR(slopeLow, 0.0, 0.05);  // the back-EMF's zero at 0 cancels the integrator
+    const double slopeHigh =
+        std::log10(std::abs(Response(current, 1e7)) / std::abs(Response(current, 1e6)));
+    EXPECT_NEAR(slopeHigh, -2.0, 0.05);  // two lags over the regulator's flat gain
+    const LinearSystem closed = LinearLoop(s, Loop::Speed, LoopView::Closed);
+    EXPECT_NEAR(std::abs(Response(closed, 1e-3)), 1.0, 1e-4);  // PI: no static error
+}
+
+}  // namespace
+}  // namespace keldan

@@ -1,0 +1,189 @@
+#include "ui/FormDialog.h"
+
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "commands/AdjustDialog.h"
+#include "commands/ParamsDialog.h"
+#include "ui/DialogButtons.h"
+#include "ui/DialogStyle.h"
+#include "ui/Dialogs.h"
+
+namespace keldan::ui {
+namespace {
+
+constexpr int kCurrentValuesDialog = 1104;
+
+// A field holds a "%7.7f" text of a value up to ten integer digits without scrolling.
+constexpr char kWidestUsualText[] = "-0000000000.0000000";
+
+QString qt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QLineEdit* numberEdit(QWidget* parent, const FormField& f) {
+    auto* edit = new QLineEdit(qt(f.text), parent);
+    edit->setObjectName(QString("field%1").arg(f.id));
+    SetControlId(edit, f.id);
+    edit->setEnabled(f.enabled);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QFontMetrics fm(edit->font());
+    edit->setMinimumWidth(fm.horizontalAdvance(kWidestUsualText) + 2 * fm.averageCharWidth());
+    return edit;
+}
+
+// The parameters dialog keeps its buttons in a column at the right, as its table is wide.
+bool buttonsAtRight(int dialogId) {
+    return dialogId == kParamsDialog;
+}
+
+}  // namespace
+
+std::vector<int> FieldRows(int dialogId, int fieldCount) {
+    std::vector<int> rows;
+    if (dialogId == kParamsDialog || dialogId == kAdjustDialog) {
+        for (int left = fieldCount; left > 0; left -= 2) rows.push_back(left >= 2 ? 2 : 1);
+    } else if (dialogId == kCurrentValuesDialog && fieldCount == 10) {
+        rows = {3, 3, 2, 2};
+    } else {
+        rows.assign(fieldCount, 1);
+    }
+    return rows;
+}
+
+FormDialog::FormDialog(QWidget* owner, Form& form) : QDialog(owner), form_(form) {
+    setObjectName(QString("dialog%1").arg(form.id));
+    SetControlId(this, form.id);
+    setWindowTitle(qt(form.caption));
+    ApplyDialogFace(this);
+
+    auto* content = new QVBoxLayout;
+    content->setSpacing(10);
+    for (const std::string& text : form.statics) {
+        auto* label = new QLabel(qt(text), this);
+        label->setWordWrap(true);
+        label->setMinimumWidth(360);
+        content->addWidget(label);
+    }
+
+    if (!form.fields.empty()) {
+        QFrame* frame = MakeGroupFrame(this);
+        auto* grid = new QGridLayout(frame);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(8);
+        grid->setContentsMargins(12, 12, 12, 12);
+        const std::vector<int> rows = FieldRows(form.id, int(form.fields.size()));
+        const bool sideBySide = std::any_of(rows.begin(), rows.end(), [](int n) { return n > 1; });
+        size_t next = 0;
+        for (int r = 0; r < int(rows.size()); ++r) {
+            for (int k = 0; k < rows[r] && next < form.fields.size(); ++k, ++next) {
+                const FormField& f = form.fields[next];
+                const int column = k * 4;
+                auto* label = new QLabel(qt(f.label), frame);
+                label->setAlignment((sideBySide ? Qt::AlignRight : Qt::AlignLeft) |
+                                    Qt::AlignVCenter);
+                QLineEdit* edit = numberEdit(frame, f);
+                label->setBuddy(edit);
+                edits_.push_back(edit);
+                grid->addWidget(label, r, column);
+                grid->addWidget(edit, r, column + 1);
+                if (!f.unit.empty()) grid->addWidget(new QLabel(qt(f.unit), frame), r, column + 2);
+            }
+        }
+        // A gap between the column groups, so a unit is not read as the next field's label.
+        const int groups = *std::max_element(rows.begin(), rows.end());
+        for (int g = 0; g + 1 < groups; ++g) grid->setColumnMinimumWidth(g * 4 + 3, 24);
+        content->addWidget(frame);
+    }
+
+    if (form.choice) {
+        const FormChoice& c = *form.choice;
+        content->addWidget(new QLabel(qt(c.heading), this));
+        QFrame* frame = MakeGroupFrame(this);
+        auto* box = new QVBoxLayout(frame);
+        box->setContentsMargins(12, 8, 12, 8);
+        const int ids[2] = {c.firstId, c.secondId};
+        const std::string* texts[2] = {&c.first, &c.second};
+        for (int i = 0; i < 2; ++i) {
+            radios_[i] = new QRadioButton(qt(*texts[i]), frame);
+            radios_[i]->setObjectName(QString("radio%1").arg(ids[i]));
+            SetControlId(radios_[i], ids[i]);
+            box->addWidget(radios_[i]);
+        }
+        radios_[c.selected == 1 ? 1 : 0]->setChecked(true);
+        content->addWidget(frame);
+    }
+
+    if (!form.lines.empty()) {
+        lines_ = new QListWidget(this);
+        lines_->setObjectName("lines");
+        for (const std::string& line : form.lines) lines_->addItem(qt(line));
+        lines_->setEnabled(false);
+        lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const QFontMetrics fm(lines_->font());
+        int widest = 0;
+        for (int i = 0; i < lines_->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(lines_->item(i)->text()));
+        const int rowHeight = lines_->sizeHintForRow(0);
+        lines_->setFixedHeight(rowHeight * lines_->count() + 2 * lines_->frameWidth() + 4);
+        lines_->setMinimumWidth(widest + 2 * lines_->frameWidth() + 16);
+        content->addWidget(lines_);
+    }
+
+    auto* outer =
+        new QBoxLayout(buttonsAtRight(form.id) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addLayout(content);
+    if (buttonsAtRight(form.id)) {
+        outer->addWidget(MakeVerticalRule(this));
+        outer->addLayout(MakeDialogButtons(this, form.id, Qt::Vertical, false));
+    } else {
+        outer->addWidget(MakeHorizontalRule(this));
+        outer->addLayout(MakeDialogButtons(this, form.id, Qt::Horizontal, false));
+    }
+    setLayout(outer);
+    connect(findChild<QPushButton*>("ok"), &QPushButton::clicked, this, [this] {
+        takeAnswers();
+        accept();
+    });
+
+    // The first field the person may edit takes the focus with its text selected, so typing
+    // replaces the value.
+    for (QLineEdit* e : edits_) {
+        if (!e->isEnabled()) continue;
+        e->setFocus();
+        e->selectAll();
+        break;
+    }
+}
+
+QLineEdit* FormDialog::fieldEdit(int fieldId) const {
+    for (size_t i = 0; i < edits_.size(); ++i)
+        if (form_.fields[i].id == fieldId) return edits_[i];
+    return nullptr;
+}
+
+QRadioButton* FormDialog::radio(int which) const {
+    return which == 0 || which == 1 ? radios_[which] : nullptr;
+}
+
+void FormDialog::takeAnswers() {
+    for (size_t i = 0; i < edits_.size(); ++i)
+        form_.fields[i].text = edits_[i]->text().toStdString();
+    if (form_.choice && radios_[1]) form_.choice->selected = radios_[1]->isChecked() ? 1 : 0;
+}
+
+bool RunFormDialog(QWidget* owner, Form& form) {
+    FormDialog dialog(owner, form);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace keldan::ui

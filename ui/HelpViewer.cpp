@@ -1,0 +1,164 @@
+#include "ui/HelpViewer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "resources/StringTable.h"
+
+namespace keldan::ui {
+namespace {
+
+const QString kIndexPage = QStringLiteral("qrc:/help/index.html");
+const QString kHelpOnHelpPage = QStringLiteral("qrc:/help/using-help.html");
+
+QString TopicPage(int topic) {
+    return QStringLiteral("qrc:/help/topic-%1.html").arg(topic);
+}
+
+bool PageExists(const QString& url) {
+    return QFile::exists(QUrl(url).toString(QUrl::RemoveScheme).prepend(QLatin1Char(':')));
+}
+
+// One window for all help: it stays open beside the main window and follows links between the
+// pages; a topic without a page of its own falls back to the index with a note saying so.
+class HelpWindow : public QWidget {
+  public:
+    explicit HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+        setObjectName(QStringLiteral("keldanHelp"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        const std::string_view title = LoadString(str::Title);
+        setWindowTitle(QStringLiteral("Справка — ") +
+                       QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+        auto* back = new QPushButton(QStringLiteral("< &Назад"), this);
+        auto* forward = new QPushButton(QStringLiteral("&Вперед >"), this);
+        auto* index = new QPushButton(QStringLiteral("&Содержание"), this);
+        back->setObjectName(QStringLiteral("back"));
+        forward->setObjectName(QStringLiteral("forward"));
+        index->setObjectName(QStringLiteral("index"));
+        note_ = new QLabel(this);
+        note_->setObjectName(QStringLiteral("note"));
+        note_->setWordWrap(true);
+        note_->setStyleSheet(QStringLiteral("QLabel { background: #fff6cc; padding: 4px; }"));
+        note_->hide();
+        browser_ = new QTextBrowser(this);
+        browser_->setOpenExternalLinks(true);
+
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(back);
+        buttons->addWidget(forward);
+        buttons->addWidget(index);
+        buttons->addStretch();
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(buttons);
+        layout->addWidget(note_);
+        layout->addWidget(browser_);
+
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+        connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+        connect(index, &QPushButton::clicked, this, [this] { open(kIndexPage); });
+        connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+        connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+        connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+            if (!keepNote_) note_->hide();
+        });
+        resize(640, 560);
+    }
+
+    void open(const QString& page, const QString& note = {}) {
+        keepNote_ = !note.isEmpty();
+        note_->setText(note);
+        note_->setVisible(keepNote_);
+        browser_->setSource(QUrl(page));
+        keepNote_ = false;
+    }
+
+  private:
+    QTextBrowser* browser_;
+    QLabel* note_;
+    bool keepNote_ = false;
+};
+
+QPointer<HelpWindow> theWindow;
+
+QWidget* MainWindowOf(QWidget* w) {
+    while (w && w->parentWidget()) w = w->parentWidget();
+    return w;
+}
+
+// A modal dialog blocks every window but its own children, so help asked for from a dialog
+// stands as the dialog's child while it is open, and goes back to the main window when the
+// dialog closes instead of closing with it.
+class DialogWatch : public QObject {
+  public:
+    DialogWatch(QWidget* dialog, QWidget* home) : QObject(dialog), home_(home) {
+        dialog->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && theWindow && theWindow->parent() == watched) {
+            // The dialog has hidden its child windows by now; a help window the person closed
+            // is gone (it deletes itself), so one that is still here is shown again.
+            const QRect where = theWindow->geometry();
+            theWindow->setParent(home_, Qt::Window);
+            theWindow->setGeometry(where);
+            theWindow->show();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QWidget> home_;
+};
+
+HelpWindow& Window(QWidget* owner) {
+    QWidget* home = MainWindowOf(owner);
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* parent = modal ? modal : home;
+    if (!theWindow) {
+        theWindow = new HelpWindow(parent);
+    } else if (theWindow->parentWidget() != parent) {
+        const QRect where = theWindow->geometry();
+        theWindow->setParent(parent, Qt::Window);
+        theWindow->setGeometry(where);
+    }
+    if (modal && !modal->property("keldanHelpWatch").toBool()) {
+        modal->setProperty("keldanHelpWatch", true);
+        new DialogWatch(modal, home == modal ? nullptr : home);
+    }
+    theWindow->show();
+    theWindow->raise();
+    theWindow->activateWindow();
+    return *theWindow;
+}
+
+}  // namespace
+
+void ShowHelpIndex(QWidget* owner) {
+    Window(owner).open(kIndexPage);
+}
+
+void ShowHelpOnHelp(QWidget* owner) {
+    Window(owner).open(kHelpOnHelpPage);
+}
+
+void ShowHelpTopic(QWidget* owner, int topic) {
+    const QString page = TopicPage(topic);
+    if (PageExists(page)) {
+        Window(owner).open(page);
+        return;
+    }
+    Window(owner).open(
+        kIndexPage, QStringLiteral("Раздел справки %1 не найден; открыто содержание.").arg(topic));
+}
+
+}  // namespace keldan::ui

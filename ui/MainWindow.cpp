@@ -1,0 +1,184 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "commands/MainMenu.h"
+#include "resources/StringTable.h"
+#include "ui/Dialogs.h"
+#include "ui/GraphWidget.h"
+#include "ui/HelpViewer.h"
+#include "ui/QtConversation.h"
+
+namespace keldan::ui {
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QKeySequence KeyOf(Key k) {
+    switch (k) {
+        case Key::F2:
+            return Qt::Key_F2;
+        case Key::F3:
+            return Qt::Key_F3;
+        case Key::F4:
+            return Qt::Key_F4;
+        case Key::F5:
+            return Qt::Key_F5;
+        case Key::F6:
+            return Qt::Key_F6;
+        case Key::F7:
+            return Qt::Key_F7;
+        case Key::F8:
+            return Qt::Key_F8;
+        case Key::AltX:
+            return Qt::ALT | Qt::Key_X;
+        case Key::ShiftF1:
+            return Qt::SHIFT | Qt::Key_F1;
+        case Key::None:
+            break;
+    }
+    return {};
+}
+
+// A menu shows the text after a tab in its key column; the menu's "\b" (key name at the right
+// edge) means the same there.
+QString ItemText(std::string_view text) {
+    QString s = Q(text);
+    s.replace(QLatin1Char('\b'), QLatin1Char('\t'));
+    return s;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      ownTalk_(talk ? nullptr : std::make_unique<QtConversation>(this)),
+      shell_(state, talk ? *talk : *ownTalk_, *this) {
+    setWindowTitle(Q(LoadString(str::Title)));
+    setWindowIcon(QIcon(QStringLiteral(":/keldan/keldan.png")));
+    graph_ = new GraphWidget(state_, this);
+    setCentralWidget(graph_);
+    buildMenu();
+    followAvailability();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize();
+        resize(std::min(960, room.width() * 3 / 4), std::min(680, room.height() * 3 / 4));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu() {
+    // The help popup stands at the right end of the bar: a bar of its own in the corner.
+    auto* helpBar = new QMenuBar(menuBar());
+    for (const MenuPopup& popup : MainMenu()) {
+        const bool right = !popup.title.empty() && popup.title.front() == '\b';
+        QMenu* menu =
+            (right ? helpBar : menuBar())->addMenu(Q(right ? popup.title.substr(1) : popup.title));
+        menu->installEventFilter(this);
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(ItemText(item.text));
+            a->setShortcut(KeyOf(item.key));
+            addAction(a);  // the keys work with every menu closed
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+            actions_[id] = a;
+            ids_[a] = id;
+        }
+    }
+    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+}
+
+QAction* MainWindow::action(int commandId) const {
+    const auto it = actions_.find(commandId);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::runCommand(int id) {
+    shell_.run(id);
+    followAvailability();
+}
+
+void MainWindow::followAvailability() {
+    for (const auto& [id, a] : actions_) a->setEnabled(shell_.availability().isEnabled(id));
+}
+
+void MainWindow::markRow(int row) {
+    shell_.markRow(row);
+}
+
+// F1 (Shift+F1 too) over a highlighted menu item opens that item's help and leaves the item
+// alone; with nothing highlighted it opens the menu's topic.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!menu || !key || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride) return true;
+    const auto it = ids_.find(menu->activeAction());
+    const int id = it == ids_.end() ? cmd::Exit : it->second;
+    for (QWidget* w = QApplication::activePopupWidget(); w; w = QApplication::activePopupWidget())
+        w->close();
+    shell_.helpOnMenuItem(id);
+    return true;
+}
+
+void MainWindow::repaintGraph() {
+    graph_->repaint();
+}
+
+void MainWindow::openResultsTable(int var) {
+    if (openTable_) {
+        openTable_(var);
+        return;
+    }
+    OpenResultsTable(this, state_, var, [this](int row) { markRow(row); });
+}
+
+void MainWindow::showAbout() {
+    if (showAbout_)
+        showAbout_();
+    else
+        ShowAboutBox(this);
+}
+
+void MainWindow::showHelpIndex() {
+    if (showHelp_)
+        showHelp_(kHelpIndexPage);
+    else
+        ShowHelpIndex(this);
+}
+
+void MainWindow::showHelpOnHelp() {
+    if (showHelp_)
+        showHelp_(kHelpOnHelpPage);
+    else
+        ShowHelpOnHelp(this);
+}
+
+void MainWindow::showHelpTopic(int topic) {
+    if (showHelp_)
+        showHelp_(topic);
+    else
+        ShowHelpTopic(this, topic);
+}
+
+void MainWindow::closeWindow() {
+    close();
+}
+
+}  // namespace keldan::ui

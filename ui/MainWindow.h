@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "commands/Shell.h"
+#include "core/DriveState.h"
+
+class QAction;
+class QMenu;
+
+namespace keldan::ui {
+
+class GraphWidget;
+
+// The program's one main window: the menu and its keys, the graph as the client area, and the
+// commands carried out through the shell. The dialogs the commands open are owned by this window.
+class MainWindow : public QMainWindow, private ShellView {
+    Q_OBJECT
+  public:
+    // Without a conversation of its own the window talks to the person through real dialogs.
+    explicit MainWindow(DriveState& state, Conversation* talk = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The selected row of an open results table (-1: none), sent while the table is open.
+    void markRow(int row);
+
+    QAction* action(int commandId) const;
+    GraphWidget* graph() const { return graph_; }
+    const Shell& shell() const { return shell_; }
+
+    // What opens modal windows of its own, replaceable so that a test drives the window without
+    // a nested modal loop. Help pages: kHelpIndexPage, kHelpOnHelpPage or a topic number.
+    static constexpr int kHelpIndexPage = -1, kHelpOnHelpPage = -2;
+    void setResultsTableOpener(std::function<void(int var)> open) { openTable_ = std::move(open); }
+    void setAboutBox(std::function<void()> show) { showAbout_ = std::move(show); }
+    void setHelp(std::function<void(int page)> show) { showHelp_ = std::move(show); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildMenu();
+    void runCommand(int id);
+    void followAvailability();
+
+    // ShellView
+    void repaintGraph() override;
+    void openResultsTable(int var) override;
+    void showAbout() override;
+    void showHelpIndex() override;
+    void showHelpOnHelp() override;
+    void showHelpTopic(int topic) override;
+    void closeWindow() override;
+
+    DriveState& state_;
+    std::unique_ptr<Conversation> ownTalk_;
+    Shell shell_;
+    GraphWidget* graph_ = nullptr;
+    std::map<int, QAction*> actions_;
+    std::map<QAction*, int> ids_;
+    std::function<void(int)> openTable_;
+    std::function<void()> showAbout_;
+    std::function<void(int)> showHelp_;
+};
+
+}  // namespace keldan::ui
