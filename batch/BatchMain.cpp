@@ -5,14 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "batch/Study.h"
 #include "batch/StudyFile.h"
 #include "batch/StudyRunner.h"
+#include "batch/Sweep.h"
 
 namespace keldan::batch {
 namespace {
@@ -21,7 +25,35 @@ constexpr const char* kUsage =
     "Использование: keldan-batch [--report ФАЙЛ] [--csv ФАЙЛ] [--quiet] ИССЛЕДОВАНИЕ.json\n"
     "  --report ФАЙЛ  файл результатов (по умолчанию keldan.res в текущем каталоге)\n"
     "  --csv ФАЙЛ     таблица последнего варианта в формате CSV\n"
-    "  --quiet        не печатать сообщения расчета\n";
+    "  --quiet        не печатать сообщения расчета\n"
+    "  --figures ФАЙЛ показатели переходного процесса и частотные характеристики (JSON)\n"
+    "  --bode ФАЙЛ    частотные характеристики контуров (CSV)\n"
+    "  --sweep ИМЯ=НАЧАЛО:КОНЕЦ:ЧИСЛО[:log]\n"
+    "                 расчет исследования в каждой точке (параметр окна параметров;\n"
+    "                 несколько --sweep задают сетку); отчет не пишется\n"
+    "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
+    "  --threads N    потоков для точек (по умолчанию по числу ядер)\n";
+
+// A sweep: the study checked at its first point, then every point, the rows written at once.
+int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int threads,
+                   const std::optional<std::string>& csvPath, std::ostream& out,
+                   std::ostream& err) {
+    std::string error;
+    if (!CheckStudyAgainstDialogs(StudyAtPoint(study, axes, SweepPoints(axes).front()), error)) {
+        err << "--sweep: " << error << "\n";
+        return kBadStudy;
+    }
+    const std::string csv = SweepCsv(study, axes, threads);
+    if (!csvPath) {
+        out << csv;
+        return out.flush() ? kStudyDone : kCommandRefused;
+    }
+    if (!WriteTextFile(*csvPath, csv, error)) {
+        err << error << "\n";
+        return kCommandRefused;
+    }
+    return kStudyDone;
+}
 
 }  // namespace
 
@@ -65,10 +97,34 @@ bool ResultsFileWritable(const std::string& path, std::string& error) {
 int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     RunOptions options;
     std::string studyPath;
+    std::optional<std::string> figuresPath, bodePath, sweepPath;
+    std::vector<SweepAxis> axes;
+    int threads = DefaultSweepThreads();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--report" || arg == "--csv") && i + 1 < argc) {
             (arg == "--report" ? options.reportPath : options.csvPath.emplace()) = argv[++i];
+        } else if ((arg == "--figures" || arg == "--bode" || arg == "--sweep-csv") &&
+                   i + 1 < argc) {
+            (arg == "--figures" ? figuresPath
+             : arg == "--bode"  ? bodePath
+                                : sweepPath)
+                .emplace(argv[++i]);
+        } else if (arg == "--sweep" && i + 1 < argc) {
+            std::string error;
+            const auto axis = ParseSweepAxis(argv[++i], error);
+            if (!axis) {
+                err << error << "\n";
+                return kBadStudy;
+            }
+            axes.push_back(*axis);
+        } else if (arg == "--threads" && i + 1 < argc) {
+            const std::string n = argv[++i];
+            threads = std::atoi(n.c_str());
+            if (threads < 1 || n.find_first_not_of("0123456789") != std::string::npos) {
+                err << "--threads " << n << ": нужно целое число потоков не меньше 1.\n";
+                return kBadStudy;
+            }
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -100,14 +156,27 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         err << studyPath << ": " << error << "\n";
         return kBadStudy;
     }
+    if (!axes.empty()) return RunSweepOption(*study, axes, threads, sweepPath, out, err);
     // Found now rather than after the first variant has run.
     if (!ResultsFileWritable(options.reportPath, error)) {
         err << "Файл результатов '" << options.reportPath
             << "' нельзя открыть для записи: " << error << ". Исследование не начато.\n";
         return kBadStudy;
     }
+    std::vector<VariantAnalysis> analyses;
+    if (figuresPath || bodePath) options.analyses = &analyses;
     DriveState state = MakeStartupState();
-    return RunStudy(*study, state, options, out, err);
+    const int done = RunStudy(*study, state, options, out, err);
+    // What was integrated is written even when a later variant was refused.
+    if (figuresPath && !WriteTextFile(*figuresPath, FiguresJson(analyses), error)) {
+        err << error << "\n";
+        return kCommandRefused;
+    }
+    if (bodePath && !WriteTextFile(*bodePath, BodeCsv(analyses), error)) {
+        err << error << "\n";
+        return kCommandRefused;
+    }
+    return done;
 }
 
 }  // namespace keldan::batch

@@ -46,7 +46,11 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (TuneRegulators(state, talk) == 0) return refused("расчет настройки");
         if (v.adjust && RunAdjustCommand(state, talk) == 0)
             return refused("подстройка регуляторов");
-        if (RunIntegration(state, talk) == 0) return refused("интегрирование");
+        TransientRecorder recorder;
+        if (RunIntegration(state, talk, options.analyses ? &recorder : nullptr) == 0)
+            return refused("интегрирование");
+        if (options.analyses)
+            options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
         if (!SaveReport(state, talk, options.reportPath, false))
             return refused("сохранение результатов");

@@ -3,8 +3,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/Study.h"
+#include "batch/StudyAnalysis.h"
 #include "core/DriveState.h"
 
 namespace keldan::batch {
@@ -13,6 +15,8 @@ struct RunOptions {
     std::string reportPath = "keldan.res";
     std::optional<std::string> csvPath;
     bool quiet = false;
+    // When set, each integrated variant's figures and frequency responses are added here.
+    std::vector<VariantAnalysis>* analyses = nullptr;
 };
 
 // Exit codes of the batch runner.

@@ -1,6 +1,6 @@
 // Cost of one full paint of the graph view into a 1920 x 1080 image: the start-up study's motor
 // speed with a row marked, so that every part of the view (frame, labels, title, curve, marker)
-// is laid out and drawn; and the same size with no variable, the frame alone.
+// is laid out and drawn; the same size with no variable, the frame alone; and the layout alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "commands/GraphGeometry.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
@@ -60,6 +61,19 @@ void BM_GraphPaint_FrameOnly(benchmark::State& bench) {
     Paint(bench, -1, -1);
 }
 
+// The layout alone, without a painter: what a paint spends before it draws.
+void BM_GraphGeometry_SpeedWithMarker(benchmark::State& bench) {
+    DriveState s = StartupStudy();
+    s.PlotVar = 4;
+    s.MarkRow = 50;
+    const GraphFont font{8, 16, [](std::string_view text) { return 8 * int(text.size()); }};
+    for (auto _ : bench) {
+        GraphGeometry g = ComputeGraphGeometry(s, font, 1920, 1080);
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+BENCHMARK(BM_GraphGeometry_SpeedWithMarker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPaint_SpeedWithMarker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPaint_FrameOnly)->Unit(benchmark::kMicrosecond);
 

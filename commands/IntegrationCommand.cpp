@@ -17,6 +17,9 @@ namespace {
 void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
     const DriveParams& p = s.params;
     const LoopConfig& c = s.config;
+    // The typed inertias are named before their sum.
+    check.requireFinite(p.Jd, param::Jd.name());
+    check.requireFinite(p.Jn, param::Jn.name());
     check.require(p.J, InertiaSumName());
     if (!UsesRelayCurrentModel(c)) {
         check.require(p.Te, param::Te.name());
@@ -63,6 +66,10 @@ void Refuse(Conversation& talk, std::string text) {
 }  // namespace
 
 std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
+    return RunIntegration(state, talk, nullptr);
+}
+
+std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientRecorder* figures) {
     // The choice is shared with other two-way dialogs: this one always opens on the trapezoid.
     state.Choice = 0;
     Form form = MakeIntegrationForm(state);
@@ -84,7 +91,13 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
 
     // Rows go into a copy that lands in one piece: a stopped run leaves the table as it was.
     ResultTable table = state.table;
-    const RunOutcome outcome = IntegrateRows(state, method, plan, table, &talk);
+    RunOutcome outcome;
+    if (figures != nullptr) {
+        figures->prepare(state, method, plan);
+        outcome = IntegrateRowsObserved(state, method, plan, table, &talk, *figures);
+    } else {
+        outcome = IntegrateRows(state, method, plan, table, &talk);
+    }
     if (outcome.diverged) {
         const std::string format(LoadString(str::IntegrationDiverged));
         talk.warn(LoadString(str::Attention), FormatC(format.c_str(), double(outcome.divergedAt)));

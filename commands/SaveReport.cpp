@@ -1,7 +1,6 @@
 #include "commands/SaveReport.h"
 
-#include <cstring>
-
+#include "commands/SystemReason.h"
 #include "core/NumberText.h"
 #include "report/ReportFile.h"
 #include "report/ReportSection.h"
@@ -36,7 +35,7 @@ bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, 
     if (!outcome.ok()) {
         const std::string format(LoadString(failureText(outcome)));
         talk.warn(LoadString(str::Attention),
-                  FormatC(format.c_str(), path.c_str(), std::strerror(outcome.error)));
+                  FormatC(format.c_str(), path.c_str(), SystemReasonText(outcome.error).c_str()));
         return false;
     }
     ++state.VariantNo;

@@ -14,8 +14,8 @@ inline constexpr const char kResultsFile[] = "keldan.res";
 // file cannot be opened, written or closed, the person is warned with the file's name and the
 // system's reason, the file keeps its earlier content and VariantNo stays as it was. A torn
 // section that a killed save left at the end of the file is cut off first, with a warning.
-// Returns whether a section was written. Without `sync` the section is left in the system's
-// cache, for a caller that saves many and syncs the file once (SyncFile) after the last.
+// Returns whether a section was written. Without `sync` the section is left in the system's cache,
+// for a caller that saves many and syncs the file once (SyncFile) after the last.
 bool SaveReport(DriveState& state, Conversation& talk, const std::string& path = kResultsFile,
                 bool sync = true);
 

@@ -1,6 +1,7 @@
 #include "commands/Shell.h"
 
 #include "commands/AdjustDialog.h"
+#include "commands/CurrentValuesDialog.h"
 #include "commands/HelpTopics.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/ParamsDialog.h"
@@ -31,6 +32,7 @@ bool Shell::run(int id) {
             if (RunParamsCommand(state_, talk_)) available_.afterParams();
             break;
         case cmd::CurrentValues:
+            RunCurrentValuesCommand(state_, talk_);
             break;
         case cmd::Tuning:
             if (TuneRegulators(state_, talk_)) available_.afterTuning();

@@ -161,10 +161,10 @@ bool rollBackTornTail(int fd, const std::string& recordPath, off_t size, long lo
 }
 
 // Writes the record before the append. Without it (a directory that takes no new files) the
-// append goes on: only a kill in the middle of this very write would then go unnoticed. An
-// append that is not synced needs the record only against a kill, which leaves the system's
-// cache in place, so the record is not synced either.
-bool writeRecord(const std::string& recordPath, off_t before, std::size_t bytes, bool sync) {
+// append goes on: only a kill in the middle of this very write would then go unnoticed.
+// Without `durable` the record only has to outlive a kill of this process, which the system's
+// cache does; with it, it must outlive a power cut too.
+bool writeRecord(const std::string& recordPath, off_t before, std::size_t bytes, bool durable) {
     const int fd = ::open(recordPath.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd < 0) return false;
@@ -175,13 +175,13 @@ bool writeRecord(const std::string& recordPath, off_t before, std::size_t bytes,
     std::size_t written = 0;
     int error = 0;
     const bool ok = writeAll(fd, text, static_cast<std::size_t>(n), written, error) &&
-                    (!sync || ::fsync(fd) == 0);
+                    (!durable || ::fsync(fd) == 0);
     ::close(fd);
     if (!ok) {
         ::unlink(recordPath.c_str());
         return false;
     }
-    if (sync) syncDirectory(recordPath);
+    if (durable) syncDirectory(recordPath);
     return true;
 }
 
@@ -261,6 +261,8 @@ AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool 
     // A full disk or a failing device may show itself only here. Devices that cannot be synced
     // (EINVAL) have taken the bytes already.
     if (sync && ::fsync(fd) != 0 && errno != EINVAL) return fail(errno, written);
+    // Once write() has returned, a kill can no longer tear the section: the record has done its
+    // part (without `sync`, the caller's SyncFile puts the file on the disk later).
     if (recorded) ::unlink(recordPath.c_str());
 
     // On Linux the descriptor is gone after close whatever it returns, so EINTR is no failure.

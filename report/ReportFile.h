@@ -29,8 +29,8 @@ struct AppendOutcome {
 // beside the file (InFlightRecordPath) while the write is in flight; the next append, by any
 // process, cuts a torn tail back to that size first and says so in `tornBytesRemoved`.
 //
-// Without `sync` the bytes (and the record) are left to the system's cache: a caller appending
-// many sections calls SyncFile once after the last.
+// Without `sync` the bytes are left to the system's cache: a caller appending many sections
+// calls SyncFile once after the last.
 AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool sync = true);
 
 // Puts what was appended to the file at `path` on the disk: 0, or the errno of the failure.

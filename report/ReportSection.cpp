@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ConfigurationSentences.h"
 #include "core/NumberText.h"
 #include "report/Cp866.h"
 #include "report/ReportTexts.h"
@@ -28,73 +29,102 @@ void appendParameters(std::string& out, const DriveParams& p) {
     out += FormatC(t::kInertiaLine, d(p.Jd), d(p.Jn));
 }
 
-void appendCurrentLoop(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (!c.CurLoopOn) {
-        out += t::kNoCurrentLoop;
-        return;
-    }
-    if (c.CurRegKind == kP)
-        out += t::kCurrentRegP;
-    else if (c.CurRegKind == kPI)
-        out += t::kCurrentRegPI;
-    else
-        out += t::kCurrentRegRelay;
-    if (!c.CurLimitOn)
-        out += t::kNoCurrentLimit;
-    else
-        out += FormatC(t::kCurrentLimit, d(p.Upt));
-}
-
-// Five separate tests, not a chain: with the kinds in their ranges exactly one of them holds.
-void appendSpeedTuning(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (!c.CurLoopOn) {
-        out += t::kModularOptimum;
-        return;
-    }
-    if (c.CurRegKind == kP && c.SpeedRegKind == kP) out += t::kModularOptimum;
-    if (c.CurRegKind == kPI && c.SpeedRegKind == kP) out += t::kModularOptimum;
-    if (c.CurRegKind == kRelay) out += FormatC(t::kRelayOscillationIndex, d(p.Msk));
-    if (c.CurRegKind == kP && c.SpeedRegKind == kPI) {
-        out += t::kSpeedTunedTo;
-        if (c.SpeedTuneKind == 0)
+// One sentence of the configuration paragraph in the report's own texts.
+void appendSentence(std::string& out, ConfigSentence sentence, const DriveParams& p) {
+    using S = ConfigSentence;
+    switch (sentence) {
+        case S::NoCurrentLoop:
+            out += t::kNoCurrentLoop;
+            break;
+        case S::CurrentRegP:
+            out += t::kCurrentRegP;
+            break;
+        case S::CurrentRegPI:
+            out += t::kCurrentRegPI;
+            break;
+        case S::CurrentRegRelay:
+            out += t::kCurrentRegRelay;
+            break;
+        case S::NoCurrentLimit:
+            out += t::kNoCurrentLimit;
+            break;
+        case S::CurrentLimit:
+            out += FormatC(t::kCurrentLimit, d(p.Upt));
+            break;
+        case S::SpeedRegP:
+            out += t::kSpeedRegP;
+            break;
+        case S::SpeedRegPI:
+            out += t::kSpeedRegPI;
+            break;
+        case S::ModularOptimumWithoutCurrentLoop:
+        case S::ModularOptimum:
+            out += t::kModularOptimum;
+            break;
+        case S::RelayOscillationIndex:
+            out += FormatC(t::kRelayOscillationIndex, d(p.Msk));
+            break;
+        case S::PCurrentOscillationIndex:
+            out += t::kSpeedTunedTo;
             out += FormatC(t::kOscillationIndexFull, d(p.Msk));
-        else
+            break;
+        case S::PCurrentModularOptimum:
+            out += t::kSpeedTunedTo;
             out += t::kModularOptimumTail;
-    }
-    if (c.CurRegKind == kPI && c.SpeedRegKind == kPI) {
-        out += t::kSpeedTunedTo;
-        if (c.SpeedTuneKind == 0)
+            break;
+        case S::PiCurrentOscillationIndex:
+            out += t::kSpeedTunedTo;
             out += FormatC(t::kOscillationIndexShort, d(p.Msk));
-        else
+            break;
+        case S::PiCurrentSymmetricOptimum:
+            out += t::kSpeedTunedTo;
             out += t::kSymmetricOptimumTail;
+            break;
+        case S::NoPositionLoop:
+            out += t::kNoPositionLoop;
+            break;
+        case S::SpeedReference:
+            out += FormatC(t::kSpeedReference, d(p.Upc));
+            break;
+        case S::PositionRegPI:
+            out += t::kPositionRegPI;
+            break;
+        case S::PositionRegP:
+            out += t::kPositionRegP;
+            break;
+        case S::NoSpeedLimit:
+            out += t::kNoSpeedLimit;
+            break;
+        // The report gives the limit's value, which the dialog's sentence leaves out.
+        case S::SpeedLimit:
+            out += FormatC(t::kSpeedLimit, d(p.Upc));
+            break;
+        case S::PositionGearRatio:
+        case S::LoadGearRatio:
+            out += FormatC(t::kGearRatio, d(p.Ired));
+            break;
+        case S::PositionReference:
+            out += FormatC(t::kPositionReference, d(p.Upp));
+            break;
+        case S::RigidLoad:
+            out += t::kRigidLoad;
+            break;
+        case S::ElasticLoad:
+            out += t::kElasticLoad;
+            break;
+        case S::Stiffness:
+            out += FormatC(t::kStiffness, d(p.Cn));
+            break;
+        case S::Losses:
+            out += FormatC(t::kLosses, d(p.Xn));
+            break;
+        case S::NoExternalTorque:
+            out += t::kNoExternalTorque;
+            break;
+        case S::ExternalTorque:
+            out += FormatC(t::kExternalTorque, d(p.Mv));
+            break;
     }
-}
-
-void appendPositionLoop(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (!c.PosLoopOn) {
-        out += t::kNoPositionLoop;
-        out += FormatC(t::kSpeedReference, d(p.Upc));
-        return;
-    }
-    out += c.PosRegKind == kPI ? t::kPositionRegPI : t::kPositionRegP;
-    if (!c.SpeedLimitOn)
-        out += t::kNoSpeedLimit;
-    else
-        out += FormatC(t::kSpeedLimit, d(p.Upc));
-    out += FormatC(t::kGearRatio, d(p.Ired));
-    out += FormatC(t::kPositionReference, d(p.Upp));
-}
-
-void appendLoad(std::string& out, const LoopConfig& c, const DriveParams& p) {
-    if (!c.ElasticLoadOn) {
-        out += t::kRigidLoad;
-        return;
-    }
-    out += t::kElasticLoad;
-    // With a position loop its paragraph has already given the gear ratio.
-    if (!c.PosLoopOn) out += FormatC(t::kGearRatio, d(p.Ired));
-    out += FormatC(t::kStiffness, d(p.Cn));
-    out += FormatC(t::kLosses, d(p.Xn));
 }
 
 void appendSettings(std::string& out, const LoopConfig& c, const RegulatorSettings& r) {
@@ -149,15 +179,7 @@ std::string ReportSectionText(const DriveState& state, int variantNo) {
     out.reserve(32 * 1024);
     out += FormatC(t::kHeading, ' ', variantNo);
     appendParameters(out, p);
-    appendCurrentLoop(out, c, p);
-    out += c.SpeedRegKind == kP ? t::kSpeedRegP : t::kSpeedRegPI;
-    appendSpeedTuning(out, c, p);
-    appendPositionLoop(out, c, p);
-    appendLoad(out, c, p);
-    if (!c.ExtTorqueOn)
-        out += t::kNoExternalTorque;
-    else
-        out += FormatC(t::kExternalTorque, d(p.Mv));
+    for (ConfigSentence sentence : DescribeConfiguration(c)) appendSentence(out, sentence, p);
     out += t::kSettingsHeading;
     out += FormatC(t::kMechanicsLine, d(p.Tm), d(p.J));
     appendSettings(out, c, state.regs);

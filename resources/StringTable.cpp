@@ -156,6 +156,14 @@ constexpr Entry kStrings[] = {
      "байт).\r\nОн удален; разделы перед ним сохранены."},
 };
 
+// LoadString halves the table to find an id, so the ids must ascend.
+constexpr bool IdsAscend() {
+    for (std::size_t i = 1; i < std::size(kStrings); ++i)
+        if (kStrings[i - 1].id >= kStrings[i].id) return false;
+    return true;
+}
+static_assert(IdsAscend(), "string table ids must ascend, each once");
+
 }  // namespace
 
 std::string_view LoadString(int id) {

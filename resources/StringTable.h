@@ -89,7 +89,6 @@ inline constexpr int StepNotPositive = 1404;
 inline constexpr int TimeNotFinite = 1405;
 inline constexpr int TimeStalls = 1406;
 inline constexpr int TooManySteps = 1407;
-inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
 // Our own texts for a failed save: %s the results file, %s the system's reason.
 inline constexpr int ReportNotOpened = 1420;
 inline constexpr int ReportNotWritten = 1421;
@@ -97,6 +96,7 @@ inline constexpr int ReportPartlyWritten = 1422;
 inline constexpr int ReportNotClosed = 1423;
 // %s: the results file, %lld: the bytes of a torn section cut off its end before a save.
 inline constexpr int TornSectionRemoved = 1424;
+inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

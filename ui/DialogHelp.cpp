@@ -4,7 +4,6 @@
 
 namespace keldan::ui {
 
-// A dialog's Help button opens the dialog's own topic beside it; the dialog stays open.
 void OpenDialogHelp(QWidget* dialog, int dialogId) {
     ShowHelpTopic(dialog, HelpTopicOfDialog(dialogId));
 }

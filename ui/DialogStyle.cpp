@@ -14,7 +14,7 @@ namespace {
 constexpr int kPictureSize = 32;
 
 const QColor kFace(0xC0, 0xC0, 0xC0);
-const QColor kDisabledText(0x50, 0x50, 0x50);
+const QColor kDisabledText(0x30, 0x30, 0x30);
 
 // Draws at several sizes so the picture stays sharp on a scaled screen.
 template <class Draw>

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "commands/AdjustDialog.h"
+#include "commands/CurrentValuesDialog.h"
 #include "commands/ParamsDialog.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogStyle.h"
@@ -18,8 +19,6 @@
 
 namespace keldan::ui {
 namespace {
-
-constexpr int kCurrentValuesDialog = 1104;
 
 // A field holds a "%7.7f" text of a value up to ten integer digits without scrolling.
 constexpr char kWidestUsualText[] = "-0000000000.0000000";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "batch/Study.h"
+#include "batch/StudyJson.h"
 
 namespace keldan::batch {
 namespace {
@@ -42,6 +43,25 @@ TEST(StudyFile, SameKeyInDifferentObjectsIsNoRepeat) {
     EXPECT_EQ(study->variants[0].params[0], "1");
     EXPECT_EQ(study->variants[1].params[0], "2");
     EXPECT_EQ(study->variants[0].adjustments[2], "3");
+}
+
+// Files no person writes as a study, refused before they cost much: a list past the most
+// variants one run takes, and nesting far deeper than any study has.
+TEST(StudyFile, ListsAndNestingBeyondTheLimitsAreRefused) {
+    std::string list = "[";
+    for (size_t i = 0; i <= kMaxStudyVariants; ++i) list += i ? ",{}" : "{}";
+    list += "]";
+    std::string error;
+    EXPECT_FALSE(ParseStudy(list, error));
+    EXPECT_EQ(error, "в списке больше 100000 вариантов.");
+    list.erase(list.size() - 4, 3);  // one variant fewer: exactly the limit
+    const auto most = ParseStudy(list, error);
+    ASSERT_TRUE(most) << error;
+    EXPECT_EQ(most->variants.size(), kMaxStudyVariants);
+
+    const std::string deep = "{\"params\": " + std::string(100, '[') + std::string(100, ']') + "}";
+    EXPECT_FALSE(ParseStudy(deep, error));
+    EXPECT_EQ(error, "вложенность глубже 64 уровней.");
 }
 
 struct BadStudy {

@@ -419,7 +419,7 @@ TEST(GraphDegenerateTest, ColumnWithoutAFiniteValueDrawsNoCurveAndNoValueLabels)
     EXPECT_TRUE(g.marker);
 }
 
-TEST(GraphDegenerateTest, TimeAxisThatIsNotFiniteKeepsOnlyItsName) {
+TEST(GraphDegenerateTest, TimeAxisWithoutAScaleSpreadsTheRowsAndLabelsOnlyFiniteTimes) {
     for (float T : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                     -0.05f, 1.0e-44f}) {
         SCOPED_TRACE(T);

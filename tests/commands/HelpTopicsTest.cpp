@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -281,6 +282,10 @@ TEST_F(HelpPages, EveryPageIsSoundUtf8MarkupWithATitleAndAHeading) {
         EXPECT_EQ(m.error, "");
         EXPECT_FALSE(m.title.empty());
         EXPECT_EQ(m.h1, 1) << "one heading per page";
+        // A message quoted from the program must show what the person sees, not its format.
+        std::smatch format;
+        EXPECT_FALSE(std::regex_search(text, format, std::regex("%[-+#0-9.]*l?[dfgs]")))
+            << "unfilled format " << format.str();
     }
 }
 
@@ -408,8 +413,8 @@ TEST_F(HelpPages, TheRefusalsArePresentedInTheProgramsOwnWords) {
     const Case cases[] = {
         {1004, str::TuningImpossible},
         {1011, str::IntegrationImpossible},
-        {1011, 1405},
-        {1011, 1406},
+        {1011, str::TimeNotFinite},
+        {1011, str::TimeStalls},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(hasPage(c.topic));

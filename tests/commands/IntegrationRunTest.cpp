@@ -322,6 +322,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRun,
     ::testing::Values(
         RefusalCase{"ZeroInertia", [](DriveState& s) { s.params.J = 0; }, {}, 0, kZeroJ},
+        RefusalCase{"InfiniteMotorInertia",
+                    [](DriveState& s) {
+                        s.params.Jd = std::numeric_limits<float>::infinity();
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    1,
+                    "Величина Jд не является конечным числом.\r\n"},
+        RefusalCase{"InertiasCancelling",
+                    [](DriveState& s) {
+                        s.params.Jd = -s.params.Jn;
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    0,
+                    kZeroJ},
         RefusalCase{"ZeroElectricalTimeConstant",
                     [](DriveState& s) { s.params.Te = 0; },
                     {},

@@ -356,12 +356,12 @@ TEST(ResultsFileFaults, ReadOnlyDirectoryAndFileRefuseAPersonWhoIsNotRoot) {
 
     const ChildEnd absent = SaveFromChild((locked / "keldan.res").string(), BecomeNobody);
     EXPECT_EQ(absent.exitCode, 1);
-    EXPECT_EQ(absent.said, OpenWarning(locked / "keldan.res", "Permission denied"));
+    EXPECT_EQ(absent.said, OpenWarning(locked / "keldan.res", "Доступ запрещен"));
     EXPECT_FALSE(fs::exists(locked / "keldan.res"));
 
     const ChildEnd readOnly = SaveFromChild(kept.string(), BecomeNobody);
     EXPECT_EQ(readOnly.exitCode, 1);
-    EXPECT_EQ(readOnly.said, OpenWarning(kept, "Permission denied"));
+    EXPECT_EQ(readOnly.said, OpenWarning(kept, "Доступ запрещен"));
     EXPECT_TRUE(ReadBytes(kept) == earlier);
 
     // A writable file in a directory that takes no new files: the save goes on without the
@@ -456,7 +456,7 @@ TEST(ResultsFileFaults, SymbolicLinkIsFollowedAndStaysALink) {
 TEST(ResultsFileFaults, FullDeviceWarnsAndKeepsTheNumber) {
     const ChildEnd end = SaveFromChild("/dev/full", Unchanged);
     EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.said, WriteWarning("/dev/full", "No space left on device"));
+    EXPECT_EQ(end.said, WriteWarning("/dev/full", "Нет места на диске"));
 }
 
 // The heading's three places hold a number past 32767 as it is.

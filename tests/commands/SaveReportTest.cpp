@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "commands/SaveReport.h"
+#include "commands/SystemReason.h"
 #include "report/ReportSection.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedConversation.h"
@@ -207,16 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SaveReportFailure,
     ::testing::Values(
         FailureCase{"MissingDirectory", MissingDirectory,
-                    "Не удается открыть файл результатов '%s':\r\nNo such file or directory.\r\n"
+                    "Не удается открыть файл результатов '%s':\r\nНет такого файла или папки.\r\n"
                     "Результаты не сохранены."},
         FailureCase{"PathIsADirectory", PathIsADirectory,
-                    "Не удается открыть файл результатов '%s':\r\nIs a directory.\r\n"
+                    "Не удается открыть файл результатов '%s':\r\nЭто папка.\r\n"
                     "Результаты не сохранены."},
         FailureCase{"FileReplacedByADirectory", FileReplacedByADirectory,
-                    "Не удается открыть файл результатов '%s':\r\nIs a directory.\r\n"
+                    "Не удается открыть файл результатов '%s':\r\nЭто папка.\r\n"
                     "Результаты не сохранены."},
         FailureCase{"FullDevice", FullDevice,
-                    "Не удается записать результаты в файл '%s':\r\nNo space left on device.\r\n"
+                    "Не удается записать результаты в файл '%s':\r\nНет места на диске.\r\n"
                     "Результаты не сохранены, файл остался прежним."},
         FailureCase{"FileSizeLimitPartWay", FileWithEarlierContent,
                     "Не удается записать результаты в файл '%s':\r\nFile too large.\r\n"
@@ -235,6 +238,24 @@ TEST(SaveReport, AFailedSaveKeepsItsNumberForTheNextOne) {
     ASSERT_EQ(talk.messages.size(), 2u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Warn);
     EXPECT_EQ(talk.messages[1].kind, Kind::Tell);
+}
+
+}  // namespace
+}  // namespace keldan
+
+namespace keldan {
+namespace {
+
+// The reasons a results file usually fails for are told in Russian; the rest in the system's words.
+TEST(SaveReport, SystemReasonsInTheWarning) {
+    const std::pair<int, const char*> ours[] = {{ENOENT, "Нет такого файла или папки"},
+                                                {EACCES, "Доступ запрещен"},
+                                                {EPERM, "Доступ запрещен"},
+                                                {ENOSPC, "Нет места на диске"},
+                                                {EROFS, "Файловая система только для чтения"},
+                                                {EISDIR, "Это папка"}};
+    for (auto [error, text] : ours) EXPECT_EQ(SystemReasonText(error), text) << error;
+    for (int error : {EFBIG, EIO, EMFILE}) EXPECT_EQ(SystemReasonText(error), std::strerror(error));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 #include "commands/ParamsDialog.h"
@@ -75,6 +76,26 @@ TEST(ParamsDialogWidget, ShowsTwoColumnsOfNineRowsInTheTabOrderOfItsTable) {
         if (f.enabled) expected.push_back(f.id);
     tabbed.resize(std::min(tabbed.size(), expected.size()));
     EXPECT_EQ(tabbed, expected);
+}
+
+// A field shows a "%7.7f" text of a large value whole, without scrolling it.
+TEST(ParamsDialogWidget, FieldsAreWideEnoughForLargeValues) {
+    DriveState s = ConfiguredState();
+    s.params.Cn = -1.0e9f;
+    s.params.Mv = 123456789.0f;
+    Form form = MakeParamsForm(s);
+    FormDialog dialog(nullptr, form);
+    dialog.show();
+    for (int id : {1016, 1009}) {
+        QLineEdit* e = dialog.fieldEdit(id);
+        const int textWidth = e->fontMetrics().horizontalAdvance(e->text());
+        EXPECT_GT(
+            e->contentsRect().width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
+            textWidth)
+            << e->text().toStdString();
+    }
+    EXPECT_EQ(dialog.fieldEdit(1016)->text(), "-1000000000.0000000");
+    dialog.reject();
 }
 
 TEST(ParamsDialogWidget, ShowsSevenDecimalsOfTheStoredFloat) {

@@ -1,0 +1,260 @@
+#include "batch/StudyAnalysis.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "core/NumberText.h"
+
+namespace keldan::batch {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr Loop kLoops[] = {Loop::Current, Loop::Speed, Loop::Position};
+
+const char* LoopKey(Loop loop) {
+    switch (loop) {
+        case Loop::Current:
+            return "current";
+        case Loop::Speed:
+            return "speed";
+        case Loop::Position:
+            break;
+    }
+    return "position";
+}
+
+const char* VariableKey(GovernedVariable v) {
+    switch (v) {
+        case GovernedVariable::MotorAngle:
+            return "phi";
+        case GovernedVariable::LoadAngle:
+            return "phiLoad";
+        case GovernedVariable::MotorSpeed:
+            break;
+    }
+    return "w";
+}
+
+json Number(double v) {
+    if (std::isnan(v)) return nullptr;
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    return v;
+}
+
+const LoopResponse* Find(const std::vector<LoopResponse>& loops, Loop loop) {
+    for (const LoopResponse& r : loops)
+        if (r.loop == loop) return &r;
+    return nullptr;
+}
+
+json TransientJson(const TransientFigures& f) {
+    const StepFigures& r = f.reference;
+    const DisturbanceFigures& d = f.disturbance;
+    json j;
+    j["variable"] = VariableKey(f.variable);
+    j["finalValue"] = Number(r.finalValue);
+    j["idealValue"] = Number(r.ideal);
+    j["steadyStateErrorPct"] = Number(r.steadyStateErrorPct);
+    j["overshootPct"] = Number(r.overshootPct);
+    j["peakValue"] = Number(r.peakValue);
+    j["peakTime"] = Number(r.peakTime);
+    j["riseTime"] = Number(r.riseTime);
+    j["settlingTime5"] = Number(r.settling5);
+    j["settlingTime2"] = Number(r.settling2);
+    if (d.present) {
+        j["torque"] = {{"stepTime", Number(d.stepTime)},
+                       {"maxDeviation", Number(d.maxDeviation)},
+                       {"maxDeviationPct", Number(d.maxDeviationPct)},
+                       {"maxDeviationTime", Number(d.maxDeviationTime)},
+                       {"recoveryTime", Number(d.recoveryTime)}};
+    } else {
+        j["torque"] = nullptr;
+    }
+    j["maxCurrent"] = Number(f.maxCurrent);
+    j["maxCurrentTime"] = Number(f.maxCurrentTime);
+    j["maxVoltage"] = Number(f.maxVoltage);
+    j["maxVoltageTime"] = Number(f.maxVoltageTime);
+    j["currentLimitTime"] = Number(f.currentLimitTime);
+    j["speedLimitTime"] = Number(f.speedLimitTime);
+    j["steps"] = f.steps;
+    return j;
+}
+
+json LoopJson(const LoopResponse& r) {
+    json j;
+    j["loop"] = LoopKey(r.loop);
+    j["linear"] = r.linear;
+    j["criterion"] = r.design.criterion;
+    j["designedCrossover"] = Number(r.design.crossover);
+    j["designedM"] = Number(r.design.M);
+    j["designedDobr"] = Number(r.design.Dobr);
+    if (!r.linear) return j;
+    const LoopMargins& m = r.margins;
+    j["crossover"] = Number(m.crossover);
+    j["phaseMarginDeg"] = Number(m.phaseMarginDeg);
+    j["phaseCrossover"] = Number(m.phaseCrossover);
+    j["gainMarginDb"] = Number(m.gainMarginDb);
+    j["bandwidth"] = Number(m.bandwidth);
+    j["Mr"] = Number(m.Mr);
+    j["MrFrequency"] = Number(m.MrFrequency);
+    return j;
+}
+
+// The figures of one loop as cells, empty when the loop is absent or has no linear model.
+constexpr int kLoopCells = 9;
+void AppendLoopCells(std::string& out, const LoopResponse* r) {
+    if (r == nullptr) {
+        for (int i = 0; i < kLoopCells; ++i) out += ',';
+        return;
+    }
+    const LoopMargins& m = r->margins;
+    const bool lin = r->linear;
+    const double cells[] = {lin ? m.crossover : NAN,
+                            lin ? m.phaseMarginDeg : NAN,
+                            lin ? m.phaseCrossover : NAN,
+                            lin ? m.gainMarginDb : NAN,
+                            lin ? m.bandwidth : NAN,
+                            lin ? m.Mr : NAN,
+                            r->design.crossover,
+                            r->design.M,
+                            r->design.Dobr};
+    for (int i = 0; i < kLoopCells; ++i) out += ',' + CsvNumber(cells[i], i == 3);
+}
+
+constexpr const char* kTransientColumns[] = {"finalValue",
+                                             "idealValue",
+                                             "steadyStateErrorPct",
+                                             "overshootPct",
+                                             "peakValue",
+                                             "peakTime",
+                                             "riseTime",
+                                             "settlingTime5",
+                                             "settlingTime2",
+                                             "torqueMaxDeviation",
+                                             "torqueMaxDeviationPct",
+                                             "torqueRecoveryTime",
+                                             "maxCurrent",
+                                             "maxVoltage",
+                                             "currentLimitTime",
+                                             "speedLimitTime"};
+constexpr const char* kLoopColumns[] = {"crossover",         "phaseMarginDeg", "phaseCrossover",
+                                        "gainMarginDb",      "bandwidth",      "Mr",
+                                        "designedCrossover", "designedM",      "designedDobr"};
+constexpr const char* kSettingColumns[] = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp", "Wcs", "Wn"};
+
+}  // namespace
+
+std::string CsvNumber(double v, bool infinite) {
+    if (std::isinf(v) && infinite) return v > 0 ? "inf" : "-inf";
+    if (!std::isfinite(v)) return "";
+    return FormatC("%.9g", v);
+}
+
+VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& transient) {
+    VariantAnalysis a;
+    a.regs = state.regs;
+    a.design = state.design;
+    a.transient = transient;
+    a.loops = AnalyseLoops(state, FrequencyGrid(state, kBatchGridPoints));
+    return a;
+}
+
+std::string FiguresJson(const std::vector<VariantAnalysis>& variants) {
+    json all = json::array();
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const VariantAnalysis& a = variants[i];
+        json j;
+        j["variant"] = i + 1;
+        j["settings"] = {{"Kpt", a.regs.Kpt},   {"Tt", a.regs.Tt},          {"Kpc", a.regs.Kpc},
+                         {"Tc", a.regs.Tc},     {"Kpp", a.regs.Kpp},        {"Tp", a.regs.Tp},
+                         {"Wcs", a.design.Wcs}, {"Wn", Number(a.design.Wn)}};
+        j["transient"] = TransientJson(a.transient);
+        j["loops"] = json::array();
+        for (const LoopResponse& r : a.loops) j["loops"].push_back(LoopJson(r));
+        all.push_back(j);
+    }
+    return all.dump(2) + "\n";
+}
+
+std::string BodeCsv(const std::vector<VariantAnalysis>& variants) {
+    std::string out = "variant,loop,response,w,magDb,phaseDeg\n";
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        for (const LoopResponse& r : variants[i].loops) {
+            for (const auto* response : {&r.open, &r.closed}) {
+                const char* kind = response == &r.open ? "open" : "closed";
+                for (const FrequencyPoint& p : *response)
+                    out += std::to_string(i + 1) + ',' + LoopKey(r.loop) + ',' + kind + ',' +
+                           CsvNumber(p.w) + ',' + CsvNumber(p.magDb) + ',' + CsvNumber(p.phaseDeg) +
+                           '\n';
+            }
+        }
+    }
+    return out;
+}
+
+std::string AnalysisCsvHeader() {
+    std::string out;
+    for (const char* c : kSettingColumns) out += std::string(out.empty() ? "" : ",") + c;
+    for (const char* c : kTransientColumns) out += std::string(",") + c;
+    for (Loop loop : kLoops)
+        for (const char* c : kLoopColumns) out += std::string(",") + LoopKey(loop) + "." + c;
+    return out;
+}
+
+std::string AnalysisCsvCells(const VariantAnalysis& a) {
+    const RegulatorSettings& r = a.regs;
+    std::string out;
+    const float settings[] = {r.Kpt, r.Tt, r.Kpc, r.Tc, r.Kpp, r.Tp, a.design.Wcs, a.design.Wn};
+    for (float v : settings) out += (out.empty() ? "" : ",") + CsvNumber(v);
+    const TransientFigures& f = a.transient;
+    const StepFigures& s = f.reference;
+    const DisturbanceFigures& d = f.disturbance;
+    const double transient[] = {s.finalValue,
+                                s.ideal,
+                                s.steadyStateErrorPct,
+                                s.overshootPct,
+                                s.peakValue,
+                                s.peakTime,
+                                s.riseTime,
+                                s.settling5,
+                                s.settling2,
+                                d.present ? d.maxDeviation : NAN,
+                                d.present ? d.maxDeviationPct : NAN,
+                                d.present ? d.recoveryTime : NAN,
+                                f.maxCurrent,
+                                f.maxVoltage,
+                                f.currentLimitTime,
+                                f.speedLimitTime};
+    for (double v : transient) out += ',' + CsvNumber(v);
+    for (Loop loop : kLoops) AppendLoopCells(out, Find(a.loops, loop));
+    return out;
+}
+
+std::string EmptyAnalysisCsvCells() {
+    const std::size_t columns = std::size(kSettingColumns) + std::size(kTransientColumns) +
+                                std::size(kLoops) * std::size(kLoopColumns);
+    return std::string(columns - 1, ',');
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        error = "Файл '" + path + "' не открыт: " + std::strerror(errno) + ".";
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        error =
+            "Файл '" + path + "' не записан: " + std::strerror(written ? errno : writeErrno) + ".";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace keldan::batch

@@ -1,0 +1,123 @@
+#include "commands/CurrentValuesDialog.h"
+
+#include <string>
+
+#include "commands/FormFields.h"
+#include "core/ConfigurationSentences.h"
+#include "core/NumberText.h"
+#include "resources/StringTable.h"
+
+namespace keldan {
+namespace {
+
+std::string text(int id) {
+    return std::string(LoadString(id));
+}
+
+std::string withValue(int id, float value) {
+    return FormatC(text(id).c_str(), double(value));
+}
+
+// Two string-table texts that make one line, the second a format for `value`.
+std::string joined(int head, int tail, float value) {
+    return FormatC((text(head) + text(tail)).c_str(), double(value));
+}
+
+// The dialog's line for a sentence, from the string table.
+std::string sentenceLine(ConfigSentence sentence, const DriveParams& p) {
+    using S = ConfigSentence;
+    switch (sentence) {
+        case S::NoCurrentLoop:
+            return text(1215);
+        case S::CurrentRegP:
+            return text(1216);
+        case S::CurrentRegPI:
+            return text(1217);
+        case S::CurrentRegRelay:
+            return text(1218);
+        case S::NoCurrentLimit:
+            return text(1219);
+        case S::CurrentLimit:
+            return withValue(1220, p.Upt);
+        case S::SpeedRegP:
+            return text(1221);
+        case S::SpeedRegPI:
+            return text(1222);
+        case S::ModularOptimumWithoutCurrentLoop:
+            return text(1223);
+        case S::ModularOptimum:
+            return text(1224);
+        case S::RelayOscillationIndex:
+            return withValue(1225, p.Msk);
+        case S::PCurrentOscillationIndex:
+            return joined(1226, 1227, p.Msk);
+        case S::PCurrentModularOptimum:
+            return text(1226) + text(1228);
+        case S::PiCurrentOscillationIndex:
+            return joined(1229, 1230, p.Msk);
+        case S::PiCurrentSymmetricOptimum:
+            return text(1229) + text(1231);
+        case S::NoPositionLoop:
+            return text(1232);
+        case S::SpeedReference:
+            return withValue(1233, p.Upc);
+        case S::PositionRegPI:
+            return text(1234);
+        case S::PositionRegP:
+            return text(1235);
+        case S::NoSpeedLimit:
+            return text(1236);
+        case S::SpeedLimit:
+            return text(1237);
+        case S::PositionGearRatio:
+            return withValue(1238, p.Ired);
+        case S::PositionReference:
+            return withValue(1239, p.Upp);
+        case S::RigidLoad:
+            return text(1240);
+        case S::ElasticLoad:
+            return text(1241);
+        case S::LoadGearRatio:
+            return withValue(1242, p.Ired);
+        case S::Stiffness:
+            return withValue(1243, p.Cn);
+        case S::Losses:
+            return withValue(1244, p.Xn);
+        case S::NoExternalTorque:
+            return text(1245);
+        case S::ExternalTorque:
+            return withValue(1246, p.Mv);
+    }
+    return {};
+}
+
+}  // namespace
+
+Form MakeCurrentValuesForm(const DriveState& state) {
+    const DriveParams& p = state.params;
+    Form f;
+    f.id = kCurrentValuesDialog;
+    f.caption = "Текущие параметры и настройка";
+    f.fields = {
+        NumberField(101, "Rя =", "Ом", p.Ra, false),
+        NumberField(102, "Tэ =", "с", p.Te, false),
+        NumberField(103, "Km =", "Нм/А", p.Km, false),
+        NumberField(104, "Kw =", "Вс/рад", p.Kw, false),
+        NumberField(105, "Ky =", "", p.Ky, false),
+        NumberField(106, "Ty =", "с", p.Ty, false),
+        NumberField(107, "Kт =", "Ом", p.Kt, false),
+        NumberField(108, "Kc =", "Вс/рад", p.Kc, false),
+        NumberField(109, "Jd =", "кг*м^2", p.Jd, false),
+        NumberField(110, "J'n =", "кг*м^2", p.Jn, false),
+    };
+    for (ConfigSentence s : DescribeConfiguration(state.config))
+        f.lines.push_back(sentenceLine(s, p));
+    return f;
+}
+
+std::int16_t RunCurrentValuesCommand(DriveState& state, Conversation& talk) {
+    Form f = MakeCurrentValuesForm(state);
+    return talk.fill(f) ? 1 : 0;
+}
+
+}  // namespace keldan

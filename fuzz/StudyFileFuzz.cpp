@@ -1,0 +1,54 @@
+// The study-file reader on any bytes: it ends, and either gives a study whose every typed
+// number reads as a finite float, or refuses with a message.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "batch/Study.h"
+#include "core/NumberText.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "study file: %s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+void CheckTyped(const keldan::batch::TypedNumber& typed) {
+    if (!typed) return;
+    float v = 0;
+    if (!keldan::ParseField(*typed, v)) Fail("a typed text that holds no number", *typed);
+    if (!std::isfinite(v)) Fail("a typed number that is not finite", *typed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const auto study = keldan::batch::ParseStudy(text, error);
+    if (!study) {
+        if (error.empty()) Fail("refused without a message", text);
+        return 0;
+    }
+    if (study->variants.empty()) Fail("a study without variants", text);
+    for (const auto& v : study->variants) {
+        for (const auto& p : v.params) CheckTyped(p);
+        for (const auto& a : v.adjustments) CheckTyped(a);
+        CheckTyped(v.relayBand);
+        CheckTyped(v.IntTime);
+        CheckTyped(v.IntParam);
+        CheckTyped(v.position.Dobr);
+        CheckTyped(v.position.Epos);
+        CheckTyped(v.position.Vmax);
+        CheckTyped(v.position.Amax);
+        CheckTyped(v.position.Wcp);
+        CheckTyped(v.position.Mp);
+    }
+    error.clear();
+    if (!keldan::batch::CheckStudyAgainstDialogs(*study, error) && error.empty())
+        Fail("dialog check refused without a message", text);
+    return 0;
+}

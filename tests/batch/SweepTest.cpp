@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/BatchMain.h"
+#include "batch/Study.h"
+#include "batch/StudyAnalysis.h"
+#include "batch/Sweep.h"
+
+namespace keldan::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+fs::path SourceDir() {
+    const char* dir = std::getenv("KELDAN_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Cells of a row of ours: a quoted cell holds no line end and doubles its quotes.
+std::vector<std::string> Cells(const std::string& row) {
+    std::vector<std::string> cells{""};
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (c == '"' && quoted && i + 1 < row.size() && row[i + 1] == '"') {
+            cells.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+// A row as its header names it.
+std::map<std::string, std::string> Named(const std::string& header, const std::string& row) {
+    const std::vector<std::string> names = Cells(header), cells = Cells(row);
+    EXPECT_EQ(names.size(), cells.size()) << row;
+    std::map<std::string, std::string> m;
+    for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i) m[names[i]] = cells[i];
+    return m;
+}
+
+class Sweep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("keldan-sweep-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        startupText_ = ReadText(SourceDir() / "examples/startup-study.json");
+        std::string error;
+        startup_ = ParseStudy(startupText_, error).value();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "keldan-batch");
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        out_.str("");
+        err_.str("");
+        return BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
+    }
+    SweepAxis axis(const std::string& text) {
+        std::string error;
+        const auto a = ParseSweepAxis(text, error);
+        EXPECT_TRUE(a) << error;
+        return a.value_or(SweepAxis{});
+    }
+
+    fs::path dir_;
+    std::ostringstream out_, err_;
+    std::string startupText_;
+    Study startup_;
+};
+
+// Twenty separate batch runs of the start-up study, Jn typed into each study file, give the
+// figures the sweep's rows hold: the sweep runs the same commands in states of its own.
+TEST_F(Sweep, EachRowIsWhatASeparateRunOfThatPointGives) {
+    const SweepAxis jn = axis("Jn=0.01:0.2:20");
+    const std::vector<std::string> rows = Lines(SweepCsv(startup_, {jn}, DefaultSweepThreads()));
+    ASSERT_EQ(rows.size(), 21u);
+
+    // Column of the sweep, and where the figures file keeps it.
+    const std::vector<std::pair<std::string, json::json_pointer>> compared = {
+        {"Kpt", json::json_pointer("/settings/Kpt")},
+        {"Kpc", json::json_pointer("/settings/Kpc")},
+        {"Tc", json::json_pointer("/settings/Tc")},
+        {"Wcs", json::json_pointer("/settings/Wcs")},
+        {"overshootPct", json::json_pointer("/transient/overshootPct")},
+        {"peakValue", json::json_pointer("/transient/peakValue")},
+        {"settlingTime2", json::json_pointer("/transient/settlingTime2")},
+        {"torqueMaxDeviation", json::json_pointer("/transient/torque/maxDeviation")},
+        {"torqueRecoveryTime", json::json_pointer("/transient/torque/recoveryTime")},
+        {"maxCurrent", json::json_pointer("/transient/maxCurrent")},
+        {"current.phaseMarginDeg", json::json_pointer("/loops/0/phaseMarginDeg")},
+        {"speed.crossover", json::json_pointer("/loops/1/crossover")},
+        {"speed.phaseMarginDeg", json::json_pointer("/loops/1/phaseMarginDeg")},
+        {"speed.gainMarginDb", json::json_pointer("/loops/1/gainMarginDb")},
+        {"speed.Mr", json::json_pointer("/loops/1/Mr")},
+        {"speed.designedCrossover", json::json_pointer("/loops/1/designedCrossover")},
+    };
+    for (std::size_t i = 0; i < jn.values.size(); ++i) {
+        json study = json::parse(startupText_);
+        study["params"]["Jn"] = jn.values[i];
+        const fs::path file = dir_ / "point.json";
+        std::ofstream(file) << study.dump();
+        ASSERT_EQ(run({"--quiet", "--report", (dir_ / "point.res").string(), "--figures",
+                       (dir_ / "point-figures.json").string(), file.string()}),
+                  0)
+            << err_.str();
+        const json figures = json::parse(ReadText(dir_ / "point-figures.json")).at(0);
+        const auto row = Named(rows[0], rows[i + 1]);
+        EXPECT_EQ(row.at("Jn"), CsvNumber(jn.values[i]));
+        EXPECT_EQ(row.at("status"), "ok");
+        for (const auto& [column, at] : compared) {
+            const json& v = figures.at(at);
+            const std::string expected =
+                v.is_string() ? v.get<std::string>() : CsvNumber(v.get<double>());
+            EXPECT_EQ(row.at(column), expected) << column << " at Jn " << jn.values[i];
+        }
+    }
+}
+
+// The rows keep the points' order whatever the threads do, the first axis the slowest.
+TEST_F(Sweep, RowsComeInThePointsOrderOnOneThreadAndOnAll) {
+    const std::vector<SweepAxis> axes = {axis("Jn=0.01:0.2:7"), axis("Upc=1:100:3:log")};
+    const std::string one = SweepCsv(startup_, axes, 1);
+    EXPECT_EQ(SweepCsv(startup_, axes, DefaultSweepThreads()), one);
+    EXPECT_EQ(SweepCsv(startup_, axes, 5), one);
+    const std::vector<std::string> rows = Lines(one);
+    ASSERT_EQ(rows.size(), 1u + 7 * 3);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto row = Named(rows[0], rows[i]);
+        EXPECT_EQ(row.at("Jn"), CsvNumber(axes[0].values[(i - 1) / 3]));
+        EXPECT_EQ(row.at("Upc"), CsvNumber(axes[1].values[(i - 1) % 3]));
+        // The reference is followed: the speed ends at Upc.
+        EXPECT_NEAR(std::stod(row.at("finalValue")) / std::stod(row.at("Upc")), 1.0, 1e-3);
+    }
+}
+
+// A point the tuning refuses (Kt = 0 is a divisor of the current regulator's gain) keeps its
+// row, with the warning the window would show, and the points after it run.
+TEST_F(Sweep, ARefusedPointKeepsItsRowWithTheReason) {
+    const std::vector<std::string> rows =
+        Lines(SweepCsv(startup_, {axis("Kt=0:0.376:3")}, DefaultSweepThreads()));
+    ASSERT_EQ(rows.size(), 4u);
+    const auto refused = Named(rows[0], rows[1]);
+    EXPECT_EQ(refused.at("Kt"), "0");
+    EXPECT_EQ(refused.at("status"), "отказ");
+    EXPECT_NE(refused.at("reason").find("расчет настройки: "), std::string::npos);
+    EXPECT_NE(refused.at("reason").find("Kт"), std::string::npos);
+    EXPECT_EQ(refused.at("reason").find('\n'), std::string::npos);
+    EXPECT_EQ(refused.at("Kpc"), "");
+    EXPECT_EQ(refused.at("overshootPct"), "");
+    for (int i : {2, 3}) {
+        const auto row = Named(rows[0], rows[i]);
+        EXPECT_EQ(row.at("status"), "ok");
+        EXPECT_EQ(row.at("reason"), "");
+        EXPECT_NE(row.at("Kpt"), "");
+    }
+}
+
+struct AxisCase {
+    const char* text;
+    std::vector<double> values;  // empty: refused
+    const char* message;         // a part of the refusal
+};
+
+class SweepAxisText : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(SweepAxisText, ValuesOrTheReason) {
+    const AxisCase& c = GetParam();
+    std::string error;
+    const auto a = ParseSweepAxis(c.text, error);
+    if (c.values.empty()) {
+        ASSERT_FALSE(a);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        return;
+    }
+    ASSERT_TRUE(a) << error;
+    ASSERT_EQ(a->values.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+        EXPECT_NEAR(a->values[i], c.values[i], 1e-12 * std::fabs(c.values[i])) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SweepAxisText,
+                         ::testing::Values(AxisCase{"Jn=0:1:5", {0, 0.25, 0.5, 0.75, 1}, ""},
+                                           AxisCase{"Ra=3:1:3", {3, 2, 1}, ""},
+                                           AxisCase{"Msk=1.5:1.5:1", {1.5}, ""},
+                                           AxisCase{"Cn=10:1000:3:log", {10, 100, 1000}, ""},
+                                           AxisCase{"Mv=-1:-100:3:log", {-1, -10, -100}, ""},
+                                           AxisCase{"J=1:2:3", {}, "параметр окна параметров"},
+                                           AxisCase{"Jn", {}, "параметр окна параметров"},
+                                           AxisCase{"Jn=1:2", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
+                                           AxisCase{"Jn=1:2:3:lin", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
+                                           AxisCase{"Jn=1:x:3", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
+                                           AxisCase{"Jn=1:nan:3", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
+                                           AxisCase{"Jn=1:2:0", {}, "число точек"},
+                                           AxisCase{"Jn=1:2:2.5", {}, "число точек"},
+                                           AxisCase{"Jn=1:2:10000000", {}, "число точек"},
+                                           AxisCase{"Jn=0:2:3:log", {}, "одного знака"},
+                                           AxisCase{"Jn=-1:2:3:log", {}, "одного знака"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(Sweep, FromTheCommandLineToItsFile) {
+    const std::string study = (SourceDir() / "examples/startup-study.json").string();
+    const fs::path csv = dir_ / "sweep.csv";
+    ASSERT_EQ(run({"--sweep", "Jn=0.01:0.1:4", "--sweep-csv", csv.string(), "--threads", "2",
+                   "--report", (dir_ / "none.res").string(), study}),
+              0)
+        << err_.str();
+    EXPECT_EQ(ReadText(csv), SweepCsv(startup_, {axis("Jn=0.01:0.1:4")}, 1));
+    EXPECT_FALSE(fs::exists(dir_ / "none.res"));  // a sweep writes no report
+
+    // Without a file the rows go to standard output.
+    ASSERT_EQ(run({"--sweep", "Jn=0.01:0.1:4", study}), 0);
+    EXPECT_EQ(out_.str(), ReadText(csv));
+
+    // A parameter the configuration keeps closed is refused before any point runs.
+    EXPECT_EQ(run({"--sweep", "Cn=1:2:3", "--sweep-csv", (dir_ / "closed.csv").string(), study}),
+              2);
+    EXPECT_NE(err_.str().find("закрыто для ввода"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "closed.csv"));
+
+    for (const char* threads : {"0", "-2", "x", "2x"}) {
+        EXPECT_EQ(run({"--sweep", "Jn=0.01:0.1:4", "--threads", threads, study}), 2) << threads;
+        EXPECT_NE(err_.str().find("--threads"), std::string::npos);
+    }
+    EXPECT_EQ(run({"--sweep", "Jn=1:2", study}), 2);
+}
+
+// --figures and --bode: the figures of each variant and every loop's responses.
+TEST_F(Sweep, FiguresAndBodeFilesOfAStudy) {
+    const std::string study = (SourceDir() / "examples/position-loop-study.json").string();
+    const fs::path figures = dir_ / "f.json", bode = dir_ / "b.csv";
+    ASSERT_EQ(run({"--quiet", "--report", (dir_ / "r.res").string(), "--figures", figures.string(),
+                   "--bode", bode.string(), study}),
+              0)
+        << err_.str();
+    const json f = json::parse(ReadText(figures));
+    ASSERT_TRUE(f.is_array());
+    ASSERT_FALSE(f.empty());
+    const json& last = f.back();
+    // The study's last variant: a position loop around an elastic load governs the load's angle.
+    ASSERT_EQ(last.at("loops").size(), 3u);
+    EXPECT_EQ(last.at("transient").at("variable"), "phiLoad");
+    EXPECT_EQ(last.at("loops").at(2).at("loop"), "position");
+    std::size_t linearLoops = 0;
+    for (const json& v : f)
+        for (const json& loop : v.at("loops")) linearLoops += loop.at("linear").get<bool>();
+    const std::vector<std::string> lines = Lines(ReadText(bode));
+    EXPECT_EQ(lines.front(), "variant,loop,response,w,magDb,phaseDeg");
+    EXPECT_EQ(lines.size(), 1 + linearLoops * 2 * std::size_t(kBatchGridPoints));
+    // Every response's frequencies ascend and its phase is continuous.
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const auto a = Cells(lines[i - 1]), b = Cells(lines[i]);
+        if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) continue;
+        EXPECT_GT(std::stod(b[3]), std::stod(a[3]));
+        EXPECT_LT(std::fabs(std::stod(b[5]) - std::stod(a[5])), 90.0) << lines[i];
+    }
+}
+
+}  // namespace
+}  // namespace keldan::batch
