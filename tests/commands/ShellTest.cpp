@@ -275,6 +275,22 @@ TEST(Integration, CompletedClearsTheGraphToo) {
     EXPECT_EQ(s.view.events.back(), "paint@-1");
 }
 
+TEST(Commands, CurrentValuesAndAdjustmentOpenTheirDialogsAndChangeNoAvailability) {
+    Session s;
+    s.study({"PositionLoop", true, false, {}});
+    const Ids before = s.enabled();
+    const auto shown = s.talk.shown.size();
+    s.talk.ok();
+    EXPECT_TRUE(s.shell.run(cmd::CurrentValues));
+    s.talk.cancel();
+    EXPECT_TRUE(s.shell.run(cmd::Adjust));
+    ASSERT_EQ(s.talk.shown.size(), shown + 2);
+    EXPECT_EQ(s.talk.shown[shown].id, 1104);
+    EXPECT_EQ(s.talk.shown[shown + 1].id, 10006);
+    EXPECT_EQ(s.enabled(), before);
+    EXPECT_TRUE(s.talk.scriptDone());
+}
+
 TEST(Commands, AGrayedCommandDoesNothing) {
     for (int id : {cmd::Save, cmd::Params, cmd::CurrentValues, cmd::Tuning, cmd::Adjust,
                    cmd::Integration, ResultItemId(1), GraphItemId(1), 0, 9999}) {
