@@ -145,7 +145,8 @@ TEST(AnalysisTables, TheCriterionsTextbookFiguresStandBesideTheComputedOnes) {
         r.design.criterion = c.criterion;
         r.design.crossover = r.design.M = r.design.Dobr = kNaN;
         r.margins.phaseMarginDeg = 50;
-        const AnalysisRow* pm = Row(LoopFiguresTable(r), "Запас по фазе");
+        const AnalysisTable loop = LoopFiguresTable(r);
+        const AnalysisRow* pm = Row(loop, "Запас по фазе");
         ASSERT_NE(pm, nullptr);
         EXPECT_EQ(pm->promised, c.phaseMargin);
     }
