@@ -32,25 +32,6 @@ double PhaseNear(std::complex<double> g, double near) {
     return p;
 }
 
-// A response on the grid, its phase unwrapped from the lowest frequency, where it starts in
-// (-270, 90]: an integrating loop starts near -90 or -180 degrees, never at +180.
-std::vector<FrequencyPoint> OnGrid(const LinearSystem& sys, const std::vector<double>& grid) {
-    std::vector<FrequencyPoint> out;
-    out.reserve(grid.size());
-    double phase = 0;
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        const std::complex<double> g = Response(sys, grid[i]);
-        if (i == 0) {
-            phase = std::arg(g) * kRadToDeg;
-            if (phase > 90.0) phase -= 360.0;
-        } else {
-            phase = PhaseNear(g, phase);
-        }
-        out.push_back({grid[i], Db(std::abs(g)), phase});
-    }
-    return out;
-}
-
 // Where f (continuous in log w) changes sign between w0 and w1.
 template <class F>
 double Bisect(F f, double w0, double w1) {
@@ -91,6 +72,24 @@ const char* SpeedCriterion(const LoopConfig& c) {
 }
 
 }  // namespace
+
+// An integrating loop starts near -90 or -180 degrees, never at +180.
+std::vector<FrequencyPoint> OnGrid(const LinearSystem& sys, const std::vector<double>& grid) {
+    std::vector<FrequencyPoint> out;
+    out.reserve(grid.size());
+    double phase = 0;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const std::complex<double> g = Response(sys, grid[i]);
+        if (i == 0) {
+            phase = std::arg(g) * kRadToDeg;
+            if (phase > 90.0) phase -= 360.0;
+        } else {
+            phase = PhaseNear(g, phase);
+        }
+        out.push_back({grid[i], Db(std::abs(g)), phase});
+    }
+    return out;
+}
 
 const char* LoopName(Loop loop) {
     switch (loop) {
@@ -140,10 +139,9 @@ std::vector<double> FrequencyGrid(const DriveState& state, int count) {
     return grid;
 }
 
-LoopMargins MarginsOf(const LinearSystem& open, const LinearSystem& closed,
-                      const std::vector<double>& grid) {
+LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint>& L,
+                      const LinearSystem& closed, const std::vector<FrequencyPoint>& T) {
     LoopMargins m;
-    const std::vector<FrequencyPoint> L = OnGrid(open, grid);
     m.crossover = m.phaseMarginDeg = kNaN;
     // Where |L| falls through 1 the loop's gain crossover lies; a rise through 1 (a loop whose
     // gain vanishes at low frequency, as the back-EMF makes a P current loop's) counts only when
@@ -186,7 +184,6 @@ LoopMargins MarginsOf(const LinearSystem& open, const LinearSystem& closed,
         }
     }
 
-    const std::vector<FrequencyPoint> T = OnGrid(closed, grid);
     const double staticDb = T.front().magDb;
     std::size_t peak = 0;
     for (std::size_t i = 1; i < T.size(); ++i)
@@ -266,7 +263,7 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
             const LinearSystem closed = LinearLoop(state, loop, LoopView::Closed);
             r.open = OnGrid(open, grid);
             r.closed = OnGrid(closed, grid);
-            r.margins = MarginsOf(open, closed, grid);
+            r.margins = MarginsOf(open, r.open, closed, r.closed);
         }
         out.push_back(std::move(r));
     }

@@ -51,9 +51,14 @@ struct LoopResponse {
 // and the designed crossovers.
 std::vector<double> FrequencyGrid(const DriveState& state, int count);
 
-// The margins of an open loop and its closed loop, refined between the grid's points.
-LoopMargins MarginsOf(const LinearSystem& open, const LinearSystem& closed,
-                      const std::vector<double>& grid);
+// A system's response on the grid, the phase unwrapped from the low end, where it starts in
+// (-270, 90] degrees.
+std::vector<FrequencyPoint> OnGrid(const LinearSystem& sys, const std::vector<double>& grid);
+
+// The margins of an open loop and its closed loop from their responses on one grid, refined
+// between the grid's points.
+LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint>& L,
+                      const LinearSystem& closed, const std::vector<FrequencyPoint>& T);
 
 LoopDesign DesignOf(const DriveState& state, Loop loop);
 

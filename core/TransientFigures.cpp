@@ -7,8 +7,6 @@ namespace keldan {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// The torque steps in for every step after this row, as in the run.
-constexpr int kLastReferenceRow = 50;
 
 // Where the straight line through (t0, y0) and (t1, y1) takes the value level.
 double CrossingTime(double t0, double y0, double t1, double y1, double level) {
@@ -132,10 +130,15 @@ void TransientRecorder::prepare(const DriveState& state, IntegrationMethod metho
         } while (t < next && reference <= plan.steps);
         next = next + plan.RowStep;
     }
-    t_.clear();
-    y_.clear();
-    t_.reserve(static_cast<std::size_t>(reference) + 1);
-    y_.reserve(static_cast<std::size_t>(reference) + 1);
+    capacity_ = static_cast<std::size_t>(reference) + 1;
+    t_.reset(new float[capacity_]);
+    y_.reset(new float[capacity_]);
+    count_ = 0;
+    component_ = variable_ == GovernedVariable::MotorSpeed  ? sv::w
+                 : variable_ == GovernedVariable::LoadAngle ? sv::phin
+                                                            : sv::phi;
+    watchLimits_ = currentLimit_ || speedLimit_;
+    maxCurrentAbs_ = maxVoltageAbs_ = 0;
     row_ = 0;
     NextRowTime_ = 0;
     steps_ = 0;
@@ -143,68 +146,54 @@ void TransientRecorder::prepare(const DriveState& state, IntegrationMethod metho
     load_.variable = variable_;
     prevOutside_ = false;
     lastReentry_ = 0;
+    loadStarted_ = false;
+    yfinal_ = band_ = maxDeviationAbs_ = 0;
 }
 
-void TransientRecorder::sample(float t, const StateVector& base, float Mapp) {
-    (void)Mapp;  // the torque's part of the run follows the rows, as the run switches it
-    ++steps_;
-    const float y = GovernedValue(variable_, base);
-    if (std::fabs(base[sv::Ia]) > std::fabs(load_.maxCurrent)) {
-        load_.maxCurrent = base[sv::Ia];
-        load_.maxCurrentTime = t;
-    }
-    if (std::fabs(base[sv::Ua]) > std::fabs(load_.maxVoltage)) {
-        load_.maxVoltage = base[sv::Ua];
-        load_.maxVoltageTime = t;
-    }
+void TransientRecorder::noteCurrent(float t, float Ia) {
+    maxCurrentAbs_ = std::fabs(Ia);
+    load_.maxCurrent = Ia;
+    load_.maxCurrentTime = t;
+}
+
+void TransientRecorder::noteVoltage(float t, float Ua) {
+    maxVoltageAbs_ = std::fabs(Ua);
+    load_.maxVoltage = Ua;
+    load_.maxVoltageTime = t;
+}
+
+void TransientRecorder::noteLimits(const StateVector& base) {
     if (currentLimit_ && Saturated(base[sv::UrtUnlim], UptKt_)) load_.currentLimitTime += h_;
     if (speedLimit_ && Saturated(base[sv::UrsUnlim], UpcKc_)) load_.speedLimitTime += h_;
-
-    if (row_ <= kLastReferenceRow) {
-        if (t_.size() < t_.capacity()) {
-            t_.push_back(t);
-            y_.push_back(y);
-        }
-    } else {
-        sampleLoad(t, y);
-    }
-    if (t >= NextRowTime_) {  // this step's base state is a row
-        ++row_;
-        NextRowTime_ = NextRowTime_ + RowStep_;
-    }
 }
 
-void TransientRecorder::sampleLoad(float t, float y) {
+// The torque's part measures against the reference part's final value, known from its first
+// step on.
+void TransientRecorder::startLoad(float t) {
+    loadStarted_ = true;
     DisturbanceFigures& d = load_.disturbance;
-    if (y_.empty()) return;
-    const double yfinal = y_.back();
-    const double step = yfinal - y_.front();
-    const double band = kNarrowBand * std::fabs(step);
-    if (!d.present) {
-        d.present = true;
-        d.stepTime = t;
-        prevT_ = t;
-        prevY_ = y;
-    }
-    const double deviation = double(y) - yfinal;
-    if (std::fabs(deviation) > std::fabs(d.maxDeviation)) {
-        d.maxDeviation = deviation;
-        d.maxDeviationTime = t;
-    }
-    const bool outside = std::fabs(deviation) > band;
-    if (!outside && prevOutside_) {
-        const double edge = double(prevY_) > yfinal ? yfinal + band : yfinal - band;
-        lastReentry_ = CrossingTime(prevT_, prevY_, t, y, edge);
-    }
-    prevOutside_ = outside;
-    prevT_ = t;
-    prevY_ = y;
+    d.present = true;
+    d.stepTime = t;
+    if (count_ == 0) return;
+    yfinal_ = y_[count_ - 1];
+    band_ = kNarrowBand * std::fabs(yfinal_ - y_[0]);
+}
+
+void TransientRecorder::noteDeviation(float t, double deviation) {
+    maxDeviationAbs_ = std::fabs(deviation);
+    load_.disturbance.maxDeviation = deviation;
+    load_.disturbance.maxDeviationTime = t;
+}
+
+void TransientRecorder::noteReentry(float t, float y) {
+    const double edge = double(prevY_) > yfinal_ ? yfinal_ + band_ : yfinal_ - band_;
+    lastReentry_ = CrossingTime(prevT_, prevY_, t, y, edge);
 }
 
 TransientFigures TransientRecorder::figures() const {
     TransientFigures f = load_;
     f.steps = steps_;
-    if (y_.size() >= 2) f.reference = StepResponseFigures(t_.data(), y_.data(), y_.size(), ideal_);
+    if (count_ >= 2) f.reference = StepResponseFigures(t_.get(), y_.get(), count_, ideal_);
     DisturbanceFigures& d = f.disturbance;
     if (d.present) {
         const double step = f.reference.finalValue - f.reference.initial;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/DriveModel.h"
@@ -78,7 +80,36 @@ struct TransientFigures {
 class TransientRecorder {
   public:
     void prepare(const DriveState& state, IntegrationMethod method, const StepPlan& plan);
-    void sample(float t, const StateVector& base, float Mapp);
+    // One step's base state at its start time t; inline, since the run calls it every step.
+    void sample(float t, const StateVector& base, float /*Mapp*/) {
+        ++steps_;
+        const float Ia = base[sv::Ia], Ua = base[sv::Ua];
+        if (std::fabs(Ia) > maxCurrentAbs_) noteCurrent(t, Ia);
+        if (std::fabs(Ua) > maxVoltageAbs_) noteVoltage(t, Ua);
+        if (watchLimits_) noteLimits(base);
+        const float y = base[component_];
+        if (row_ <= kLastReferenceRow) {
+            if (count_ < capacity_) {
+                t_[count_] = t;
+                y_[count_] = y;
+                ++count_;
+            }
+        } else {
+            if (!loadStarted_) startLoad(t);
+            const double deviation = double(y) - yfinal_;
+            const double size = std::fabs(deviation);
+            if (size > maxDeviationAbs_) noteDeviation(t, deviation);
+            const bool outside = size > band_;
+            if (!outside && prevOutside_) noteReentry(t, y);
+            prevOutside_ = outside;
+            prevT_ = t;
+            prevY_ = y;
+        }
+        if (t >= NextRowTime_) {  // this step's base state is a row
+            ++row_;
+            NextRowTime_ = NextRowTime_ + RowStep_;
+        }
+    }
     // The run loop's observer call.
     template <class View>
     void operator()(const View& view) {
@@ -87,20 +118,35 @@ class TransientRecorder {
     TransientFigures figures() const;
 
   private:
-    void sampleLoad(float t, float y);
+    // The torque steps in for every step after this row, as in the run.
+    static constexpr int kLastReferenceRow = 50;
+
+    void startLoad(float t);
+    void noteDeviation(float t, double deviation);
+    void noteReentry(float t, float y);
+    void noteCurrent(float t, float Ia);
+    void noteVoltage(float t, float Ua);
+    void noteLimits(const StateVector& base);
 
     GovernedVariable variable_ = GovernedVariable::MotorSpeed;
+    int component_ = sv::w;
     double ideal_ = 0;
+    float maxCurrentAbs_ = 0, maxVoltageAbs_ = 0;
+    bool watchLimits_ = false;
     float h_ = 0, RowStep_ = 0;
     float UptKt_ = 0, UpcKc_ = 0;
     bool currentLimit_ = false, speedLimit_ = false;
 
-    std::vector<float> t_, y_;  // the reference part
+    std::unique_ptr<float[]> t_, y_;  // the reference part, sized before the run
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;
     int row_ = 0;
     float NextRowTime_ = 0;
     long steps_ = 0;
 
     TransientFigures load_;  // the figures gathered as they come
+    bool loadStarted_ = false;
+    double yfinal_ = 0, band_ = 0, maxDeviationAbs_ = 0;
     float prevT_ = 0, prevY_ = 0;
     bool prevOutside_ = false;
     double lastReentry_ = 0;

@@ -9,6 +9,7 @@
 
 #include "commands/MainMenu.h"
 #include "resources/StringTable.h"
+#include "ui/AnalysisDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
@@ -186,6 +187,14 @@ void MainWindow::showHelpTopic(int topic) {
 
 void MainWindow::closeWindow() {
     close();
+}
+
+void MainWindow::showTransientFigures(const RunAnalysis& run) {
+    ShowTransientFigures(this, run);
+}
+
+void MainWindow::showFrequencyResponse() {
+    ShowFrequencyResponse(this, state_);
 }
 
 }  // namespace keldan::ui

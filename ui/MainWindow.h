@@ -54,6 +54,8 @@ class MainWindow : public QMainWindow, private ShellView {
     void showHelpOnHelp() override;
     void showHelpTopic(int topic) override;
     void closeWindow() override;
+    void showTransientFigures(const RunAnalysis& run) override;
+    void showFrequencyResponse() override;
 
     DriveState& state_;
     std::unique_ptr<Conversation> ownTalk_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,9 +37,15 @@ class RecordingView : public ShellView {
     void showHelpOnHelp() override { events.push_back("onhelp"); }
     void showHelpTopic(int topic) override { events.push_back("topic" + std::to_string(topic)); }
     void closeWindow() override { events.push_back("close"); }
+    void showTransientFigures(const RunAnalysis& run) override {
+        events.push_back("figures");
+        shownRun = run;
+    }
+    void showFrequencyResponse() override { events.push_back("bode"); }
 
     std::function<void(int var)> whileTableOpen;
     std::vector<std::string> events;
+    std::optional<RunAnalysis> shownRun;
 
   private:
     void log(const std::string& what, int plotVar) {
@@ -142,14 +149,14 @@ TEST(MainMenu, HoldsEveryCommandOnceInTheOrderOfTheAvailabilityList) {
 
 TEST(MainMenu, ResultAndGraphPopupsCarryTheVariableTexts) {
     const auto& menu = MainMenu();
-    ASSERT_EQ(menu.size(), 6u);
+    ASSERT_EQ(menu.size(), 7u);
     for (int popup : {3, 4}) {
         ASSERT_EQ(menu[popup].items.size(), size_t(kResultVarCount));
         for (int v = 0; v < kResultVarCount; ++v)
             EXPECT_EQ(menu[popup].items[v].text, ResultVar(v).menuText);
     }
     EXPECT_EQ(menu[3].items[0].text, "U\xd1\x80\xd1\x81");  // Latin U, Cyrillic р and с
-    EXPECT_EQ(menu[5].title.substr(0, 1), "\b");            // help at the right end of the bar
+    EXPECT_EQ(menu[6].title.substr(0, 1), "\b");            // help at the right end of the bar
 }
 
 // ---- Availability through a study -------------------------------------------------------------
@@ -167,10 +174,11 @@ TEST_P(StudyAvailability, FollowsEachSuccessfulCommand) {
     const Ids afterParams = With(afterSetup, {cmd::CurrentValues, cmd::Tuning});
     EXPECT_EQ(s.enabled(), afterParams);
     ASSERT_TRUE(s.tune());
-    const Ids afterTuning = With(afterParams, {cmd::Adjust, cmd::Integration});
+    const Ids afterTuning =
+        With(afterParams, {cmd::Adjust, cmd::Integration, cmd::FrequencyResponse});
     EXPECT_EQ(s.enabled(), afterTuning);
     ASSERT_TRUE(s.integrate());
-    Ids afterRun = With(afterTuning, {cmd::Save});
+    Ids afterRun = With(afterTuning, {cmd::Save, cmd::TransientFigures});
     for (int v : f.producedVars) afterRun.insert({ResultItemId(v), GraphItemId(v)});
     EXPECT_EQ(s.enabled(), afterRun);
     EXPECT_EQ(s.talk.unscripted, 0);

@@ -19,27 +19,33 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace keldan::ui::testing {
 
-// Works the next modal window a command opens: waits (in the window's own event loop) until it
-// is the active modal widget, then hands it to `work`. If `work` leaves it open, it is closed
-// with Escape-like rejection, so a broken test fails instead of hanging.
-inline void WhenModalOpens(std::function<void(QWidget*)> work) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [work, tries, poll] {
+struct ModalWork {
+    std::function<void(QWidget*)> work;
+    int tries = 0;
+};
+
+inline void PollForModal(std::shared_ptr<ModalWork> m) {
+    QTimer::singleShot(m->tries == 0 ? 0 : 10, [m] {
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr) {
-            if (++*tries < 500) QTimer::singleShot(10, *poll);
+            if (++m->tries < 500) PollForModal(m);
             return;
         }
-        work(w);
+        m->work(w);
         QTimer::singleShot(0, [w = QPointer<QWidget>(w)] {
             if (w && w->isVisible() && w == QApplication::activeModalWidget()) {
                 ADD_FAILURE() << "the dialog was left open";
                 w->close();
             }
         });
-    };
-    QTimer::singleShot(0, *poll);
+    });
+}
+
+// Works the next modal window a command opens: waits (in the window's own event loop) until it
+// is the active modal widget, then hands it to `work`. If `work` leaves it open, it is closed,
+// so a broken test fails instead of hanging.
+inline void WhenModalOpens(std::function<void(QWidget*)> work) {
+    PollForModal(std::make_shared<ModalWork>(ModalWork{std::move(work)}));
 }
 
 template <class T = QWidget>

@@ -1,0 +1,135 @@
+// Cost of the analysis: a run watched by the transient figures against the same run unwatched
+// (same binary, same schemes), one loop's frequency response on 1000 frequencies, the margins of
+// every loop, and a sweep of 10 000 points on one thread and on all.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "batch/Study.h"
+#include "batch/Sweep.h"
+#include "commands/RegulatorTuning.h"
+#include "commands/SetupDialog.h"
+#include "core/FrequencyResponse.h"
+#include "core/IntegrationRun.h"
+#include "core/LinearLoops.h"
+#include "core/TransientFigures.h"
+
+namespace keldan {
+namespace {
+
+class Agreeing : public Conversation {
+  public:
+    bool ask(std::string_view, std::string_view) override { return true; }
+    void tell(std::string_view, std::string_view) override {}
+    void warn(std::string_view, std::string_view) override { std::abort(); }
+    bool fill(Form&) override { return true; }
+    bool setup(SetupDialog&) override { return true; }
+};
+
+DriveState TunedStartup(float IntParam) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    Agreeing talk;
+    if (TuneRegulators(s, talk) != 1) std::abort();
+    s.integration.IntParam = IntParam;
+    return s;
+}
+
+// The start-up study's run, 30 steps per Ty (3714 steps), watched by `Observer`.
+template <class Observer>
+void ObservedRun(benchmark::State& state, IntegrationMethod method) {
+    const DriveState s = TunedStartup(30);
+    StepPlan plan;
+    if (PlanSteps(s, method, plan) != PlanRefusal::None) std::abort();
+    ResultTable table{};
+    for (auto _ : state) {
+        Observer observer;
+        if constexpr (std::is_same_v<Observer, TransientRecorder>)
+            observer.prepare(s, method, plan);
+        IntegrateRowsObserved(s, method, plan, table, nullptr, observer);
+        if constexpr (std::is_same_v<Observer, TransientRecorder>) {
+            const TransientFigures f = observer.figures();
+            benchmark::DoNotOptimize(f);
+        }
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["steps"] = double(plan.steps);
+}
+
+void BM_Run_Trapezoid_Unobserved(benchmark::State& s) {
+    ObservedRun<NoStepObserver>(s, IntegrationMethod::Trapezoid);
+}
+void BM_Run_Trapezoid_Figures(benchmark::State& s) {
+    ObservedRun<TransientRecorder>(s, IntegrationMethod::Trapezoid);
+}
+void BM_Run_RungeKutta4_Unobserved(benchmark::State& s) {
+    ObservedRun<NoStepObserver>(s, IntegrationMethod::RungeKutta4);
+}
+void BM_Run_RungeKutta4_Figures(benchmark::State& s) {
+    ObservedRun<TransientRecorder>(s, IntegrationMethod::RungeKutta4);
+}
+BENCHMARK(BM_Run_Trapezoid_Unobserved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Run_Trapezoid_Figures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Run_RungeKutta4_Unobserved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Run_RungeKutta4_Figures)->Unit(benchmark::kMicrosecond);
+
+// The speed loop's open-loop gain of the start-up drive at 1000 frequencies.
+void BM_LoopResponse_1000Frequencies(benchmark::State& state) {
+    const DriveState s = TunedStartup(3);
+    const std::vector<double> grid = FrequencyGrid(s, 1000);
+    const LinearSystem open = LinearLoop(s, Loop::Speed, LoopView::Open);
+    for (auto _ : state) {
+        for (double w : grid) {
+            std::complex<double> g = Response(open, w);
+            benchmark::DoNotOptimize(g);
+        }
+    }
+    state.counters["states"] = open.n;
+}
+BENCHMARK(BM_LoopResponse_1000Frequencies)->Unit(benchmark::kMicrosecond);
+
+// Every loop of the start-up drive with a position loop and an elastic load: responses on the
+// batch's 400 frequencies and all the margins.
+void BM_AnalyseLoops_PositionElastic(benchmark::State& state) {
+    DriveState s = TunedStartup(3);
+    s.config.PosLoopOn = true;
+    s.config.ElasticLoadOn = true;
+    s.regs.Kpp = 1.0f;
+    const std::vector<double> grid = FrequencyGrid(s, 400);
+    for (auto _ : state) {
+        std::vector<LoopResponse> loops = AnalyseLoops(s, grid);
+        benchmark::DoNotOptimize(loops);
+    }
+}
+BENCHMARK(BM_AnalyseLoops_PositionElastic)->Unit(benchmark::kMicrosecond);
+
+// 10 000 points of Jn through the whole start-up study, tuning and analysis included, on the
+// given number of threads (0: one per core).
+void BM_Sweep_10000Points(benchmark::State& state) {
+    const std::string text = R"({"setup": {"CurLoopOn": 1, "ExtTorqueOn": 1,
+        "CurRegKind": "PI", "SpeedRegKind": "PI", "SpeedTuneKind": 1}})";
+    std::string error;
+    const batch::Study study = batch::ParseStudy(text, error).value();
+    const auto axis = batch::ParseSweepAxis("Jn=0.01:0.2:10000", error).value();
+    const int threads =
+        state.range(0) == 0 ? batch::DefaultSweepThreads() : static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::string csv = batch::SweepCsv(study, {axis}, threads);
+        benchmark::DoNotOptimize(csv);
+    }
+    state.counters["threads"] = threads;
+    state.counters["studies_per_s"] = benchmark::Counter(
+        double(axis.values.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Sweep_10000Points)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace keldan
