@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow, private ShellView {
     std::unique_ptr<Conversation> ownTalk_;
     Shell shell_;
     GraphWidget* graph_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<QAction*, int> ids_;
     std::function<void(int)> openTable_;

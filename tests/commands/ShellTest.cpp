@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -289,6 +292,56 @@ TEST(Commands, CurrentValuesAndAdjustmentOpenTheirDialogsAndChangeNoAvailability
     EXPECT_EQ(s.talk.shown[shown + 1].id, 10006);
     EXPECT_EQ(s.enabled(), before);
     EXPECT_TRUE(s.talk.scriptDone());
+}
+
+// The save command writes into the working directory; each case runs in a directory of its own.
+class InTempDir {
+  public:
+    InTempDir() : old_(std::filesystem::current_path()) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("keldan-shell-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    ~InTempDir() {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+  private:
+    static inline int count_ = 0;
+    std::filesystem::path old_, dir_;
+};
+
+TEST(Save, F2AppendsASectionToTheResultsFileInTheWorkingDirectoryAndConfirms) {
+    InTempDir here;
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    const auto told = s.talk.messages.size();
+    EXPECT_TRUE(s.shell.run(cmd::Save));
+    ASSERT_TRUE(std::filesystem::exists("keldan.res"));
+    const auto size = std::filesystem::file_size("keldan.res");
+    EXPECT_GT(size, 0u);
+    ASSERT_EQ(s.talk.messages.size(), told + 1);
+    EXPECT_EQ(s.talk.messages.back().kind, ScriptedConversation::Kind::Tell);
+    EXPECT_EQ(s.state.VariantNo, 2);
+    EXPECT_TRUE(s.shell.run(cmd::Save));  // appended, numbered on
+    EXPECT_GT(std::filesystem::file_size("keldan.res"), size);
+    EXPECT_EQ(s.state.VariantNo, 3);
+}
+
+TEST(Save, F2WarnsWhenTheResultsFileCannotBeWrittenAndKeepsTheNumber) {
+    InTempDir here;
+    std::filesystem::create_directory("keldan.res");  // a folder where the file should be
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    const Ids before = s.enabled();
+    EXPECT_TRUE(s.shell.run(cmd::Save));
+    ASSERT_FALSE(s.talk.messages.empty());
+    EXPECT_EQ(s.talk.messages.back().kind, ScriptedConversation::Kind::Warn);
+    EXPECT_NE(s.talk.messages.back().text.find("keldan.res"), std::string::npos);
+    EXPECT_EQ(s.state.VariantNo, 1);
+    EXPECT_EQ(s.enabled(), before);
 }
 
 TEST(Commands, AGrayedCommandDoesNothing) {

@@ -134,6 +134,22 @@ TEST(MainWindowMenu, ShowsThePopupsItemsAndKeysOfTheMenuTable) {
     EXPECT_EQ(d.window.action(GraphItemId(0))->text(), "U\u0440\u0441");
 }
 
+TEST(MainWindowMenu, TheHelpPopupOpensUnderItsTitleAtTheRightEdge) {
+    Desk d;
+    auto* corner = qobject_cast<QMenuBar*>(d.window.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->actions().size(), 1);
+    const int barRight = corner->mapToGlobal(QPoint(corner->width(), 0)).x();
+    EXPECT_LE(barRight, d.window.mapToGlobal(QPoint(d.window.width(), 0)).x());
+    QMenu* help = corner->actions().front()->menu();
+    ASSERT_NE(help, nullptr);
+    corner->setActiveAction(corner->actions().front());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_LE(help->geometry().right(), barRight);
+    EXPECT_GE(help->geometry().right(), barRight - 2);
+    help->close();
+}
+
 // ---- Availability through a study by keys -----------------------------------------------------
 
 struct Family {
