@@ -73,8 +73,8 @@ BodeScale BodeScaleFor(const std::vector<FrequencyPoint>& curve, bool open, cons
         s.lgLo = std::log10(wLo);
         s.lgHi = std::log10(wHi);
     }
-    s.dbHi = std::ceil(dbHi / 20 - 1e-9) * 20;
-    s.dbLo = std::max(std::floor(dbLo / 20 + 1e-9) * 20, s.dbHi - kMaxDbSpan);
+    s.dbHi = std::min(std::ceil(dbHi / 20 - 1e-9) * 20, kDbCeiling);
+    s.dbLo = std::max(std::floor(dbLo / 20 + 1e-9) * 20, kDbFloor);
     if (s.dbHi - s.dbLo < 20) s.dbLo = s.dbHi - 20;
     s.dbStep = s.dbHi - s.dbLo > 100 ? 40 : 20;
     s.degHi = std::ceil(degHi / 45 - 1e-9) * 45;

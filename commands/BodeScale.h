@@ -32,10 +32,11 @@ struct BodeScale {
 };
 
 // The ranges that hold a curve: the frequencies of its ends, the magnitude rounded out to whole
-// 20 dB steps (no more than kMaxDbSpan below its top, a curve beyond is clipped), the phase to
-// whole 45 degree steps. An open loop's ranges always hold 0 dB and -180 degrees, where its
-// margins are read; a closed loop's hold 0 dB and -3 dB, where its bandwidth is.
-inline constexpr double kMaxDbSpan = 160;
+// 20 dB steps but kept within kDbFloor..kDbCeiling (the integrators' climb at the low end and the
+// lags' fall at the high end are clipped, so that the 0 dB region where the margins are read keeps
+// its room), the phase to whole 45 degree steps. An open loop's ranges always hold 0 dB and -180
+// degrees, where its margins are read; a closed loop's hold 0 dB and -3 dB, where its bandwidth is.
+inline constexpr double kDbFloor = -100, kDbCeiling = 100;
 BodeScale BodeScaleFor(const std::vector<FrequencyPoint>& curve, bool open, const BodeRect& mag,
                        const BodeRect& phase);
 

@@ -55,12 +55,11 @@ void Fill(QTableWidget* t, const AnalysisTable& content, int minRows = 0) {
     t->resizeColumnsToContents();
     for (int c = 0; c < 3; ++c) t->setColumnWidth(c, t->columnWidth(c) + 12);
     t->resizeRowsToContents();
-    int width = 2 * t->frameWidth();
-    for (int c = 0; c < 3; ++c) width += t->columnWidth(c);
-    const int rowHeight = t->verticalHeader()->defaultSectionSize();
+    const int rowHeight = t->rowCount() > 0 ? t->rowHeight(0) : t->fontMetrics().height() + 6;
     const int rows = std::max(minRows, t->rowCount());
-    t->setFixedSize(width,
-                    2 * t->frameWidth() + t->horizontalHeader()->height() + rows * rowHeight);
+    t->setFixedSize(
+        2 * t->frameWidth() + t->horizontalHeader()->length(),
+        2 * t->frameWidth() + t->horizontalHeader()->sizeHint().height() + rows * rowHeight);
 }
 
 QLabel* NotesLabel(QWidget* parent, const AnalysisTable& content) {
@@ -140,6 +139,7 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
 
     bode_ = new BodeView(this);
     bode_->setFixedSize(bode_->sizeHint());
+    bode_->setFont(font());
 
     auto* left = new QVBoxLayout;
     left->addLayout(chooser);
@@ -174,7 +174,7 @@ void FrequencyResponseDialog::showChosen() {
     QStringList lines;
     for (const std::string& n : content.notes) lines << Q(n);
     notes_->setText(lines.join('\n'));
-    Fill(table_, content, 6);
+    Fill(table_, content);
     table_->setVisible(r.linear);
 }
 

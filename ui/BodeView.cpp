@@ -15,13 +15,13 @@ QString Q(const std::string& s) {
 }
 
 QString Num(double v) {
-    return Q(FormatC("%.4g", v));
+    return Q(FormatC("%.4g", v + 0.0));  // + 0.0: no "-0" on an axis
 }
 
 // A decade's label: plain digits where they are short, a power of ten beyond.
 QString DecadeText(double w) {
     const int k = int(std::lround(std::log10(w)));
-    if (k >= -3 && k <= 4) return Num(std::pow(10.0, k));
+    if (k >= -4 && k <= 5) return Q(FormatC("%.*f", std::max(0, -k), std::pow(10.0, k)));
     return QStringLiteral("1e%1").arg(k);
 }
 
@@ -45,11 +45,11 @@ struct Layout {
 
 Layout LayoutOf(const QSize& size, const QFontMetrics& fm) {
     const double left = fm.horizontalAdvance(QStringLiteral("−1000 ")) + 6;
-    const double right = size.width() - fm.horizontalAdvance(QStringLiteral("10000")) / 2.0 - 8;
+    const double right = size.width() - fm.horizontalAdvance(QStringLiteral("100000")) / 2.0 - 8;
     const double line = fm.height();
     const double gap = 2.2 * line;  // the magnitude panel's frequency labels and the phase title
     const double top = 1.4 * line;
-    const double bottom = size.height() - 2.4 * line;
+    const double bottom = size.height() - 2.8 * line;
     const double panel = std::max(10.0, (bottom - top - gap) / 2);
     Layout l;
     l.mag = {left, top, right, top + panel};
@@ -225,10 +225,15 @@ void Designed(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFon
     const QColor green = QColor::fromRgb(kBodeDesigned);
     p.setPen(QPen(green, 1, Qt::DashLine));
     VerticalLine(p, s, x);
+    // Its name stands above the panel, clear of the marks inside it.
     p.setPen(green);
-    Label(p, s.mag, x, s.mag.top + fm.height(),
-          QStringLiteral("%1 = %2").arg(QString::fromUtf8(DesignedCrossoverName(r.loop)), Num(w)),
-          fm);
+    const QString text =
+        QStringLiteral("%1 = %2").arg(QString::fromUtf8(DesignedCrossoverName(r.loop)), Num(w));
+    const double width = fm.horizontalAdvance(text);
+    const double left = std::clamp(
+        x - width / 2, s.mag.left + fm.horizontalAdvance(QStringLiteral("Амплитуда, дБ  ")),
+        s.mag.right - width);
+    p.drawText(QPointF(left, s.mag.top - fm.descent() - 3), text);
 }
 
 }  // namespace
@@ -274,7 +279,7 @@ void BodeView::show(const LoopResponse* response, bool open) {
 
 QSize BodeView::sizeHint() const {
     const QFontMetrics fm = fontMetrics();
-    return QSize(60 * fm.averageCharWidth(), 30 * fm.height());
+    return QSize(100 * fm.averageCharWidth(), 34 * fm.height());
 }
 
 void BodeView::paintEvent(QPaintEvent*) {

@@ -89,9 +89,11 @@ TEST(BodeScale, RangesRoundOutAndHoldWhereTheFiguresAreRead) {
         // A closed loop shows its static gain and the -3 dB level below it.
         {"ClosedLoopFlatThenFalling", Curve({{1, 0, -1}, {1e4, -47, -170}}), false, -60, 0, -180,
          0},
-        // A curve far below is cut at kMaxDbSpan under its top; the rest is clipped.
-        {"OpenLoopFallingVeryFar", Curve({{1, 60, -90}, {1e6, -230, -260}}), true, 60 - kMaxDbSpan,
-         60, -270, -90},
+        // A curve far beyond is cut at the floor and the ceiling; the rest is clipped.
+        {"OpenLoopFallingVeryFar", Curve({{1, 60, -90}, {1e6, -230, -260}}), true, kDbFloor, 60,
+         -270, -90},
+        {"OpenLoopClimbingVeryHigh", Curve({{1e-2, 190, -180}, {1e3, -30, -200}}), true, -40,
+         kDbCeiling, -270, -180},
         // A flat curve still gets a 20 dB and a 90 degree span.
         {"FlatClosedLoop", Curve({{1, 0, 0}, {10, 0, 0}}), false, -20, 0, -90, 0},
     };
