@@ -17,6 +17,7 @@
 #include "batch/StudyFile.h"
 #include "batch/StudyRunner.h"
 #include "batch/Sweep.h"
+#include "commands/SystemReason.h"
 
 namespace keldan::batch {
 namespace {
@@ -81,14 +82,14 @@ bool ResultsFileWritable(const std::string& path, std::string& error) {
         return true;
     }
     if (errno != ENOENT) {
-        error = std::strerror(errno);
+        error = SystemReasonText(errno);
         return false;
     }
     // An absent one must be creatable: its directory exists and takes new files.
     const auto slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = std::strerror(errno);
+        error = SystemReasonText(errno);
         return false;
     }
     return true;

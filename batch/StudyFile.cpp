@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "commands/SystemReason.h"
+
 namespace keldan::batch {
 namespace {
 
@@ -43,14 +45,14 @@ std::optional<std::string> ReadStudyFile(const std::string& path, std::string& e
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = std::string("файл исследования не открыт: ") + std::strerror(errno) + ".";
+        error = std::string("файл исследования не открыт: ") + SystemReasonText(errno) + ".";
         return std::nullopt;
     }
     struct stat st {};
     std::optional<std::string> text;
     std::string bytes;
     if (::fstat(fd, &st) != 0) {
-        error = std::string("файл исследования не открыт: ") + std::strerror(errno) + ".";
+        error = std::string("файл исследования не открыт: ") + SystemReasonText(errno) + ".";
     } else if (S_ISDIR(st.st_mode)) {
         error = "это каталог, а не файл исследования.";
     } else if (!S_ISREG(st.st_mode)) {
@@ -58,7 +60,7 @@ std::optional<std::string> ReadStudyFile(const std::string& path, std::string& e
     } else if (static_cast<unsigned long long>(st.st_size) > kMaxStudyFileBytes) {
         error = tooLarge();
     } else if (!readUpTo(fd, static_cast<std::size_t>(st.st_size), bytes)) {
-        error = std::string("файл исследования не прочитан: ") + std::strerror(errno) + ".";
+        error = std::string("файл исследования не прочитан: ") + SystemReasonText(errno) + ".";
     } else if (bytes.size() > kMaxStudyFileBytes) {
         error = tooLarge();
     } else {

@@ -15,6 +15,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/SaveReport.h"
 #include "commands/SetupCommand.h"
+#include "commands/SystemReason.h"
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
 #include "report/ReportFile.h"
@@ -77,7 +78,7 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
     if (!saved) return code;
     if (const int error = SyncFile(options.reportPath); error != 0) {
         err << "Файл результатов '" << options.reportPath
-            << "' не записан на диск: " << std::strerror(error) << ".\n";
+            << "' не записан на диск: " << SystemReasonText(error) << ".\n";
         return code == kStudyDone ? kCommandRefused : code;
     }
     return code;
@@ -101,7 +102,7 @@ bool WriteTableCsv(const ResultTable& table, const std::string& path, std::strin
     const std::string temporary = target + ".tmp" + std::to_string(::getpid());
     auto failed = [&](const char* what, int e) {
         ::unlink(temporary.c_str());
-        error = "Файл '" + path + "' " + what + ": " + std::strerror(e) + ".";
+        error = "Файл '" + path + "' " + what + ": " + SystemReasonText(e) + ".";
         return false;
     };
     ::unlink(temporary.c_str());

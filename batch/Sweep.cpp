@@ -1,5 +1,8 @@
 #include "batch/Sweep.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -26,11 +29,13 @@ std::string Typed(double v) {
     return std::string(buf, r.ptr);
 }
 
-// A whole field of the axis text as a double: the C locale's strtod over all of it.
+// A whole field of the axis text as a double: the C locale's strtod over all of it, whatever
+// the process's locale (a decimal comma would cut "0.01" at its point).
 bool WholeNumber(const std::string& text, double& v) {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     if (text.empty()) return false;
     char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
+    v = ::strtod_l(text.c_str(), &end, c);
     return end == text.c_str() + text.size() && std::isfinite(v);
 }
 

@@ -12,14 +12,11 @@
 #include "core/DriveState.h"
 #include "core/IntegrationRun.h"
 #include "core/ModelShape.h"
+#include "core/Rounding.h"
 
 KELDAN_SCALAR_CODE_BEGIN
 
 namespace keldan::fused {
-
-inline float Store(double v) {
-    return static_cast<float>(v);
-}
 
 struct State {
     float w = 0, Ia = 0, Ua = 0, UrtU = 0, Urt = 0, Uy = 0, UrsU = 0, Urs = 0, phi = 0, wn = 0,
@@ -57,8 +54,8 @@ inline Constants MakeConstants(const DriveState& s, const DriveModel& m) {
                 0,
                 0};
     // A zero reference rate adds nothing to a sum that is never -0.
-    c.speedRefSum = Store(double(k.SpeedRegCoeffs[0]) * m.SpeedRegInputs[0]);
-    c.posRefSum = Store(double(k.PosRegCoeffs[0]) * m.PosRegInputs[0]);
+    c.speedRefSum = StoreFloat(double(k.SpeedRegCoeffs[0]) * m.SpeedRegInputs[0]);
+    c.posRefSum = StoreFloat(double(k.PosRegCoeffs[0]) * m.PosRegInputs[0]);
     return c;
 }
 
@@ -69,62 +66,62 @@ inline State FromVector(const StateVector& v) {
 template <bool Position, bool Elastic, bool CurLimit, bool SpeedLimit>
 struct Drive {
     // The rates at x, with the limiters pinning x.
-    static State rates(const Constants& c, float Mapp, State& x) {
+    KELDAN_INLINE_STEP static State rates(const Constants& c, float Mapp, State& x) {
         State r;
-        const float Mload = Elastic ? Store(double(c.Cn) * (double(x.phi) - x.phin) +
-                                            double(c.Xn) * (double(x.w) - x.wn))
+        const float Mload = Elastic ? StoreFloat(double(c.Cn) * (double(x.phi) - x.phin) +
+                                                 double(c.Xn) * (double(x.w) - x.wn))
                                     : Mapp;
-        r.w = Store(double(c.kwI) * x.Ia + double(c.kwM) * Mload);
-        r.Ia = Store(double(c.kIw) * x.w + double(c.kII) * x.Ia + double(c.kIU) * x.Ua);
-        r.Ua = Store(double(c.kUU) * x.Ua + double(c.kUy) * x.Uy);
+        r.w = StoreFloat(double(c.kwI) * x.Ia + double(c.kwM) * Mload);
+        r.Ia = StoreFloat(double(c.kIw) * x.w + double(c.kII) * x.Ia + double(c.kIU) * x.Ua);
+        r.Ua = StoreFloat(double(c.kUU) * x.Ua + double(c.kUy) * x.Uy);
 
         float speedSum = c.speedRefSum, speedRefRate = 0;
         if constexpr (Position) {
             const RegulatorCoeffs& p = c.pos;
             if (SpeedLimit && std::fabs(x.UrsU) >= c.UpcKc) {
                 const float m = std::fabs(x.UrsU);
-                r.UrsU = Store(double(p[3]) * x.w);
+                r.UrsU = StoreFloat(double(p[3]) * x.w);
                 r.Urs = 0;
-                x.Urs = Store(double(c.UpcKc) * x.UrsU / m);
+                x.Urs = StoreFloat(double(c.UpcKc) * x.UrsU / m);
             } else {
-                float s = Store(double(c.posRefSum) + double(p[2]) * x.phi);
-                s = Store(double(s) + double(p[3]) * x.w);
+                float s = StoreFloat(double(c.posRefSum) + double(p[2]) * x.phi);
+                s = StoreFloat(double(s) + double(p[3]) * x.w);
                 r.UrsU = s;
                 r.Urs = s;
             }
             speedRefRate = r.Urs;
-            speedSum = Store(double(c.speed[0]) * x.Urs);
-            speedSum = Store(double(speedSum) + double(c.speed[1]) * speedRefRate);
+            speedSum = StoreFloat(double(c.speed[0]) * x.Urs);
+            speedSum = StoreFloat(double(speedSum) + double(c.speed[1]) * speedRefRate);
             r.phi = x.w;
         }
         if constexpr (Elastic) {
             const RegulatorCoeffs& e = c.elastic;
             r.phi = x.w;
-            r.wn = Store(double(e[0]) * x.phi + double(e[1]) * x.phin + double(e[2]) * x.w +
-                         double(e[3]) * x.wn + double(c.knM) * Mapp);
+            r.wn = StoreFloat(double(e[0]) * x.phi + double(e[1]) * x.phin + double(e[2]) * x.w +
+                              double(e[3]) * x.wn + double(c.knM) * Mapp);
             r.phin = x.wn;
         }
         const RegulatorCoeffs& a = c.speed;
         if (CurLimit && std::fabs(x.UrtU) >= c.UptKt) {
             const float m = std::fabs(x.UrtU);
-            r.UrtU = Store(double(a[1]) * speedRefRate + double(a[3]) * r.w);
+            r.UrtU = StoreFloat(double(a[1]) * speedRefRate + double(a[3]) * r.w);
             r.Urt = 0;
-            x.Urt = Store(double(c.UptKt) * x.UrtU / m);
+            x.Urt = StoreFloat(double(c.UptKt) * x.UrtU / m);
         } else {
-            float s = Store(double(speedSum) + double(a[2]) * x.w);
-            s = Store(double(s) + double(a[3]) * r.w);
+            float s = StoreFloat(double(speedSum) + double(a[2]) * x.w);
+            s = StoreFloat(double(s) + double(a[3]) * r.w);
             r.UrtU = s;
             r.Urt = s;
         }
         const RegulatorCoeffs& q = c.cur;
-        r.Uy = Store(double(q[0]) * x.Urt + double(q[1]) * r.Urt + double(q[2]) * x.Ia +
-                     double(q[3]) * r.Ia);
+        r.Uy = StoreFloat(double(q[0]) * x.Urt + double(q[1]) * r.Urt + double(q[2]) * x.Ia +
+                          double(q[3]) * r.Ia);
         return r;
     }
 
     // op(member) for every integrated component.
     template <class Op>
-    static void each(Op op) {
+    KELDAN_INLINE_STEP static void each(Op op) {
         op(&State::w), op(&State::Ia), op(&State::Ua), op(&State::UrtU), op(&State::Urt),
             op(&State::Uy);
         if constexpr (Position || Elastic) op(&State::UrsU), op(&State::Urs), op(&State::phi);
@@ -138,11 +135,11 @@ struct Drive {
         row.Urt = y.Urt;
         if constexpr (Position) {
             row.Urs = y.Urs;
-            row.phi = Elastic ? y.phi : Store(double(y.phi) / c.Ired);
+            row.phi = Elastic ? y.phi : StoreFloat(double(y.phi) / c.Ired);
         }
         if constexpr (Elastic) {
-            row.wLoad = Store(double(y.wn) / c.Ired);
-            row.phiLoad = Store(double(y.phin) / c.Ired);
+            row.wLoad = StoreFloat(double(y.wn) / c.Ired);
+            row.phiLoad = StoreFloat(double(y.phin) / c.Ired);
         }
         row.t = t;
     }
@@ -158,27 +155,27 @@ struct Drive {
                 State k1, k2, k3;
                 State r = rates(c, Mapp, x);
                 y = x;
-                each([&](float State::*v) {
-                    k1.*v = Store(double(r.*v) * h);
-                    x.*v = Store(double(y.*v) + double(k1.*v) * 0.5);
+                each([&](float State::*v) KELDAN_INLINE_STEP {
+                    k1.*v = StoreFloat(double(r.*v) * h);
+                    x.*v = StoreFloat(double(y.*v) + double(k1.*v) * 0.5);
                 });
                 t = t + plan.halfStep;
                 r = rates(c, Mapp, x);
-                each([&](float State::*v) {
-                    k2.*v = Store(double(r.*v) * h);
-                    x.*v = Store(double(y.*v) + double(k2.*v) * 0.5);
+                each([&](float State::*v) KELDAN_INLINE_STEP {
+                    k2.*v = StoreFloat(double(r.*v) * h);
+                    x.*v = StoreFloat(double(y.*v) + double(k2.*v) * 0.5);
                 });
                 r = rates(c, Mapp, x);
-                each([&](float State::*v) {
-                    k3.*v = Store(double(r.*v) * h);
-                    x.*v = Store(double(y.*v) + double(k3.*v));
+                each([&](float State::*v) KELDAN_INLINE_STEP {
+                    k3.*v = StoreFloat(double(r.*v) * h);
+                    x.*v = StoreFloat(double(y.*v) + double(k3.*v));
                 });
                 t = t + plan.halfStep;
                 r = rates(c, Mapp, x);
-                each([&](float State::*v) {
-                    const float k4 = Store(double(r.*v) * h);
-                    x.*v = Store(double(y.*v) +
-                                 ((double(k2.*v) + k3.*v) * 2 + k1.*v + k4) * kRungeKuttaWeight);
+                each([&](float State::*v) KELDAN_INLINE_STEP {
+                    const float k4 = StoreFloat(double(r.*v) * h);
+                    x.*v = StoreFloat(double(y.*v) + ((double(k2.*v) + k3.*v) * 2 + k1.*v + k4) *
+                                                         kRungeKuttaWeight);
                 });
             } while (t < NextRowTime);
             store(c, y, t, out[row]);
@@ -196,10 +193,11 @@ struct Drive {
             do {
                 const State f = rates(c, Mapp, x);
                 y = x;
-                each([&](float State::*v) { x.*v = Store(double(y.*v) + h * f.*v); });
+                each([&](float State::*v)
+                         KELDAN_INLINE_STEP { x.*v = StoreFloat(double(y.*v) + h * f.*v); });
                 const State r = rates(c, Mapp, x);
-                each([&](float State::*v) {
-                    x.*v = Store(double(y.*v) + (double(f.*v) + r.*v) * 0.5 * h);
+                each([&](float State::*v) KELDAN_INLINE_STEP {
+                    x.*v = StoreFloat(double(y.*v) + (double(f.*v) + r.*v) * 0.5 * h);
                 });
                 t = t + plan.h;
             } while (t < NextRowTime);

@@ -33,6 +33,8 @@ constexpr std::array<int, CommandAvailability::kCommandCount> kCommands = {
     1036,
     1037,
     1038,
+    cmd::TransientFigures,
+    cmd::FrequencyResponse,
     cmd::HelpIndex,
     cmd::HelpOnHelp,
     cmd::About,
@@ -91,7 +93,8 @@ void CommandAvailability::set(int id, bool on) {
 
 void CommandAvailability::afterSetup() {
     set(cmd::Params, true);
-    for (int id : {cmd::CurrentValues, cmd::Tuning, cmd::Adjust, cmd::Integration, cmd::Save}) {
+    for (int id : {cmd::CurrentValues, cmd::Tuning, cmd::Adjust, cmd::Integration, cmd::Save,
+                   cmd::TransientFigures, cmd::FrequencyResponse}) {
         set(id, false);
     }
     for (int v = 0; v < kResultVarCount; ++v) {
@@ -108,10 +111,12 @@ void CommandAvailability::afterParams() {
 void CommandAvailability::afterTuning() {
     set(cmd::Adjust, true);
     set(cmd::Integration, true);
+    set(cmd::FrequencyResponse, true);
 }
 
 void CommandAvailability::afterIntegration(const LoopConfig& config) {
     set(cmd::Save, true);
+    set(cmd::TransientFigures, true);
     auto produce = [this](int var) {
         set(ResultItemId(var), true);
         set(GraphItemId(var), true);

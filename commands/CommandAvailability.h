@@ -13,6 +13,8 @@ inline constexpr int HelpIndex = 512, HelpOnHelp = 513, About = 514, Exit = 515;
 inline constexpr int Setup = 1001, Params = 1002, CurrentValues = 1003, Tuning = 1004,
                      Adjust = 1005, Integration = 1011, Save = 1020;
 inline constexpr int GraphFirst = 1031;  // + ResultVar
+// The analysis popup: the figures of the last run, the frequency responses of the tuned loops.
+inline constexpr int TransientFigures = 1041, FrequencyResponse = 1042;
 }  // namespace cmd
 
 // The results menu numbers its items 1021-1027 and 1029 in menu order, so id 1029 is variable 5
@@ -24,7 +26,8 @@ std::optional<int> ResultVarOfGraphItem(int id);
 
 // Which menu commands can be chosen. Only a command that succeeded changes anything, and only
 // the setup command grays items: a new description invalidates the tuning and the table, a new
-// tuning or integration leaves what an earlier run produced available.
+// tuning or integration leaves what an earlier run produced available. The frequency responses
+// follow the tuning, the transient figures the integration.
 class CommandAvailability {
   public:
     CommandAvailability();  // as the program starts: setup, exit, help and the about box
@@ -40,7 +43,7 @@ class CommandAvailability {
     void afterIntegration(const LoopConfig& config);
 
     // Every command of the menu, in menu order.
-    static constexpr int kCommandCount = 27;
+    static constexpr int kCommandCount = 29;
     static const std::array<int, kCommandCount>& commands();
 
   private:

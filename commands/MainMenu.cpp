@@ -33,6 +33,11 @@ std::vector<MenuPopup> BuildMainMenu() {
         {"&Счет", {{cmd::Integration, "&Интегрирование\tF8", Key::F8}}},
         {"&Результаты", VariableItems(ResultItemId)},
         {"&Графики", VariableItems(GraphItemId)},
+        {"&Анализ",
+         {
+             {cmd::TransientFigures, "&Показатели переходного процесса", Key::None},
+             {cmd::FrequencyResponse, "&Частотные характеристики", Key::None},
+         }},
         {"\b&Help",
          {
              {cmd::HelpIndex, "&Index\bShift+F1", Key::ShiftF1},

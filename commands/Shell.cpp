@@ -46,6 +46,12 @@ bool Shell::run(int id) {
         case cmd::Save:
             SaveReport(state_, talk_);
             break;
+        case cmd::TransientFigures:
+            if (lastRun_) view_.showTransientFigures(*lastRun_);
+            break;
+        case cmd::FrequencyResponse:
+            view_.showFrequencyResponse();
+            break;
         case cmd::Exit:
             view_.closeWindow();
             break;
@@ -67,6 +73,7 @@ bool Shell::run(int id) {
 void Shell::setup() {
     if (!RunSetupCommand(state_, talk_)) return;
     available_.afterSetup();
+    lastRun_.reset();
     state_.PlotVar = -1;
     view_.repaintGraph();
 }
@@ -74,7 +81,10 @@ void Shell::setup() {
 // Every attempt clears the graph, whether the run completed or not: a curve left standing after
 // a refused or cancelled run would pass for its result.
 void Shell::integrate() {
-    if (RunIntegration(state_, talk_)) available_.afterIntegration(state_.config);
+    if (RunIntegration(state_, talk_, &recorder_)) {
+        lastRun_ = AnalysisOfRun(state_, recorder_.figures());
+        available_.afterIntegration(state_.config);
+    }
     state_.PlotVar = -1;
     view_.repaintGraph();
 }

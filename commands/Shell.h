@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "commands/AnalysisTables.h"
 #include "commands/CommandAvailability.h"
 #include "commands/Conversation.h"
 #include "core/DriveState.h"
@@ -20,6 +23,10 @@ class ShellView {
     virtual void showHelpOnHelp() = 0;
     virtual void showHelpTopic(int topic) = 0;
     virtual void closeWindow() = 0;
+    // The analysis popup's dialogs: the figures of the last completed run, and the frequency
+    // responses of the loops as they are tuned now; each returns when it has been closed.
+    virtual void showTransientFigures(const RunAnalysis& run) = 0;
+    virtual void showFrequencyResponse() = 0;
 };
 
 // The main window's command handling: which command runs for a menu item or key, the
@@ -39,6 +46,8 @@ class Shell {
     void helpOnMenuItem(int id);
 
     const CommandAvailability& availability() const { return available_; }
+    // The figures of the last completed integration, gathered from every step of it.
+    const std::optional<RunAnalysis>& lastRun() const { return lastRun_; }
 
   private:
     void setup();
@@ -50,6 +59,8 @@ class Shell {
     Conversation& talk_;
     ShellView& view_;
     CommandAvailability available_;
+    TransientRecorder recorder_;  // kept, so that its buffers serve every run
+    std::optional<RunAnalysis> lastRun_;
 };
 
 }  // namespace keldan

@@ -9,6 +9,7 @@
 #include "core/DriveModel.h"
 #include "core/DriveState.h"
 #include "core/ModelShape.h"
+#include "core/Rounding.h"
 #include "core/RunProgress.h"
 
 namespace keldan {
@@ -57,11 +58,11 @@ KELDAN_INLINE_STEP inline void TrapezoidStep(Evaluate& evaluate, StateVector& X,
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
         s.Y[i] = X[i];
         F[i] = R[i];
-        X[i] = static_cast<float>(double(X[i]) + double(h) * R[i]);  // predictor
+        X[i] = StoreFloat(double(X[i]) + double(h) * R[i]);  // predictor
     });
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {  // Y + (F + R)/2 * h
-        X[i] = static_cast<float>(double(s.Y[i]) + (double(F[i]) + R[i]) * 0.5 * h);
+        X[i] = StoreFloat(double(s.Y[i]) + (double(F[i]) + R[i]) * 0.5 * h);
     });
     t = t + h;
 }
@@ -82,27 +83,27 @@ KELDAN_INLINE_STEP inline void RungeKutta4Step(Evaluate& evaluate, StateVector& 
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
         s.Y[i] = X[i];
-        K1[i] = static_cast<float>(double(R[i]) * h);
-        X[i] = static_cast<float>(double(s.Y[i]) + double(K1[i]) / 2);
+        K1[i] = StoreFloat(double(R[i]) * h);
+        X[i] = StoreFloat(double(s.Y[i]) + double(K1[i]) / 2);
     });
     t = t + halfStep;
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        K2[i] = static_cast<float>(double(R[i]) * h);
-        X[i] = static_cast<float>(double(s.Y[i]) + double(K2[i]) / 2);
+        K2[i] = StoreFloat(double(R[i]) * h);
+        X[i] = StoreFloat(double(s.Y[i]) + double(K2[i]) / 2);
     });
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        K3[i] = static_cast<float>(double(R[i]) * h);
-        X[i] = static_cast<float>(double(s.Y[i]) + double(K3[i]));
+        K3[i] = StoreFloat(double(R[i]) * h);
+        X[i] = StoreFloat(double(s.Y[i]) + double(K3[i]));
     });
     t = t + halfStep;
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        const float K4 = static_cast<float>(double(R[i]) * h);
+        const float K4 = StoreFloat(double(R[i]) * h);
         // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
-        X[i] = static_cast<float>(double(s.Y[i]) +
-                                  ((double(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
+        X[i] = StoreFloat(double(s.Y[i]) +
+                          ((double(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
     });
 }
 

@@ -89,9 +89,9 @@ Vec LinearRates(const DriveState& s, const ModelCoefficients& k, const Wiring& c
 Wiring WiringOf(const LoopConfig& config, Loop loop, LoopView view) {
     Wiring c;
     c.relay = UsesRelayCurrentModel(config);
-    c.curLoop = config.CurLoopOn != 0;
-    c.posLoop = config.PosLoopOn != 0;
-    c.elastic = config.ElasticLoadOn != 0;
+    c.curLoop = config.CurLoopOn;
+    c.posLoop = config.PosLoopOn;
+    c.elastic = config.ElasticLoadOn;
     c.loop = loop;
     c.view = view;
     return c;
@@ -176,13 +176,13 @@ void Solve(std::array<Complex, kStateSize * kStateSize>& M, std::array<Complex, 
 bool LoopPresent(const LoopConfig& config, Loop loop) {
     switch (loop) {
         case Loop::Current:
-            return config.CurLoopOn != 0;
+            return config.CurLoopOn;
         case Loop::Speed:
             return true;
         case Loop::Position:
             break;
     }
-    return config.PosLoopOn != 0;
+    return config.PosLoopOn;
 }
 
 bool LoopIsLinear(const LoopConfig& config, Loop loop) {

@@ -58,9 +58,6 @@ struct ModelShape {
 
 namespace rates {
 
-// Every store rounds once, as StoreFloat does.
-constexpr auto Store = StoreFloat;
-
 // What one evaluation reads besides the state, copied once per run so that the compiler knows
 // nothing in the state aliases it.
 struct RateConstants {
@@ -75,8 +72,8 @@ struct RateConstants {
 
 // Terms i and i+1 of a regulator's sum added to `sum`, each rounded to float.
 KELDAN_INLINE_STEP inline float AddTwoTerms(float sum, float a0, float b0, float a1, float b1) {
-    sum = Store(double(sum) + double(a0) * b0);
-    return Store(double(sum) + double(a1) * b1);
+    sum = StoreFloat(double(sum) + double(a0) * b0);
+    return StoreFloat(double(sum) + double(a1) * b1);
 }
 
 inline RateConstants MakeRateConstants(const DriveParams& p, const DriveModel& m) {
@@ -99,7 +96,7 @@ inline RateConstants MakeRateConstants(const DriveParams& p, const DriveModel& m
 // The limiter's new output when saturated: +-limit with the sign of the unlimited output. A
 // zero output (saturated only by a limit of 0 or less) gives +0 rather than 0/0.
 KELDAN_INLINE_STEP inline float PinnedOutput(float limit, float unlimited, float magnitude) {
-    if (magnitude > 0) return Store(double(limit) * unlimited / magnitude);
+    if (magnitude > 0) return StoreFloat(double(limit) * unlimited / magnitude);
     return 0.0f;
 }
 
@@ -118,7 +115,7 @@ KELDAN_INLINE_STEP inline RegulatorResult Regulate(const RegulatorCoeffs& a, flo
     if constexpr (LimitOn) {
         const float m = std::fabs(unlimited);
         if (m >= limit)  // a NaN output compares false: not saturated
-            return {Store(double(a[1]) * b1 + double(a[3]) * b3), 0.0f, true,
+            return {StoreFloat(double(a[1]) * b1 + double(a[3]) * b3), 0.0f, true,
                     PinnedOutput(limit, unlimited, m)};
     }
     const float s = AddTwoTerms(referenceSum, a[2], b2, a[3], b3);
@@ -135,17 +132,17 @@ KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp
     // Shaft torque: through the coupling with an elastic load, else the applied torque itself.
     float Mload = Mapp;
     if constexpr (S::kElastic)
-        Mload = Store(double(c.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
-                      double(c.Xn) * (double(X[sv::w]) - X[sv::wn]));
+        Mload = StoreFloat(double(c.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
+                           double(c.Xn) * (double(X[sv::w]) - X[sv::wn]));
 
     if constexpr (S::kRelay) {
         // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt.
-        R[sv::w] = Store(double(k.kwI) * X[sv::Urt] / c.Kt + double(k.kwM) * Mload);
+        R[sv::w] = StoreFloat(double(k.kwI) * X[sv::Urt] / c.Kt + double(k.kwM) * Mload);
     } else {
-        R[sv::w] = Store(double(k.kwI) * X[sv::Ia] + double(k.kwM) * Mload);
-        R[sv::Ia] =
-            Store(double(k.kIw) * X[sv::w] + double(k.kII) * X[sv::Ia] + double(k.kIU) * X[sv::Ua]);
-        R[sv::Ua] = Store(double(k.kUU) * X[sv::Ua] + double(k.kUy) * X[sv::Uy]);
+        R[sv::w] = StoreFloat(double(k.kwI) * X[sv::Ia] + double(k.kwM) * Mload);
+        R[sv::Ia] = StoreFloat(double(k.kIw) * X[sv::w] + double(k.kII) * X[sv::Ia] +
+                               double(k.kIU) * X[sv::Ua]);
+        R[sv::Ua] = StoreFloat(double(k.kUU) * X[sv::Ua] + double(k.kUy) * X[sv::Uy]);
     }
 
     float speedReferenceSum = c.speedReferenceSum;
@@ -173,8 +170,8 @@ KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp
         R[sv::phi] = X[sv::w];
         // (Mload - Mapp)/Jn: the external torque acts on the load only.
         R[sv::wn] =
-            Store(double(e[0]) * X[sv::phi] + double(e[1]) * X[sv::phin] + double(e[2]) * X[sv::w] +
-                  double(e[3]) * X[sv::wn] + double(k.knM) * Mapp);
+            StoreFloat(double(e[0]) * X[sv::phi] + double(e[1]) * X[sv::phin] +
+                       double(e[2]) * X[sv::w] + double(e[3]) * X[sv::wn] + double(k.knM) * Mapp);
         R[sv::phin] = X[sv::wn];
     }
 
@@ -197,11 +194,11 @@ KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp
         if constexpr (S::kRelay) {  // the ideal current loop carries Uy, Ua and Ia along with Urt
             R[sv::Uy] = R[sv::Urt];
             R[sv::Ua] = R[sv::Uy];
-            R[sv::Ia] = Store(double(R[sv::Ua]) / c.Kt);
+            R[sv::Ia] = StoreFloat(double(R[sv::Ua]) / c.Kt);
         } else {  // the current regulator has no limiter
             const RegulatorCoeffs& a = k.CurRegCoeffs;
-            R[sv::Uy] = Store(double(a[0]) * X[sv::Urt] + double(a[1]) * R[sv::Urt] +
-                              double(a[2]) * X[sv::Ia] + double(a[3]) * R[sv::Ia]);
+            R[sv::Uy] = StoreFloat(double(a[0]) * X[sv::Urt] + double(a[1]) * R[sv::Urt] +
+                                   double(a[2]) * X[sv::Ia] + double(a[3]) * R[sv::Ia]);
         }
         return Mload;
     }

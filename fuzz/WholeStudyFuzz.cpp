@@ -48,7 +48,11 @@ std::string Quoted(const std::string& s) {
 //   study exits 0 with "inf" in the report), and typed magnitudes beyond 1e6 or below 1e-6 reach
 //   such overflows in many ways; without strictness every typed number lies in 0, ±[1e-6, 1e6];
 // - the parameters dialog stores J, Tm, UpcKc and UptKt as computed, an infinity or a NaN where
-//   the products overflow or Km*Kw is 0 (the tuning then refuses them with its warning).
+//   the products overflow or Km*Kw is 0 (the tuning then refuses them with its warning, after
+//   printing "Tm = inf"); without strictness Km and Kw are never typed as 0;
+// - with an elastic load, negative inertias or stiffness make the position design store
+//   Wn = sqrt of a negative number, a NaN, and print "-nan" in its warning; without strictness
+//   Jd, Jn and Cn are never typed negative.
 bool Strict() {
     static const bool strict = std::getenv("KELDAN_FUZZ_STRICT") != nullptr;
     return strict;
@@ -57,14 +61,16 @@ bool Strict() {
 std::string AnyTyped(FuzzedDataProvider& p);
 
 // A number as a person might type it: plausible, extreme, hostile or any short text.
-std::string Typed(FuzzedDataProvider& p) {
+std::string Typed(FuzzedDataProvider& p, const std::string& key) {
     std::string typed = AnyTyped(p);
     if (Strict()) return typed;
     std::string text = typed;
     if (!text.empty() && text.front() == '"') text = text.substr(1, text.size() - 2);
     float v = 0;
-    if (keldan::ParseField(text, v) && v != 0 && !(std::fabs(v) >= 1e-6f && std::fabs(v) <= 1e6f))
+    if (!keldan::ParseField(text, v)) return typed;
+    if (v == 0 ? key == "Km" || key == "Kw" : !(std::fabs(v) >= 1e-6f && std::fabs(v) <= 1e6f))
         return "1";
+    if (v < 0 && (key == "Jd" || key == "Jn" || key == "Cn")) return "1";
     return typed;
 }
 
@@ -121,7 +127,7 @@ std::string Group(FuzzedDataProvider& p, const char* name, const char* const* ke
         } else if (key == "method") {
             value = p.ConsumeBool() ? "\"trapezoid\"" : "\"rk4\"";
         } else {
-            value = Typed(p);
+            value = Typed(p, key);
             if (key == "Ty") Track(value, inputs.Ty);
             if (key == "Wcs") Track(value, inputs.Wcs);
             if (key == "IntTime") Track(value, inputs.IntTime);

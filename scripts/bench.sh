@@ -2,7 +2,8 @@
 # Builds the benchmarks in the build type the README's commands use (RelWithDebInfo) and in
 # Release, each in its own build directory, and runs them: medians of 10 repetitions, each
 # comparison (ours, Odeint, the hand-fused floor) inside one run of one binary.
-# Extra arguments go to the benchmark binary, e.g. --benchmark_filter=Startup.
+# Extra arguments go to the benchmark binary, e.g. --benchmark_filter=Startup. On a busy machine
+# KELDAN_BENCH_CPU=N pins the runs to CPU N.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,6 +17,7 @@ done
 for type in RelWithDebInfo Release; do
     dir="build/bench-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
     echo "==== $type"
-    "$dir/bench/keldan_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+    ${KELDAN_BENCH_CPU:+taskset -c "$KELDAN_BENCH_CPU"} \
+        "$dir/bench/keldan_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
         --benchmark_display_aggregates_only=true "$@" 2>&1 | grep -v '_mean\|_stddev\|_cv'
 done

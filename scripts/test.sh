@@ -10,6 +10,9 @@ jobs=$(nproc)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+# Once more in a decimal-comma locale: every test process runs in it (tests/support/TestMain.cpp).
+LC_ALL=ru_RU.UTF-8 KELDAN_TEST_LOCALE=ru_RU.UTF-8 \
+    ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELDAN_SANITIZE=ON
 cmake --build build/asan -j "$jobs"
@@ -18,3 +21,6 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# Fuzzing with libFuzzer under clang: each target for KELDAN_FUZZ_SECONDS (60 by default).
+KELDAN_JOBS="$jobs" bash scripts/fuzz.sh "${KELDAN_FUZZ_SECONDS:-60}"

@@ -71,83 +71,17 @@ FormDialog::FormDialog(QWidget* owner, Form& form) : QDialog(owner), form_(form)
         label->setMinimumWidth(360);
         content->addWidget(label);
     }
+    if (!form.fields.empty()) content->addWidget(makeFields());
+    if (form.choice) addChoice(content);
+    if (!form.lines.empty()) content->addWidget(makeLines());
 
-    if (!form.fields.empty()) {
-        QFrame* frame = MakeGroupFrame(this);
-        auto* grid = new QGridLayout(frame);
-        grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(8);
-        grid->setContentsMargins(12, 12, 12, 12);
-        const std::vector<int> rows = FieldRows(form.id, int(form.fields.size()));
-        const bool sideBySide = std::any_of(rows.begin(), rows.end(), [](int n) { return n > 1; });
-        size_t next = 0;
-        for (int r = 0; r < int(rows.size()); ++r) {
-            for (int k = 0; k < rows[r] && next < form.fields.size(); ++k, ++next) {
-                const FormField& f = form.fields[next];
-                const int column = k * 4;
-                auto* label = new QLabel(qt(f.label), frame);
-                label->setAlignment((sideBySide ? Qt::AlignRight : Qt::AlignLeft) |
-                                    Qt::AlignVCenter);
-                QLineEdit* edit = numberEdit(frame, f);
-                label->setBuddy(edit);
-                edits_.push_back(edit);
-                grid->addWidget(label, r, column);
-                grid->addWidget(edit, r, column + 1);
-                if (!f.unit.empty()) grid->addWidget(new QLabel(qt(f.unit), frame), r, column + 2);
-            }
-        }
-        // A gap between the column groups, so a unit is not read as the next field's label.
-        const int groups = *std::max_element(rows.begin(), rows.end());
-        for (int g = 0; g + 1 < groups; ++g) grid->setColumnMinimumWidth(g * 4 + 3, 24);
-        content->addWidget(frame);
-    }
-
-    if (form.choice) {
-        const FormChoice& c = *form.choice;
-        content->addWidget(new QLabel(qt(c.heading), this));
-        QFrame* frame = MakeGroupFrame(this);
-        auto* box = new QVBoxLayout(frame);
-        box->setContentsMargins(12, 8, 12, 8);
-        const int ids[2] = {c.firstId, c.secondId};
-        const std::string* texts[2] = {&c.first, &c.second};
-        for (int i = 0; i < 2; ++i) {
-            radios_[i] = new QRadioButton(qt(*texts[i]), frame);
-            radios_[i]->setObjectName(QString("radio%1").arg(ids[i]));
-            SetControlId(radios_[i], ids[i]);
-            box->addWidget(radios_[i]);
-        }
-        radios_[c.selected == 1 ? 1 : 0]->setChecked(true);
-        content->addWidget(frame);
-    }
-
-    if (!form.lines.empty()) {
-        lines_ = new QListWidget(this);
-        lines_->setObjectName("lines");
-        for (const std::string& line : form.lines) lines_->addItem(qt(line));
-        lines_->setEnabled(false);
-        lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const QFontMetrics fm(lines_->font());
-        int widest = 0;
-        for (int i = 0; i < lines_->count(); ++i)
-            widest = std::max(widest, fm.horizontalAdvance(lines_->item(i)->text()));
-        const int rowHeight = lines_->sizeHintForRow(0);
-        lines_->setFixedHeight(rowHeight * lines_->count() + 2 * lines_->frameWidth() + 4);
-        lines_->setMinimumWidth(widest + 2 * lines_->frameWidth() + 16);
-        content->addWidget(lines_);
-    }
-
-    auto* outer =
-        new QBoxLayout(buttonsAtRight(form.id) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const bool atRight = buttonsAtRight(form.id);
+    auto* outer = new QBoxLayout(atRight ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->addLayout(content);
-    if (buttonsAtRight(form.id)) {
-        outer->addWidget(MakeVerticalRule(this));
-        outer->addLayout(MakeDialogButtons(this, form.id, Qt::Vertical, false));
-    } else {
-        outer->addWidget(MakeHorizontalRule(this));
-        outer->addLayout(MakeDialogButtons(this, form.id, Qt::Horizontal, false));
-    }
+    outer->addWidget(atRight ? MakeVerticalRule(this) : MakeHorizontalRule(this));
+    outer->addLayout(
+        MakeDialogButtons(this, form.id, atRight ? Qt::Vertical : Qt::Horizontal, false));
     setLayout(outer);
     connect(findChild<QPushButton*>("ok"), &QPushButton::clicked, this, [this] {
         takeAnswers();
@@ -162,6 +96,75 @@ FormDialog::FormDialog(QWidget* owner, Form& form) : QDialog(owner), form_(form)
         e->selectAll();
         break;
     }
+}
+
+// The fields in a frame, row by row; each field is label, edit and unit in columns of their own,
+// so the edits of one column group line up.
+QFrame* FormDialog::makeFields() {
+    QFrame* frame = MakeGroupFrame(this);
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(8);
+    grid->setContentsMargins(12, 12, 12, 12);
+    const std::vector<int> rows = FieldRows(form_.id, int(form_.fields.size()));
+    const int groups = *std::max_element(rows.begin(), rows.end());
+    // Short "X =" labels stand against their fields; long ones read from the left edge.
+    const Qt::Alignment labelSide = groups > 1 ? Qt::AlignRight : Qt::AlignLeft;
+    size_t next = 0;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int k = 0; k < rows[r] && next < form_.fields.size(); ++k, ++next) {
+            const FormField& f = form_.fields[next];
+            const int column = k * 4;
+            auto* label = new QLabel(qt(f.label), frame);
+            label->setAlignment(labelSide | Qt::AlignVCenter);
+            QLineEdit* edit = numberEdit(frame, f);
+            label->setBuddy(edit);
+            edits_.push_back(edit);
+            grid->addWidget(label, r, column);
+            grid->addWidget(edit, r, column + 1);
+            if (!f.unit.empty()) grid->addWidget(new QLabel(qt(f.unit), frame), r, column + 2);
+        }
+    }
+    // A gap between the column groups, so a unit is not read as the next field's label.
+    for (int g = 0; g + 1 < groups; ++g) grid->setColumnMinimumWidth(g * 4 + 3, 24);
+    return frame;
+}
+
+// The radio pair in a frame under its heading.
+void FormDialog::addChoice(QVBoxLayout* content) {
+    const FormChoice& c = *form_.choice;
+    content->addWidget(new QLabel(qt(c.heading), this));
+    QFrame* frame = MakeGroupFrame(this);
+    auto* box = new QVBoxLayout(frame);
+    box->setContentsMargins(12, 8, 12, 8);
+    const int ids[2] = {c.firstId, c.secondId};
+    const std::string* texts[2] = {&c.first, &c.second};
+    for (int i = 0; i < 2; ++i) {
+        radios_[i] = new QRadioButton(qt(*texts[i]), frame);
+        radios_[i]->setObjectName(QString("radio%1").arg(ids[i]));
+        SetControlId(radios_[i], ids[i]);
+        box->addWidget(radios_[i]);
+    }
+    radios_[c.selected == 1 ? 1 : 0]->setChecked(true);
+    content->addWidget(frame);
+}
+
+// A list to read, not to work: every line shown whole, without scroll bars.
+QListWidget* FormDialog::makeLines() {
+    lines_ = new QListWidget(this);
+    lines_->setObjectName("lines");
+    for (const std::string& line : form_.lines) lines_->addItem(qt(line));
+    lines_->setEnabled(false);
+    lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(lines_->font());
+    int widest = 0;
+    for (int i = 0; i < lines_->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(lines_->item(i)->text()));
+    const int frameWidth = lines_->frameWidth();
+    lines_->setFixedHeight(lines_->sizeHintForRow(0) * lines_->count() + 2 * frameWidth + 4);
+    lines_->setMinimumWidth(widest + 2 * frameWidth + 16);
+    return lines_;
 }
 
 QLineEdit* FormDialog::fieldEdit(int fieldId) const {

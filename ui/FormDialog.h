@@ -5,9 +5,11 @@
 
 #include "commands/Form.h"
 
+class QFrame;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace keldan::ui {
 
@@ -24,6 +26,9 @@ class FormDialog : public QDialog {
     QListWidget* lines() const { return lines_; }
 
   private:
+    QFrame* makeFields();
+    void addChoice(QVBoxLayout* content);
+    QListWidget* makeLines();
     void takeAnswers();
 
     Form& form_;

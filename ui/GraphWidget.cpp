@@ -1,5 +1,6 @@
 #include "ui/GraphWidget.h"
 
+#include <QFontDatabase>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -103,6 +104,9 @@ GraphWidget::GraphWidget(const DriveState& state, QWidget* parent)
     // Every paint covers the whole client area; a resize lays everything out again from the new
     // size at the next paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The label boxes are measured in average character widths; with a proportional font the
+    // wider digits of "%7.7f" and "Time" would run past them, so the view writes in the fixed one.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 void GraphWidget::paintEvent(QPaintEvent*) {

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "resources/StringTable.h"
 
@@ -49,6 +51,7 @@ class HelpWindow : public QWidget {
         note_->hide();
         browser_ = new QTextBrowser(this);
         browser_->setOpenExternalLinks(true);
+        browser_->document()->setDocumentMargin(12);
 
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(back);
@@ -120,12 +123,25 @@ class DialogWatch : public QObject {
     QPointer<QWidget> home_;
 };
 
+// The first time, beside the main window on its right when the screen has room there, else
+// over its right part; later the window stays where the person put it.
+void PlaceBeside(QWidget& help, const QWidget* home) {
+    if (!home || !home->isVisible() || !home->screen()) return;
+    const QRect screen = home->screen()->availableGeometry();
+    const QRect main = home->frameGeometry();
+    const int width = std::min(help.width(), screen.width());
+    int x = main.right() + 8;
+    if (x + width > screen.right()) x = std::max(screen.left(), screen.right() - width);
+    help.move(x, std::max(screen.top(), main.top()));
+}
+
 HelpWindow& Window(QWidget* owner) {
     QWidget* home = MainWindowOf(owner);
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* parent = modal ? modal : home;
     if (!theWindow) {
         theWindow = new HelpWindow(parent);
+        PlaceBeside(*theWindow, home);
     } else if (theWindow->parentWidget() != parent) {
         const QRect where = theWindow->geometry();
         theWindow->setParent(parent, Qt::Window);

@@ -9,6 +9,7 @@
 
 #include "commands/MainMenu.h"
 #include "resources/StringTable.h"
+#include "ui/AnalysisDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
@@ -84,6 +85,7 @@ void MainWindow::buildMenu() {
         QMenu* menu =
             (right ? helpBar : menuBar())->addMenu(Q(right ? popup.title.substr(1) : popup.title));
         menu->installEventFilter(this);
+        if (right) helpMenu_ = menu;
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
@@ -123,6 +125,12 @@ void MainWindow::markRow(int row) {
 // alone; with nothing highlighted it opens the menu's topic.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* menu = qobject_cast<QMenu*>(watched);
+    // The help popup opens leftwards from its title, so it stays over the window's right edge.
+    if (menu && menu == helpMenu_ && event->type() == QEvent::Show) {
+        const QWidget* bar = menuBar()->cornerWidget(Qt::TopRightCorner);
+        const int right = bar->mapToGlobal(QPoint(bar->width(), 0)).x();
+        if (menu->geometry().right() > right) menu->move(right - menu->width(), menu->y());
+    }
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (!menu || !key || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
         return QMainWindow::eventFilter(watched, event);
@@ -179,6 +187,14 @@ void MainWindow::showHelpTopic(int topic) {
 
 void MainWindow::closeWindow() {
     close();
+}
+
+void MainWindow::showTransientFigures(const RunAnalysis& run) {
+    ShowTransientFigures(this, run);
+}
+
+void MainWindow::showFrequencyResponse() {
+    ShowFrequencyResponse(this, state_);
 }
 
 }  // namespace keldan::ui

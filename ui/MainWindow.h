@@ -54,11 +54,14 @@ class MainWindow : public QMainWindow, private ShellView {
     void showHelpOnHelp() override;
     void showHelpTopic(int topic) override;
     void closeWindow() override;
+    void showTransientFigures(const RunAnalysis& run) override;
+    void showFrequencyResponse() override;
 
     DriveState& state_;
     std::unique_ptr<Conversation> ownTalk_;
     Shell shell_;
     GraphWidget* graph_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<QAction*, int> ids_;
     std::function<void(int)> openTable_;

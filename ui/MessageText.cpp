@@ -7,6 +7,8 @@ QString MessageText(std::string_view text) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1String("\n\r"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A text that ends its last line would leave an empty line above the buttons.
+    while (s.endsWith(QLatin1Char('\n'))) s.chop(1);
     return s;
 }
 

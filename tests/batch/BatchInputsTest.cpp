@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "batch/BatchMain.h"
 #include "batch/Study.h"
 #include "batch/StudyFile.h"
+#include "commands/SystemReason.h"
 #include "report/Cp866.h"
 
 namespace keldan::batch {
@@ -80,15 +83,16 @@ TEST_F(BatchInputs, StudyPathThatIsNoRegularFileOrTooLargeIsRefused) {
     }
     struct Case {
         fs::path path;
-        const char* message;
+        std::string message;
     };
+    const std::string enoent = SystemReasonText(ENOENT);
     const Case cases[] = {
         {fifo, "это не обычный файл (канал, устройство или сокет), а не файл исследования."},
         {"/dev/zero", "это не обычный файл (канал, устройство или сокет), а не файл исследования."},
         {"/dev/null", "это не обычный файл (канал, устройство или сокет), а не файл исследования."},
         {dir_, "это каталог, а не файл исследования."},
         {large, "файл исследования больше 64 МБ."},
-        {dir_ / "missing.json", "файл исследования не открыт: No such file or directory."},
+        {dir_ / "missing.json", "файл исследования не открыт: " + enoent + "."},
     };
     const fs::path report = dir_ / "k.res";
     for (const Case& c : cases) {
@@ -186,17 +190,17 @@ TEST_F(BatchInputs, UnwritableResultsFileIsFoundBeforeTheStudyRuns) {
     const fs::path csv = dir_ / "t.csv";
     struct Case {
         fs::path report;
-        const char* reason;
+        int reason;
     };
     const Case cases[] = {
-        {dir_ / "missing/k.res", "No such file or directory"},
-        {dir_ / "isdir.res", "Is a directory"},
+        {dir_ / "missing/k.res", ENOENT},
+        {dir_ / "isdir.res", EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report.string());
         EXPECT_EQ(run({study_.string(), "--report", c.report.string(), "--csv", csv.string()}), 2);
         EXPECT_EQ(err_.str(), "Файл результатов '" + c.report.string() +
-                                  "' нельзя открыть для записи: " + c.reason +
+                                  "' нельзя открыть для записи: " + SystemReasonText(c.reason) +
                                   ". Исследование не начато.\n");
         EXPECT_EQ(out_.str(), "") << "the study ran";
         EXPECT_FALSE(fs::exists(csv));
@@ -232,8 +236,8 @@ TEST_F(BatchInputs, ReadOnlyDirectoryIsFoundBeforeTheStudyRuns) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "could not drop root";
     EXPECT_EQ(said, "2||Файл результатов '" + (locked / "k.res").string() +
-                        "' нельзя открыть для записи: Permission denied. Исследование не "
-                        "начато.\n");
+                        "' нельзя открыть для записи: " + SystemReasonText(EACCES) +
+                        ". Исследование не начато.\n");
     ::chmod(locked.c_str(), 0755);
 }
 
@@ -253,7 +257,8 @@ TEST_F(BatchInputs, FailedCsvWriteLeavesTheOldCsv) {
         const char* argv[] = {"keldan-batch", study_.c_str(), "--report", "/dev/null",
                               "--csv",        csv.c_str(),    "--quiet"};
         const int rc = BatchMain(7, argv, out, err);
-        ::_exit(rc == 1 && err.str() == "Файл '" + csv.string() + "' не записан: File too large.\n"
+        ::_exit(rc == 1 && err.str() == "Файл '" + csv.string() +
+                                            "' не записан: " + SystemReasonText(EFBIG) + ".\n"
                     ? 0
                     : 1);
     }

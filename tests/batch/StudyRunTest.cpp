@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,8 +223,9 @@ TEST_F(StudyRun, CsvHoldsTheLastTableSoThatItReadsBackExactly) {
         std::string cell;
         for (int c = 0; c < kResultColumns; ++c) {
             ASSERT_TRUE(std::getline(cells, cell, ','));
-            EXPECT_EQ(std::strtof(cell.c_str(), nullptr), s.table[rows].column(order[c]))
-                << "row " << rows << " column " << c;
+            float value = 0;  // the CSV's C form, read whatever the test's locale
+            std::from_chars(cell.data(), cell.data() + cell.size(), value);
+            EXPECT_EQ(value, s.table[rows].column(order[c])) << "row " << rows << " column " << c;
         }
         ++rows;
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,13 @@
 
 namespace keldan::batch {
 namespace {
+
+// A number the batch runner wrote, read in its C form whatever the test's locale.
+double CNumber(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -167,7 +175,7 @@ TEST_F(Sweep, RowsComeInThePointsOrderOnOneThreadAndOnAll) {
         EXPECT_EQ(row.at("Jn"), CsvNumber(axes[0].values[(i - 1) / 3]));
         EXPECT_EQ(row.at("Upc"), CsvNumber(axes[1].values[(i - 1) % 3]));
         // The reference is followed: the speed ends at Upc.
-        EXPECT_NEAR(std::stod(row.at("finalValue")) / std::stod(row.at("Upc")), 1.0, 1e-3);
+        EXPECT_NEAR(CNumber(row.at("finalValue")) / CNumber(row.at("Upc")), 1.0, 1e-3);
     }
 }
 
@@ -288,8 +296,8 @@ TEST_F(Sweep, FiguresAndBodeFilesOfAStudy) {
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const auto a = Cells(lines[i - 1]), b = Cells(lines[i]);
         if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) continue;
-        EXPECT_GT(std::stod(b[3]), std::stod(a[3]));
-        EXPECT_LT(std::fabs(std::stod(b[5]) - std::stod(a[5])), 90.0) << lines[i];
+        EXPECT_GT(CNumber(b[3]), CNumber(a[3]));
+        EXPECT_LT(std::fabs(CNumber(b[5]) - CNumber(a[5])), 90.0) << lines[i];
     }
 }
 

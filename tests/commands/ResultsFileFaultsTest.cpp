@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -335,11 +336,11 @@ bool LimitFileSize(rlim_t bytes) {
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-std::string OpenWarning(const fs::path& p, const char* reason) {
+std::string OpenWarning(const fs::path& p, const std::string& reason) {
     return "Не удается открыть файл результатов '" + p.string() + "':\r\n" + reason +
            ".\r\nРезультаты не сохранены.\n---\n";
 }
-std::string WriteWarning(const fs::path& p, const char* reason) {
+std::string WriteWarning(const fs::path& p, const std::string& reason) {
     return "Не удается записать результаты в файл '" + p.string() + "':\r\n" + reason +
            ".\r\nРезультаты не сохранены, файл остался прежним.\n---\n";
 }
@@ -391,7 +392,7 @@ TEST(ResultsFileFaults, FileSizeLimitFailsTheWriteAndKillsNothing) {
     });
     EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
     EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.said, WriteWarning(file, "File too large"));
+    EXPECT_EQ(end.said, WriteWarning(file, std::strerror(EFBIG)));
     EXPECT_TRUE(ReadBytes(file) == earlier);
     EXPECT_FALSE(fs::exists(InFlightRecordPath(file.string())));
 }
@@ -421,7 +422,7 @@ TEST(ResultsFileFaults, FileOfSeveralHundredMegabytesGrowsOrStaysByteForByte) {
         return LimitFileSize(kLarge + 1000);
     });
     EXPECT_EQ(limited.exitCode, 1);
-    EXPECT_EQ(limited.said, WriteWarning(file, "File too large"));
+    EXPECT_EQ(limited.said, WriteWarning(file, std::strerror(EFBIG)));
     EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(kLarge));
 
     const ChildEnd saved = SaveFromChild(file.string(), Unchanged);

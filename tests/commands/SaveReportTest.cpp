@@ -173,6 +173,9 @@ TEST_P(SaveReportFailure, WarnsAndLeavesTheFileAsItWas) {
     EXPECT_EQ(talk.messages[0].kind, Kind::Warn);
     EXPECT_EQ(talk.messages[0].caption, "Внимание");
     std::string expected = k.warning;
+    // A file-size limit has no reason text of our own: the system's, in the test's locale.
+    if (const auto at = expected.find("File too large"); at != std::string::npos)
+        expected.replace(at, 14, std::strerror(EFBIG));
     expected.replace(expected.find("%s"), 2, path);
     EXPECT_EQ(talk.messages[0].text, expected);
 }

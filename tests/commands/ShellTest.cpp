@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,9 +37,15 @@ class RecordingView : public ShellView {
     void showHelpOnHelp() override { events.push_back("onhelp"); }
     void showHelpTopic(int topic) override { events.push_back("topic" + std::to_string(topic)); }
     void closeWindow() override { events.push_back("close"); }
+    void showTransientFigures(const RunAnalysis& run) override {
+        events.push_back("figures");
+        shownRun = run;
+    }
+    void showFrequencyResponse() override { events.push_back("bode"); }
 
     std::function<void(int var)> whileTableOpen;
     std::vector<std::string> events;
+    std::optional<RunAnalysis> shownRun;
 
   private:
     void log(const std::string& what, int plotVar) {
@@ -139,14 +149,14 @@ TEST(MainMenu, HoldsEveryCommandOnceInTheOrderOfTheAvailabilityList) {
 
 TEST(MainMenu, ResultAndGraphPopupsCarryTheVariableTexts) {
     const auto& menu = MainMenu();
-    ASSERT_EQ(menu.size(), 6u);
+    ASSERT_EQ(menu.size(), 7u);
     for (int popup : {3, 4}) {
         ASSERT_EQ(menu[popup].items.size(), size_t(kResultVarCount));
         for (int v = 0; v < kResultVarCount; ++v)
             EXPECT_EQ(menu[popup].items[v].text, ResultVar(v).menuText);
     }
     EXPECT_EQ(menu[3].items[0].text, "U\xd1\x80\xd1\x81");  // Latin U, Cyrillic р and с
-    EXPECT_EQ(menu[5].title.substr(0, 1), "\b");            // help at the right end of the bar
+    EXPECT_EQ(menu[6].title.substr(0, 1), "\b");            // help at the right end of the bar
 }
 
 // ---- Availability through a study -------------------------------------------------------------
@@ -164,10 +174,11 @@ TEST_P(StudyAvailability, FollowsEachSuccessfulCommand) {
     const Ids afterParams = With(afterSetup, {cmd::CurrentValues, cmd::Tuning});
     EXPECT_EQ(s.enabled(), afterParams);
     ASSERT_TRUE(s.tune());
-    const Ids afterTuning = With(afterParams, {cmd::Adjust, cmd::Integration});
+    const Ids afterTuning =
+        With(afterParams, {cmd::Adjust, cmd::Integration, cmd::FrequencyResponse});
     EXPECT_EQ(s.enabled(), afterTuning);
     ASSERT_TRUE(s.integrate());
-    Ids afterRun = With(afterTuning, {cmd::Save});
+    Ids afterRun = With(afterTuning, {cmd::Save, cmd::TransientFigures});
     for (int v : f.producedVars) afterRun.insert({ResultItemId(v), GraphItemId(v)});
     EXPECT_EQ(s.enabled(), afterRun);
     EXPECT_EQ(s.talk.unscripted, 0);
@@ -265,6 +276,72 @@ TEST(Integration, CompletedClearsTheGraphToo) {
     ASSERT_TRUE(s.integrate());
     EXPECT_EQ(s.state.PlotVar, -1);
     EXPECT_EQ(s.view.events.back(), "paint@-1");
+}
+
+TEST(Commands, CurrentValuesAndAdjustmentOpenTheirDialogsAndChangeNoAvailability) {
+    Session s;
+    s.study({"PositionLoop", true, false, {}});
+    const Ids before = s.enabled();
+    const auto shown = s.talk.shown.size();
+    s.talk.ok();
+    EXPECT_TRUE(s.shell.run(cmd::CurrentValues));
+    s.talk.cancel();
+    EXPECT_TRUE(s.shell.run(cmd::Adjust));
+    ASSERT_EQ(s.talk.shown.size(), shown + 2);
+    EXPECT_EQ(s.talk.shown[shown].id, 1104);
+    EXPECT_EQ(s.talk.shown[shown + 1].id, 10006);
+    EXPECT_EQ(s.enabled(), before);
+    EXPECT_TRUE(s.talk.scriptDone());
+}
+
+// The save command writes into the working directory; each case runs in a directory of its own.
+class InTempDir {
+  public:
+    InTempDir() : old_(std::filesystem::current_path()) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("keldan-shell-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    ~InTempDir() {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+  private:
+    static inline int count_ = 0;
+    std::filesystem::path old_, dir_;
+};
+
+TEST(Save, F2AppendsASectionToTheResultsFileInTheWorkingDirectoryAndConfirms) {
+    InTempDir here;
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    const auto told = s.talk.messages.size();
+    EXPECT_TRUE(s.shell.run(cmd::Save));
+    ASSERT_TRUE(std::filesystem::exists("keldan.res"));
+    const auto size = std::filesystem::file_size("keldan.res");
+    EXPECT_GT(size, 0u);
+    ASSERT_EQ(s.talk.messages.size(), told + 1);
+    EXPECT_EQ(s.talk.messages.back().kind, ScriptedConversation::Kind::Tell);
+    EXPECT_EQ(s.state.VariantNo, 2);
+    EXPECT_TRUE(s.shell.run(cmd::Save));  // appended, numbered on
+    EXPECT_GT(std::filesystem::file_size("keldan.res"), size);
+    EXPECT_EQ(s.state.VariantNo, 3);
+}
+
+TEST(Save, F2WarnsWhenTheResultsFileCannotBeWrittenAndKeepsTheNumber) {
+    InTempDir here;
+    std::filesystem::create_directory("keldan.res");  // a folder where the file should be
+    Session s;
+    s.study({"RigidNoPosition", false, false, {}});
+    const Ids before = s.enabled();
+    EXPECT_TRUE(s.shell.run(cmd::Save));
+    ASSERT_FALSE(s.talk.messages.empty());
+    EXPECT_EQ(s.talk.messages.back().kind, ScriptedConversation::Kind::Warn);
+    EXPECT_NE(s.talk.messages.back().text.find("keldan.res"), std::string::npos);
+    EXPECT_EQ(s.state.VariantNo, 1);
+    EXPECT_EQ(s.enabled(), before);
 }
 
 TEST(Commands, AGrayedCommandDoesNothing) {

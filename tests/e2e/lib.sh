@@ -67,16 +67,34 @@ e2e_type() {
     xdotool type --delay 20 "$1"
 }
 
-# Confirms every message box and dialog with Enter until the main window is on top again.
+# Confirms every message box and dialog with Enter until the main window is on top again, and
+# stays there: a command shows its messages one after the other, and a slow build (the
+# sanitizers, a loaded machine) may take a while between them.
 e2e_settle() {
-    local n=0
-    while true; do
+    local n=0 calm=0
+    while [ "$calm" -lt "${E2E_CALM:-4}" ]; do
         e2e_focus_top
-        [ "$E2E_TOP" = "$E2E_MAIN" ] && return 0
+        if [ "$E2E_TOP" = "$E2E_MAIN" ]; then
+            calm=$((calm + 1))
+            continue
+        fi
+        calm=0
         n=$((n + 1))
         [ "$n" -le 40 ] || e2e_fail "dialogs kept opening: $(xdotool getwindowname "$E2E_TOP")"
         xdotool key Return
     done
+}
+
+# Presses a key that opens a window, and waits until that window is on top.
+e2e_key_opens() {
+    e2e_focus_top
+    local before=$E2E_TOP n
+    xdotool key "$1"
+    for n in $(seq 100); do
+        [ "$(e2e_top)" != "$before" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "$1 opened no window"
 }
 
 # Confirms message boxes with Enter until a window of the given caption is on top.

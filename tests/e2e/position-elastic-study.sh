@@ -14,14 +14,14 @@ cd "$work"
 e2e_start "$keldan"
 
 # Setup: the focus starts on the position loop's pair; the elastic load is three pairs down.
-e2e_key F3
+e2e_key_opens F3
 e2e_key Left space Tab Tab Tab Left space
 sleep 0.7  # the dialog takes the loop switches over on its half-second timer
 e2e_key Return
 e2e_settle
 
 # Parameters: Ra and, one field further, Te.
-e2e_key F4
+e2e_key_opens F4
 e2e_expect_top "Ввод параметров"
 e2e_type 2.6
 e2e_key Tab
@@ -30,16 +30,17 @@ e2e_key Return
 e2e_settle
 
 # Tuning: the position loop is designed by the allowed dynamic error, 0.01 rad.
-e2e_key F6
+e2e_key_opens F6
 e2e_settle_until "Контур положения"
-e2e_key Down Return
+e2e_key Down
+e2e_key_opens Return
 e2e_expect_top "Контур положения"
 e2e_type 0.01
 e2e_key Return
 e2e_settle
 
 # Integration: 0.2 s by the fourth-order Runge-Kutta method.
-e2e_key F8
+e2e_key_opens F8
 e2e_expect_top "Интегрирование"
 e2e_type 0.2
 e2e_key Tab Tab Down Return

@@ -13,7 +13,7 @@ cd "$work"
 e2e_start "$keldan"
 [ "$(e2e_red_columns before.png)" -eq 0 ] || e2e_fail "a curve stands in the graph at start-up"
 for k in F3 F4 F6 F8; do
-    e2e_key "$k"
+    e2e_key_opens "$k"
     e2e_settle
 done
 [ "$(e2e_red_columns run.png)" -eq 0 ] || e2e_fail "the integration left a curve standing"
@@ -21,7 +21,7 @@ e2e_key alt+Cyrillic_ghe Down Return  # the first graph the drive produces
 red=$(e2e_red_columns graph.png)
 eval "$(xdotool getwindowgeometry --shell "$E2E_MAIN")"
 [ "$red" -ge $((WIDTH / 2)) ] || e2e_fail "the curve spans $red of $WIDTH columns"
-e2e_key F2
+e2e_key_opens F2
 e2e_settle
 e2e_exit
 

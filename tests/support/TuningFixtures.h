@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -102,7 +103,8 @@ inline ::testing::AssertionResult AgreesWith(double actual, std::string_view pub
     const std::size_t point = text.find('.');
     const int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
     const double unit = std::pow(10.0, -decimals);
-    const double figure = std::strtod(text.c_str(), nullptr);
+    double figure = 0;  // read in the C locale's form, whatever the test's locale
+    std::from_chars(text.data(), text.data() + text.size(), figure);
     if (std::fabs(actual - figure) <= unit * (1.0 + 1e-9)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << FormatC("%.9g", actual) << " is not " << text << " to its last digit";

@@ -112,7 +112,8 @@ TEST(MainWindowMenu, ShowsThePopupsItemsAndKeysOfTheMenuTable) {
     auto* corner = qobject_cast<QMenuBar*>(d.window.menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
     for (QAction* a : corner->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&Файл", "&Ввод", "&Счет", "&Результаты", "&Графики", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&Файл", "&Ввод", "&Счет", "&Результаты", "&Графики", "&Анализ",
+                                   "&Help"}));
 
     const std::pair<int, QKeySequence> keys[] = {{cmd::Save, Qt::Key_F2},
                                                  {cmd::Exit, Qt::ALT | Qt::Key_X},
@@ -131,6 +132,22 @@ TEST(MainWindowMenu, ShowsThePopupsItemsAndKeysOfTheMenuTable) {
     EXPECT_EQ(d.window.action(cmd::HelpIndex)->text(), "&Index\tShift+F1");
     EXPECT_EQ(d.window.action(ResultItemId(5))->text(), Q(ResultVar(5).menuText));
     EXPECT_EQ(d.window.action(GraphItemId(0))->text(), "U\u0440\u0441");
+}
+
+TEST(MainWindowMenu, TheHelpPopupOpensUnderItsTitleAtTheRightEdge) {
+    Desk d;
+    auto* corner = qobject_cast<QMenuBar*>(d.window.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->actions().size(), 1);
+    const int barRight = corner->mapToGlobal(QPoint(corner->width(), 0)).x();
+    EXPECT_LE(barRight, d.window.mapToGlobal(QPoint(d.window.width(), 0)).x());
+    QMenu* help = corner->actions().front()->menu();
+    ASSERT_NE(help, nullptr);
+    corner->setActiveAction(corner->actions().front());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_LE(help->geometry().right(), barRight);
+    EXPECT_GE(help->geometry().right(), barRight - 2);
+    help->close();
 }
 
 // ---- Availability through a study by keys -----------------------------------------------------
@@ -156,11 +173,12 @@ TEST_P(WindowAvailability, MenuItemsFollowEachCommand) {
     EXPECT_EQ(d.enabled(), afterParams);
     d.scriptTuning();
     d.press(Qt::Key_F6);
-    const Ids afterTuning = With(afterParams, {cmd::Adjust, cmd::Integration});
+    const Ids afterTuning =
+        With(afterParams, {cmd::Adjust, cmd::Integration, cmd::FrequencyResponse});
     EXPECT_EQ(d.enabled(), afterTuning);
     d.talk.okChoice(0);
     d.press(Qt::Key_F8);
-    Ids afterRun = With(afterTuning, {cmd::Save});
+    Ids afterRun = With(afterTuning, {cmd::Save, cmd::TransientFigures});
     for (int v : f.producedVars) afterRun.insert({ResultItemId(v), GraphItemId(v)});
     EXPECT_EQ(d.enabled(), afterRun);
     EXPECT_EQ(d.talk.unscripted, 0);

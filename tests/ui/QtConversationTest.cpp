@@ -45,7 +45,7 @@ TEST(QtConversation, TellShowsTheCaptionAndTheTextWithLineBreaksAndAnInformation
     QtConversation talk(nullptr);
     Shown shown;
     Answer(shown, "ok");
-    talk.tell("Информация", "Первая строка.\r\nВторая строка.\n\rТретья.");
+    talk.tell("Информация", "Первая строка.\r\nВторая строка.\n\rТретья.\r\n");
     EXPECT_EQ(shown.caption, "Информация");
     EXPECT_EQ(shown.text, "Первая строка.\nВторая строка.\nТретья.");
     EXPECT_EQ(shown.icon, QMessageBox::Information);

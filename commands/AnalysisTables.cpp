@@ -1,0 +1,176 @@
+#include "commands/AnalysisTables.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "core/NumberText.h"
+
+namespace keldan {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* kNothing = "—";
+
+bool Is(const LoopDesign& d, std::string_view criterion) {
+    return criterion == d.criterion;
+}
+
+// Four significant digits: the figures are read, not copied into fields.
+std::string Num(double v, const char* missing = "нет") {
+    if (std::isnan(v)) return missing;
+    if (std::isinf(v)) return v > 0 ? "∞" : "−∞";
+    return FormatC("%.4g", v);
+}
+
+std::string At(double v, double t, const char* unit) {
+    if (std::isnan(v)) return "нет";
+    return Num(v) + " " + unit + " при t = " + Num(t) + " с";
+}
+
+std::string Promise(double v) {
+    return std::isnan(v) ? kNothing : Num(v);
+}
+
+const char* VariableText(GovernedVariable v) {
+    switch (v) {
+        case GovernedVariable::MotorAngle:
+            return "угол вала двигателя φ";
+        case GovernedVariable::LoadAngle:
+            return "угол нагрузки φн (на валу двигателя)";
+        case GovernedVariable::MotorSpeed:
+            break;
+    }
+    return "скорость вала двигателя ω";
+}
+
+const char* UnitOf(GovernedVariable v) {
+    return v == GovernedVariable::MotorSpeed ? "рад/с" : "рад";
+}
+
+std::string CriterionNote(Loop loop, const LoopDesign& d) {
+    return std::string("Критерий настройки (") + LoopName(loop) + "): " + d.criterion;
+}
+
+}  // namespace
+
+const char* NoLinearModelNote() {
+    return "Релейный регулятор тока переключается и не имеет линейной модели: частотные "
+           "характеристики контура тока не строятся. Контуры скорости и положения видят его "
+           "идеальным.";
+}
+
+const char* DesignedCrossoverName(Loop loop) {
+    switch (loop) {
+        case Loop::Current:
+            return "1/(2·Ty)";
+        case Loop::Speed:
+            return "Wcs";
+        case Loop::Position:
+            break;
+    }
+    return "Wcp";
+}
+
+RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figures) {
+    RunAnalysis run;
+    run.figures = figures;
+    run.loop = state.config.PosLoopOn ? Loop::Position : Loop::Speed;
+    run.design = DesignOf(state, run.loop);
+    return run;
+}
+
+// The second-order loop of the modular optimum (damping 1/sqrt 2) overshoots 4.3 %; the
+// symmetric optimum with a = 2, without a reference filter, 43.4 %.
+double PromisedOvershootPct(const LoopDesign& design) {
+    if (Is(design, "модульный оптимум")) return 4.3;
+    if (Is(design, "симметричный оптимум")) return 43.4;
+    return kNaN;
+}
+
+// The same loops' phase margins: the modular optimum's open loop 1/(2 T p (T p + 1)) crosses
+// 0 dB at 0.455/T with 65.53 degrees; the symmetric optimum with a = 2 has
+// asin((a^2 - 1)/(a^2 + 1)) = 36.87 degrees.
+double PromisedPhaseMarginDeg(const LoopDesign& design) {
+    if (Is(design, "модульный оптимум")) return 65.53;
+    if (Is(design, "симметричный оптимум")) return 36.87;
+    return kNaN;
+}
+
+AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
+    const TransientFigures& f = run.figures;
+    const StepFigures& r = f.reference;
+    const char* unit = UnitOf(f.variable);
+    AnalysisTable t;
+    t.caption = "Показатели переходного процесса";
+    t.notes.push_back(std::string("Регулируемая величина: ") + VariableText(f.variable) + ", " +
+                      unit);
+    t.notes.push_back(CriterionNote(run.loop, run.design));
+
+    const double overshoot = PromisedOvershootPct(run.design);
+    t.rows.push_back({std::string("Задание, ") + unit, Num(r.ideal), kNothing});
+    t.rows.push_back(
+        {std::string("Установившееся значение, ") + unit, Num(r.finalValue), kNothing});
+    t.rows.push_back({"Статическая ошибка, %", Num(r.steadyStateErrorPct), kNothing});
+    t.rows.push_back({"Перерегулирование, %", Num(r.overshootPct), Promise(overshoot)});
+    t.rows.push_back({"Пик", At(r.peakValue, r.peakTime, unit), kNothing});
+    t.rows.push_back({"Время нарастания 10–90 %, с", Num(r.riseTime), kNothing});
+    t.rows.push_back({"Время установления ±5 %, с", Num(r.settling5, "не установился"), kNothing});
+    t.rows.push_back({"Время установления ±2 %, с", Num(r.settling2, "не установился"), kNothing});
+    const DisturbanceFigures& d = f.disturbance;
+    if (d.present) {
+        t.rows.push_back({"Момент нагрузки включен, с", Num(d.stepTime), kNothing});
+        t.rows.push_back(
+            {"Наибольшее отклонение под нагрузкой",
+             At(d.maxDeviation, d.maxDeviationTime, unit) + " (" + Num(d.maxDeviationPct) + " %)",
+             kNothing});
+        t.rows.push_back(
+            {"Время восстановления ±2 %, с", Num(d.recoveryTime, "не вернулась"), kNothing});
+    }
+    t.rows.push_back({"Наибольший ток Iя", At(f.maxCurrent, f.maxCurrentTime, "А"), kNothing});
+    t.rows.push_back(
+        {"Наибольшее напряжение Uя", At(f.maxVoltage, f.maxVoltageTime, "В"), kNothing});
+    t.rows.push_back({"Работа токоограничения, с", Num(f.currentLimitTime), kNothing});
+    t.rows.push_back({"Работа ограничения скорости, с", Num(f.speedLimitTime), kNothing});
+    return t;
+}
+
+AnalysisTable LoopFiguresTable(const LoopResponse& response) {
+    const LoopDesign& d = response.design;
+    const LoopMargins& m = response.margins;
+    AnalysisTable t;
+    t.caption = std::string("Частотные характеристики: ") + LoopName(response.loop);
+    t.notes.push_back(CriterionNote(response.loop, d));
+    if (!response.linear) {
+        t.notes.push_back(NoLinearModelNote());
+        return t;
+    }
+    std::string designed = kNothing;
+    if (!std::isnan(d.crossover))
+        designed = std::string(DesignedCrossoverName(response.loop)) + " = " + Num(d.crossover);
+    t.rows.push_back({"Частота среза ωср, рад/с", Num(m.crossover), designed});
+    t.rows.push_back(
+        {"Запас по фазе, град", Num(m.phaseMarginDeg), Promise(PromisedPhaseMarginDeg(d))});
+    std::string gain = Num(m.gainMarginDb);
+    if (std::isfinite(m.gainMarginDb)) gain += " при ω = " + Num(m.phaseCrossover);
+    t.rows.push_back({"Запас по амплитуде, дБ", gain, kNothing});
+    t.rows.push_back({"Полоса пропускания (−3 дБ), рад/с", Num(m.bandwidth), kNothing});
+    std::string peak = Num(m.Mr);
+    if (!std::isnan(m.Mr) && m.Mr > 1) peak += " при ω = " + Num(m.MrFrequency);
+    std::string promisedPeak = kNothing;
+    if (!std::isnan(d.M))
+        promisedPeak = "не больше M = " + Num(d.M);
+    else if (Is(d, "модульный оптимум"))
+        promisedPeak = "1 (без подъема)";
+    t.rows.push_back({"Резонансный пик Mr", peak, promisedPeak});
+    // A loop with one integrator: its quality factor is w |L(jw)| where the integrator alone
+    // speaks, at the grid's low end.
+    if (!std::isnan(d.Dobr) && !response.open.empty()) {
+        const FrequencyPoint& low = response.open.front();
+        t.rows.push_back(
+            {"Добротность, 1/с", Num(low.w * std::pow(10.0, low.magDb / 20)), Num(d.Dobr)});
+    }
+    return t;
+}
+
+}  // namespace keldan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/DriveState.h"
+#include "core/FrequencyResponse.h"
+#include "core/TransientFigures.h"
+
+namespace keldan {
+
+// The analysis dialogs' contents, as texts: each row a figure, its value and what the tuning's
+// criterion promised for it ("—" where it promised nothing).
+struct AnalysisRow {
+    std::string name;
+    std::string value;
+    std::string promised;
+};
+
+struct AnalysisTable {
+    std::string caption;
+    std::vector<std::string> notes;  // lines above the rows: what is shown, which criterion
+    std::vector<AnalysisRow> rows;
+};
+
+// What a run's figures are read against: the loop of the governed variable and its design, as
+// the tuning stood when the run was made (a later tuning does not change what that run promised).
+struct RunAnalysis {
+    TransientFigures figures;
+    Loop loop = Loop::Speed;
+    LoopDesign design;
+};
+RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figures);
+
+// The textbook overshoot of a criterion on the plant it assumes, %, NaN when it names none.
+double PromisedOvershootPct(const LoopDesign& design);
+// The textbook phase margin, degrees, NaN when the criterion names none.
+double PromisedPhaseMarginDeg(const LoopDesign& design);
+
+AnalysisTable TransientFiguresTable(const RunAnalysis& run);
+
+// One loop's frequency figures beside its design. A loop without a linear model gets its note
+// and no rows.
+AnalysisTable LoopFiguresTable(const LoopResponse& response);
+
+// Why a relay current loop has no frequency response.
+const char* NoLinearModelNote();
+
+// The designed crossover's name for a loop: 1/(2·Ty), Wcs, Wcp.
+const char* DesignedCrossoverName(Loop loop);
+
+}  // namespace keldan

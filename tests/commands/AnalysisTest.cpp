@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/AnalysisTables.h"
+#include "commands/BodeScale.h"
+#include "commands/CommandAvailability.h"
+#include "commands/SetupDialog.h"
+#include "commands/Shell.h"
+#include "support/ScriptedConversation.h"
+
+namespace keldan {
+namespace {
+
+using testing::ScriptedConversation;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// ---- The Bode view's mapping ------------------------------------------------------------------
+
+BodeScale Scale() {
+    BodeScale s;
+    s.lgLo = -1;  // 0.1 rad/s
+    s.lgHi = 3;   // 1000 rad/s
+    s.dbLo = -60;
+    s.dbHi = 40;
+    s.degLo = -270;
+    s.degHi = 0;
+    s.mag = {50, 10, 450, 210};
+    s.phase = {50, 250, 450, 400};
+    return s;
+}
+
+struct MapCase {
+    const char* where;
+    double w, db, deg;    // a value on each axis
+    double x, yMag, yPh;  // where it stands
+};
+
+TEST(BodeScale, MapsEachAxisEndsAndMiddle) {
+    const BodeScale s = Scale();
+    // The middle of a logarithmic axis is the geometric mean of its ends: 10 rad/s here.
+    const MapCase cases[] = {
+        {"min", 0.1, -60, -270, 50, 210, 400},
+        {"middle", 10, -10, -135, 250, 110, 325},
+        {"max", 1000, 40, 0, 450, 10, 250},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_NEAR(s.x(c.w), c.x, 1e-9);
+        EXPECT_NEAR(s.yMag(c.db), c.yMag, 1e-9);
+        EXPECT_NEAR(s.yPhase(c.deg), c.yPh, 1e-9);
+    }
+    // A decade is the same width wherever it stands.
+    EXPECT_NEAR(s.x(2) - s.x(0.2), s.x(200) - s.x(20), 1e-9);
+    EXPECT_TRUE(std::isnan(s.x(0)));
+    EXPECT_TRUE(std::isnan(s.x(-1)));
+}
+
+TEST(BodeScale, GridHoldsEveryDecadeAndStepWithinTheAxes) {
+    BodeScale s = Scale();
+    s.lgLo = -0.5;  // 0.316 .. 1000: the first decade line is at 1
+    EXPECT_EQ(s.decades(), (std::vector<double>{1, 10, 100, 1000}));
+    EXPECT_EQ(s.dbTicks(), (std::vector<double>{-60, -40, -20, 0, 20, 40}));
+    s.degStep = 90;
+    EXPECT_EQ(s.degTicks(), (std::vector<double>{-270, -180, -90, 0}));
+}
+
+std::vector<FrequencyPoint> Curve(std::initializer_list<FrequencyPoint> pts) {
+    return pts;
+}
+
+struct RangeCase {
+    const char* name;
+    std::vector<FrequencyPoint> curve;
+    bool open;
+    double dbLo, dbHi, degLo, degHi;
+};
+
+TEST(BodeScale, RangesRoundOutAndHoldWhereTheFiguresAreRead) {
+    const BodeRect mag{0, 0, 100, 100}, phase{0, 120, 100, 220};
+    const RangeCase cases[] = {
+        // An open loop always shows 0 dB and -180 degrees, where its margins are.
+        {"OpenLoopFallingFromAbove", Curve({{1, 35, -95}, {100, -12, -150}}), true, -20, 40, -180,
+         -90},
+        // A closed loop shows its static gain and the -3 dB level below it.
+        {"ClosedLoopFlatThenFalling", Curve({{1, 0, -1}, {1e4, -47, -170}}), false, -60, 0, -180,
+         0},
+        // A curve far beyond is cut at the floor and the ceiling; the rest is clipped.
+        {"OpenLoopFallingVeryFar", Curve({{1, 60, -90}, {1e6, -230, -260}}), true, kDbFloor, 60,
+         -270, -90},
+        {"OpenLoopClimbingVeryHigh", Curve({{1e-2, 190, -180}, {1e3, -30, -200}}), true, -40,
+         kDbCeiling, -270, -180},
+        // A flat curve still gets a 20 dB and a 90 degree span.
+        {"FlatClosedLoop", Curve({{1, 0, 0}, {10, 0, 0}}), false, -20, 0, -90, 0},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodeScale s = BodeScaleFor(c.curve, c.open, mag, phase);
+        EXPECT_DOUBLE_EQ(s.lgLo, std::log10(c.curve.front().w));
+        EXPECT_DOUBLE_EQ(s.lgHi, std::log10(c.curve.back().w));
+        EXPECT_EQ(s.dbLo, c.dbLo);
+        EXPECT_EQ(s.dbHi, c.dbHi);
+        EXPECT_EQ(s.degLo, c.degLo);
+        EXPECT_EQ(s.degHi, c.degHi);
+        EXPECT_NEAR(s.x(c.curve.back().w), mag.right, 1e-9);
+    }
+}
+
+// ---- The tables' contents ---------------------------------------------------------------------
+
+const AnalysisRow* Row(const AnalysisTable& t, const std::string& start) {
+    for (const AnalysisRow& r : t.rows)
+        if (r.name.rfind(start, 0) == 0) return &r;
+    return nullptr;
+}
+
+struct PromiseCase {
+    const char* criterion;
+    const char* overshoot;  // in the table's "По критерию" column
+    const char* phaseMargin;
+};
+
+TEST(AnalysisTables, TheCriterionsTextbookFiguresStandBesideTheComputedOnes) {
+    const PromiseCase cases[] = {
+        {"модульный оптимум", "4.3", "65.53"},
+        {"симметричный оптимум", "43.4", "36.87"},
+        {"показатель колебательности", "—", "—"},
+        {"добротность", "—", "—"},
+    };
+    for (const PromiseCase& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        RunAnalysis run;
+        run.design.criterion = c.criterion;
+        run.figures.reference.overshootPct = 12.5;
+        const AnalysisTable t = TransientFiguresTable(run);
+        const AnalysisRow* overshoot = Row(t, "Перерегулирование");
+        ASSERT_NE(overshoot, nullptr);
+        EXPECT_EQ(overshoot->value, "12.5");
+        EXPECT_EQ(overshoot->promised, c.overshoot);
+        EXPECT_NE(t.notes.back().find(c.criterion), std::string::npos);
+
+        LoopResponse r;
+        r.design.criterion = c.criterion;
+        r.design.crossover = r.design.M = r.design.Dobr = kNaN;
+        r.margins.phaseMarginDeg = 50;
+        const AnalysisTable loop = LoopFiguresTable(r);
+        const AnalysisRow* pm = Row(loop, "Запас по фазе");
+        ASSERT_NE(pm, nullptr);
+        EXPECT_EQ(pm->promised, c.phaseMargin);
+    }
+}
+
+TEST(AnalysisTables, AFigureThatDoesNotExistIsNamedSoAndNotGivenANumber) {
+    RunAnalysis run;
+    run.design.criterion = "модульный оптимум";
+    StepFigures& r = run.figures.reference;
+    r.settling5 = 0.25;
+    r.settling2 = kNaN;
+    r.riseTime = kNaN;
+    run.figures.disturbance.present = true;
+    run.figures.disturbance.recoveryTime = kNaN;
+    const AnalysisTable t = TransientFiguresTable(run);
+    EXPECT_EQ(Row(t, "Время установления ±5")->value, "0.25");
+    EXPECT_EQ(Row(t, "Время установления ±2")->value, "не установился");
+    EXPECT_EQ(Row(t, "Время нарастания")->value, "нет");
+    EXPECT_EQ(Row(t, "Время восстановления")->value, "не вернулась");
+
+    // Without a torque step there is no load part to show.
+    run.figures.disturbance.present = false;
+    EXPECT_EQ(Row(TransientFiguresTable(run), "Время восстановления"), nullptr);
+}
+
+TEST(AnalysisTables, ARelayLoopGetsItsNoteAndNoFigures) {
+    LoopResponse r;
+    r.loop = Loop::Current;
+    r.linear = false;
+    r.design.criterion = "модульный оптимум";
+    const AnalysisTable t = LoopFiguresTable(r);
+    EXPECT_TRUE(t.rows.empty());
+    ASSERT_EQ(t.notes.size(), 2u);
+    EXPECT_EQ(t.notes[1], NoLinearModelNote());
+}
+
+TEST(AnalysisTables, MarginsAndDesignOfALoopAsComputed) {
+    LoopResponse r;
+    r.loop = Loop::Position;
+    r.design.criterion = "частота среза и показатель колебательности";
+    r.design.crossover = 50;
+    r.design.M = 1.3;
+    r.design.Dobr = kNaN;
+    r.margins = {48.2, 41.5, 210, std::numeric_limits<double>::infinity(), 80.3, 1.27, 44};
+    const AnalysisTable t = LoopFiguresTable(r);
+    EXPECT_EQ(Row(t, "Частота среза")->value, "48.2");
+    EXPECT_EQ(Row(t, "Частота среза")->promised, "Wcp = 50");
+    EXPECT_EQ(Row(t, "Запас по амплитуде")->value, "∞");
+    EXPECT_EQ(Row(t, "Полоса пропускания")->value, "80.3");
+    EXPECT_EQ(Row(t, "Резонансный пик")->value, "1.27 при ω = 44");
+    EXPECT_EQ(Row(t, "Резонансный пик")->promised, "не больше M = 1.3");
+    EXPECT_EQ(Row(t, "Добротность"), nullptr);
+}
+
+// ---- The analysis commands in the shell -------------------------------------------------------
+
+class AnalysisView : public ShellView {
+  public:
+    void repaintGraph() override {}
+    void openResultsTable(int) override {}
+    void showAbout() override {}
+    void showHelpIndex() override {}
+    void showHelpOnHelp() override {}
+    void showHelpTopic(int) override {}
+    void closeWindow() override {}
+    void showTransientFigures(const RunAnalysis& run) override { figures.push_back(run); }
+    void showFrequencyResponse() override { ++responses; }
+
+    std::vector<RunAnalysis> figures;
+    int responses = 0;
+};
+
+class AnalysisSession : public ::testing::Test {
+  protected:
+    AnalysisSession() : shell(state, talk, view) {}
+    bool setup(bool posLoop) {
+        talk.setupWith([posLoop](SetupDialog& d) {
+            d.check(SetupPair::PosLoop, posLoop);
+            d.tick();
+            return true;
+        });
+        return shell.run(cmd::Setup);
+    }
+    bool tune() {
+        talk.yes();
+        if (state.config.PosLoopOn) talk.okChoice(0).ok();
+        return shell.run(cmd::Tuning);
+    }
+    bool enabled(int id) const { return shell.availability().isEnabled(id); }
+
+    DriveState state = MakeStartupState();
+    ScriptedConversation talk;
+    AnalysisView view;
+    Shell shell;
+};
+
+TEST_F(AnalysisSession, EachItemOpensOnlyOnceThereIsSomethingToShow) {
+    for (int id : {cmd::TransientFigures, cmd::FrequencyResponse}) {
+        EXPECT_FALSE(enabled(id));
+        EXPECT_FALSE(shell.run(id));
+    }
+    ASSERT_TRUE(setup(false));
+    talk.ok();
+    ASSERT_TRUE(shell.run(cmd::Params));
+    EXPECT_FALSE(enabled(cmd::FrequencyResponse));
+    ASSERT_TRUE(tune());
+    EXPECT_TRUE(enabled(cmd::FrequencyResponse));
+    EXPECT_FALSE(enabled(cmd::TransientFigures));
+    EXPECT_TRUE(shell.run(cmd::FrequencyResponse));
+    EXPECT_EQ(view.responses, 1);
+    EXPECT_TRUE(view.figures.empty());
+
+    talk.okChoice(0);
+    ASSERT_TRUE(shell.run(cmd::Integration));
+    EXPECT_TRUE(enabled(cmd::TransientFigures));
+    EXPECT_TRUE(shell.run(cmd::TransientFigures));
+    ASSERT_EQ(view.figures.size(), 1u);
+
+    // A new description greys both: what they showed belongs to the old drive.
+    ASSERT_TRUE(setup(true));
+    for (int id : {cmd::TransientFigures, cmd::FrequencyResponse}) EXPECT_FALSE(enabled(id));
+    EXPECT_FALSE(shell.lastRun());
+    EXPECT_EQ(talk.unscripted, 0);
+}
+
+TEST_F(AnalysisSession, TheFiguresAreThoseOfTheLastCompletedRunWithItsCriterion) {
+    ASSERT_TRUE(setup(false));
+    talk.ok();
+    ASSERT_TRUE(shell.run(cmd::Params));
+    ASSERT_TRUE(tune());
+    talk.okChoice(0);
+    ASSERT_TRUE(shell.run(cmd::Integration));
+    ASSERT_TRUE(shell.lastRun());
+    const RunAnalysis first = *shell.lastRun();
+    // The start-up study's speed rises to about 15.4 from a reference of 10.
+    EXPECT_EQ(first.figures.variable, GovernedVariable::MotorSpeed);
+    EXPECT_NEAR(first.figures.reference.peakValue, 15.4, 0.1);
+    EXPECT_NEAR(first.figures.reference.overshootPct, 54, 1.5);
+    EXPECT_STREQ(first.design.criterion, "симметричный оптимум");
+    EXPECT_GT(first.figures.steps, 100);  // every step, not the 100 rows
+
+    // A cancelled run leaves the figures of the one before.
+    talk.cancel();
+    ASSERT_TRUE(shell.run(cmd::Integration));
+    ASSERT_TRUE(shell.run(cmd::TransientFigures));
+    ASSERT_EQ(view.figures.size(), 1u);
+    EXPECT_EQ(view.figures[0].figures.reference.peakValue, first.figures.reference.peakValue);
+    EXPECT_EQ(view.figures[0].figures.steps, first.figures.steps);
+
+    // A second run on the same data gives the same figures from the kept recorder.
+    talk.okChoice(0);
+    ASSERT_TRUE(shell.run(cmd::Integration));
+    EXPECT_EQ(shell.lastRun()->figures.reference.peakValue, first.figures.reference.peakValue);
+    EXPECT_EQ(shell.lastRun()->figures.maxCurrent, first.figures.maxCurrent);
+    EXPECT_EQ(talk.unscripted, 0);
+}
+
+}  // namespace
+}  // namespace keldan

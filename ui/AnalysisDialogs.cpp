@@ -1,0 +1,191 @@
+#include "ui/AnalysisDialogs.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "commands/HelpTopics.h"
+#include "ui/BodeView.h"
+#include "ui/DialogButtons.h"
+#include "ui/DialogStyle.h"
+
+namespace keldan::ui {
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QTableWidget* MakeTable(QWidget* parent, const QString& valueHeading) {
+    auto* t = new QTableWidget(parent);
+    t->setObjectName("figures");
+    t->setColumnCount(3);
+    t->setHorizontalHeaderLabels(
+        {QStringLiteral("Показатель"), valueHeading, QStringLiteral("По критерию")});
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setWordWrap(false);
+    t->horizontalHeader()->setHighlightSections(false);
+    return t;
+}
+
+// Fills the table and fits it to its contents, so that nothing is clipped and no scroll bar
+// shows; `minRows` keeps a table that changes its rows from jumping in size.
+void Fill(QTableWidget* t, const AnalysisTable& content, int minRows = 0) {
+    t->clearContents();
+    t->setRowCount(int(content.rows.size()));
+    for (int r = 0; r < int(content.rows.size()); ++r) {
+        const AnalysisRow& row = content.rows[r];
+        int c = 0;
+        for (const std::string* text : {&row.name, &row.value, &row.promised}) {
+            auto* item = new QTableWidgetItem(Q(*text));
+            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+            t->setItem(r, c++, item);
+        }
+    }
+    t->resizeColumnsToContents();
+    for (int c = 0; c < 3; ++c) t->setColumnWidth(c, t->columnWidth(c) + 12);
+    t->resizeRowsToContents();
+    const int rowHeight = t->rowCount() > 0 ? t->rowHeight(0) : t->fontMetrics().height() + 6;
+    const int rows = std::max(minRows, t->rowCount());
+    t->setFixedSize(
+        2 * t->frameWidth() + t->horizontalHeader()->length(),
+        2 * t->frameWidth() + t->horizontalHeader()->sizeHint().height() + rows * rowHeight);
+}
+
+QLabel* NotesLabel(QWidget* parent, const AnalysisTable& content) {
+    QStringList lines;
+    for (const std::string& n : content.notes) lines << Q(n);
+    auto* l = new QLabel(lines.join('\n'), parent);
+    l->setObjectName("notes");
+    l->setWordWrap(true);
+    return l;
+}
+
+QBoxLayout* WithButtons(QDialog* dialog, int id, QLayout* content) {
+    auto* outer = new QHBoxLayout(dialog);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addLayout(content);
+    outer->addWidget(MakeVerticalRule(dialog));
+    outer->addLayout(MakeDialogButtons(dialog, id, Qt::Vertical));
+    dialog->findChild<QPushButton*>("ok")->setFocus();
+    return outer;
+}
+
+}  // namespace
+
+TransientFiguresDialog::TransientFiguresDialog(QWidget* owner, const RunAnalysis& run)
+    : QDialog(owner) {
+    const AnalysisTable content = TransientFiguresTable(run);
+    setObjectName(QStringLiteral("dialog%1").arg(kHelpTopicTransientFigures));
+    SetControlId(this, kHelpTopicTransientFigures);
+    setWindowTitle(Q(content.caption));
+    ApplyDialogFace(this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(NotesLabel(this, content));
+    QFrame* frame = MakeGroupFrame(this);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(6, 6, 6, 6);
+    table_ = MakeTable(frame, QStringLiteral("Процесс"));
+    Fill(table_, content);
+    inFrame->addWidget(table_);
+    left->addWidget(frame);
+    // The notes wrap within the table's width instead of widening the dialog.
+    findChild<QLabel*>("notes")->setFixedWidth(table_->width() + 12);
+    WithButtons(this, kHelpTopicTransientFigures, left);
+}
+
+FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveState& state)
+    : QDialog(owner), responses_(AnalyseLoops(state, FrequencyGrid(state, kBodeGridPoints))) {
+    setObjectName(QStringLiteral("dialog%1").arg(kHelpTopicFrequencyResponse));
+    SetControlId(this, kHelpTopicFrequencyResponse);
+    setWindowTitle(QStringLiteral("Частотные характеристики"));
+    ApplyDialogFace(this);
+
+    auto* chooser = new QHBoxLayout;
+    auto* loopLabel = new QLabel(QStringLiteral("&Контур:"), this);
+    loops_ = new QComboBox(this);
+    loops_->setObjectName("loop");
+    loopLabel->setBuddy(loops_);
+    int start = 0;
+    for (int i = 0; i < int(responses_.size()); ++i) {
+        loops_->addItem(QString::fromUtf8(LoopName(responses_[i].loop)));
+        if (responses_[i].loop == Loop::Speed) start = i;
+    }
+    open_ = new QRadioButton(QStringLiteral("&разомкнутый"), this);
+    open_->setObjectName("open");
+    closed_ = new QRadioButton(QStringLiteral("&замкнутый"), this);
+    closed_->setObjectName("closed");
+    auto* group = new QButtonGroup(this);
+    group->addButton(open_);
+    group->addButton(closed_);
+    open_->setChecked(true);
+    chooser->addWidget(loopLabel);
+    chooser->addWidget(loops_);
+    chooser->addSpacing(16);
+    chooser->addWidget(open_);
+    chooser->addWidget(closed_);
+    chooser->addStretch(1);
+
+    bode_ = new BodeView(this);
+    bode_->setFixedSize(bode_->sizeHint());
+    bode_->setFont(font());
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(chooser);
+    QFrame* frame = MakeGroupFrame(this);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(2, 2, 2, 2);
+    inFrame->addWidget(bode_);
+    left->addWidget(frame);
+    notes_ = new QLabel(this);
+    notes_->setObjectName("notes");
+    notes_->setWordWrap(true);
+    notes_->setFixedWidth(bode_->width());
+    left->addWidget(notes_);
+    table_ = MakeTable(this, QStringLiteral("Расчет"));
+    left->addWidget(table_, 0, Qt::AlignLeft);
+    WithButtons(this, kHelpTopicFrequencyResponse, left);
+
+    loops_->setCurrentIndex(start);
+    connect(loops_, &QComboBox::currentIndexChanged, this, [this] { showChosen(); });
+    connect(open_, &QRadioButton::toggled, this, [this] { showChosen(); });
+    showChosen();
+}
+
+void FrequencyResponseDialog::showChosen() {
+    const int i = loops_->currentIndex();
+    if (i < 0 || i >= int(responses_.size())) return;
+    const LoopResponse& r = responses_[i];
+    open_->setEnabled(r.linear);
+    closed_->setEnabled(r.linear);
+    bode_->show(&r, open_->isChecked());
+    const AnalysisTable content = LoopFiguresTable(r);
+    QStringList lines;
+    for (const std::string& n : content.notes) lines << Q(n);
+    notes_->setText(lines.join('\n'));
+    Fill(table_, content);
+    table_->setVisible(r.linear);
+}
+
+void ShowTransientFigures(QWidget* owner, const RunAnalysis& run) {
+    TransientFiguresDialog dialog(owner, run);
+    dialog.exec();
+}
+
+void ShowFrequencyResponse(QWidget* owner, const DriveState& state) {
+    FrequencyResponseDialog dialog(owner, state);
+    dialog.exec();
+}
+
+}  // namespace keldan::ui
