@@ -8,9 +8,10 @@
 //
 // What is measured is the memory the process holds: Qt's pixmap cache, which fills to its fixed
 // limit (10 MB) over the first couple of hundred studies, is emptied and the freed heap handed
-// back before each reading. The window is drawn in the "Windows" style here: Qt 6.4's Fusion
-// style keeps a key in that cache for every palette it has drawn a button with, some 0.3 KB for
-// each dialog opened, which emptying the cache does not return; that growth is the library's.
+// back before each reading. The window is drawn in the "Windows" style here: under Qt 6.4's
+// Fusion style every dialog painted leaves some 0.3 KB behind that emptying the cache does not
+// return (names of its button pictures, made of the palette's cache key, which is new for every
+// dialog's palette); that growth is the library's and would pass for ours.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
