@@ -53,8 +53,8 @@ inline std::string SectionFault(std::string_view bytes, int number, int tables) 
                   "\r\n\r\n\r\n\r\n\r\n%31cBap\xA8"
                   "a\xAD\xE2 %3d\r\n\r\n\r\n",
                   ' ', number);
-    if (bytes.substr(0, std::strlen(heading)) != heading) return "no heading numbered " +
-                                                                  std::to_string(number);
+    if (bytes.substr(0, std::strlen(heading)) != heading)
+        return "no heading numbered " + std::to_string(number);
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))
@@ -77,8 +77,8 @@ inline std::string SectionFault(std::string_view bytes, int number, int tables) 
         const std::string_view line = bytes.substr(at + 2, 12);
         if (line.size() < 9 || line.substr(3, 6) != "  t = ") continue;
         const int n = std::atoi(std::string(line.substr(0, 3)).c_str());
-        if (n != expected) return "row " + std::to_string(n) + " where " +
-                                  std::to_string(expected) + " was due";
+        if (n != expected)
+            return "row " + std::to_string(n) + " where " + std::to_string(expected) + " was due";
         expected = expected == kResultRows ? 1 : expected + 1;
         ++rows;
     }
