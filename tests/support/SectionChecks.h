@@ -42,6 +42,17 @@ inline std::string NonFiniteField(const DriveState& s) {
     return {};
 }
 
+// Empty when every column of the row is finite; else which one is not.
+inline std::string NonFiniteRow(const ResultRow& row) {
+    std::string which;
+    EachFloat(row, "column", [&](float v, const char* group, size_t i) {
+        if (std::isfinite(v)) return true;
+        which = std::string(group) + " " + std::to_string(i) + " = " + std::to_string(v);
+        return false;
+    });
+    return which;
+}
+
 // Empty when `bytes` is one well-formed section of the results file numbered `number` with
 // `tables` tables of 100 numbered rows: the heading, CR LF line ends only, the bytes of our
 // CP866 texts only (ASCII, Cyrillic letters), no "nan" or "inf" anywhere. Else the first fault.
