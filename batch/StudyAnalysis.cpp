@@ -122,7 +122,10 @@ void AppendLoopCells(std::string& out, const LoopResponse* r) {
                             r->design.crossover,
                             r->design.M,
                             r->design.Dobr};
-    for (int i = 0; i < kLoopCells; ++i) out += ',' + CsvNumber(cells[i], i == 3);
+    for (int i = 0; i < kLoopCells; ++i) {
+        out += ',';
+        out += CsvNumber(cells[i], i == 3);
+    }
 }
 
 constexpr const char* kTransientColumns[] = {"finalValue",
@@ -209,7 +212,10 @@ std::string AnalysisCsvCells(const VariantAnalysis& a) {
     const RegulatorSettings& r = a.regs;
     std::string out;
     const float settings[] = {r.Kpt, r.Tt, r.Kpc, r.Tc, r.Kpp, r.Tp, a.design.Wcs, a.design.Wn};
-    for (float v : settings) out += (out.empty() ? "" : ",") + CsvNumber(v);
+    for (float v : settings) {
+        if (!out.empty()) out += ',';
+        out += CsvNumber(v);
+    }
     const TransientFigures& f = a.transient;
     const StepFigures& s = f.reference;
     const DisturbanceFigures& d = f.disturbance;
@@ -229,7 +235,10 @@ std::string AnalysisCsvCells(const VariantAnalysis& a) {
                                 f.maxVoltage,
                                 f.currentLimitTime,
                                 f.speedLimitTime};
-    for (double v : transient) out += ',' + CsvNumber(v);
+    for (double v : transient) {
+        out += ',';
+        out += CsvNumber(v);
+    }
     for (Loop loop : kLoops) AppendLoopCells(out, Find(a.loops, loop));
     return out;
 }

@@ -66,7 +66,7 @@ inline State FromVector(const StateVector& v) {
 template <bool Position, bool Elastic, bool CurLimit, bool SpeedLimit>
 struct Drive {
     // The rates at x, with the limiters pinning x.
-    static State rates(const Constants& c, float Mapp, State& x) {
+    KELDAN_INLINE_STEP static State rates(const Constants& c, float Mapp, State& x) {
         State r;
         const float Mload = Elastic ? StoreFloat(double(c.Cn) * (double(x.phi) - x.phin) +
                                                  double(c.Xn) * (double(x.w) - x.wn))
@@ -121,7 +121,7 @@ struct Drive {
 
     // op(member) for every integrated component.
     template <class Op>
-    static void each(Op op) {
+    KELDAN_INLINE_STEP static void each(Op op) {
         op(&State::w), op(&State::Ia), op(&State::Ua), op(&State::UrtU), op(&State::Urt),
             op(&State::Uy);
         if constexpr (Position || Elastic) op(&State::UrsU), op(&State::Urs), op(&State::phi);
@@ -155,24 +155,24 @@ struct Drive {
                 State k1, k2, k3;
                 State r = rates(c, Mapp, x);
                 y = x;
-                each([&](float State::*v) {
+                each([&](float State::*v) KELDAN_INLINE_STEP {
                     k1.*v = StoreFloat(double(r.*v) * h);
                     x.*v = StoreFloat(double(y.*v) + double(k1.*v) * 0.5);
                 });
                 t = t + plan.halfStep;
                 r = rates(c, Mapp, x);
-                each([&](float State::*v) {
+                each([&](float State::*v) KELDAN_INLINE_STEP {
                     k2.*v = StoreFloat(double(r.*v) * h);
                     x.*v = StoreFloat(double(y.*v) + double(k2.*v) * 0.5);
                 });
                 r = rates(c, Mapp, x);
-                each([&](float State::*v) {
+                each([&](float State::*v) KELDAN_INLINE_STEP {
                     k3.*v = StoreFloat(double(r.*v) * h);
                     x.*v = StoreFloat(double(y.*v) + double(k3.*v));
                 });
                 t = t + plan.halfStep;
                 r = rates(c, Mapp, x);
-                each([&](float State::*v) {
+                each([&](float State::*v) KELDAN_INLINE_STEP {
                     const float k4 = StoreFloat(double(r.*v) * h);
                     x.*v = StoreFloat(double(y.*v) + ((double(k2.*v) + k3.*v) * 2 + k1.*v + k4) *
                                                          kRungeKuttaWeight);
@@ -193,9 +193,10 @@ struct Drive {
             do {
                 const State f = rates(c, Mapp, x);
                 y = x;
-                each([&](float State::*v) { x.*v = StoreFloat(double(y.*v) + h * f.*v); });
+                each([&](float State::*v)
+                         KELDAN_INLINE_STEP { x.*v = StoreFloat(double(y.*v) + h * f.*v); });
                 const State r = rates(c, Mapp, x);
-                each([&](float State::*v) {
+                each([&](float State::*v) KELDAN_INLINE_STEP {
                     x.*v = StoreFloat(double(y.*v) + (double(f.*v) + r.*v) * 0.5 * h);
                 });
                 t = t + plan.h;

@@ -139,6 +139,7 @@ void TransientRecorder::prepare(const DriveState& state, IntegrationMethod metho
                                                             : sv::phi;
     watchLimits_ = currentLimit_ || speedLimit_;
     maxCurrentAbs_ = maxVoltageAbs_ = 0;
+    maxCurrent_ = maxCurrentTime_ = maxVoltage_ = maxVoltageTime_ = 0;
     row_ = 0;
     NextRowTime_ = 0;
     steps_ = 0;
@@ -148,18 +149,6 @@ void TransientRecorder::prepare(const DriveState& state, IntegrationMethod metho
     lastReentry_ = 0;
     loadStarted_ = false;
     yfinal_ = band_ = maxDeviationAbs_ = 0;
-}
-
-void TransientRecorder::noteCurrent(float t, float Ia) {
-    maxCurrentAbs_ = std::fabs(Ia);
-    load_.maxCurrent = Ia;
-    load_.maxCurrentTime = t;
-}
-
-void TransientRecorder::noteVoltage(float t, float Ua) {
-    maxVoltageAbs_ = std::fabs(Ua);
-    load_.maxVoltage = Ua;
-    load_.maxVoltageTime = t;
 }
 
 void TransientRecorder::noteLimits(const StateVector& base) {
@@ -193,6 +182,10 @@ void TransientRecorder::noteReentry(float t, float y) {
 TransientFigures TransientRecorder::figures() const {
     TransientFigures f = load_;
     f.steps = steps_;
+    f.maxCurrent = maxCurrent_;
+    f.maxCurrentTime = maxCurrentTime_;
+    f.maxVoltage = maxVoltage_;
+    f.maxVoltageTime = maxVoltageTime_;
     if (count_ >= 2) f.reference = StepResponseFigures(t_.get(), y_.get(), count_, ideal_);
     DisturbanceFigures& d = f.disturbance;
     if (d.present) {

@@ -80,12 +80,14 @@ struct TransientFigures {
 class TransientRecorder {
   public:
     void prepare(const DriveState& state, IntegrationMethod method, const StepPlan& plan);
-    // One step's base state at its start time t; inline, since the run calls it every step.
-    void sample(float t, const StateVector& base, float /*Mapp*/) {
-        ++steps_;
-        const float Ia = base[sv::Ia], Ua = base[sv::Ua];
-        if (std::fabs(Ia) > maxCurrentAbs_) noteCurrent(t, Ia);
-        if (std::fabs(Ua) > maxVoltageAbs_) noteVoltage(t, Ua);
+    // One step: its base state at its start time t and the state it ends in, at t + h. Inline,
+    // since the run calls it every step. The largest current and voltage are read from the end
+    // states (the next steps' bases: the limiters pin neither Ia nor Ua), which the step has
+    // just written and costs less to read than the base copied at its start; the first base,
+    // the initial state, is read once.
+    void sample(float t, const StateVector& base, const StateVector& end, float /*Mapp*/) {
+        if (steps_++ == 0) noteExtremes(t, base);
+        noteExtremes(t + h_, end);
         if (watchLimits_) noteLimits(base);
         const float y = base[component_];
         if (row_ <= kLastReferenceRow) {
@@ -113,7 +115,7 @@ class TransientRecorder {
     // The run loop's observer call.
     template <class View>
     void operator()(const View& view) {
-        sample(view.t, view.base, view.Mapp);
+        sample(view.t, view.base, view.state, view.Mapp);
     }
     TransientFigures figures() const;
 
@@ -124,14 +126,28 @@ class TransientRecorder {
     void startLoad(float t);
     void noteDeviation(float t, double deviation);
     void noteReentry(float t, float y);
-    void noteCurrent(float t, float Ia);
-    void noteVoltage(float t, float Ua);
+    // Kept in floats and without a call: the run's every step passes here.
+    void noteExtremes(float t, const StateVector& x) {
+        const float Ia = x[sv::Ia], Ua = x[sv::Ua];
+        const float absIa = std::fabs(Ia), absUa = std::fabs(Ua);
+        if (absIa > maxCurrentAbs_) {
+            maxCurrentAbs_ = absIa;
+            maxCurrent_ = Ia;
+            maxCurrentTime_ = t;
+        }
+        if (absUa > maxVoltageAbs_) {
+            maxVoltageAbs_ = absUa;
+            maxVoltage_ = Ua;
+            maxVoltageTime_ = t;
+        }
+    }
     void noteLimits(const StateVector& base);
 
     GovernedVariable variable_ = GovernedVariable::MotorSpeed;
     int component_ = sv::w;
     double ideal_ = 0;
     float maxCurrentAbs_ = 0, maxVoltageAbs_ = 0;
+    float maxCurrent_ = 0, maxCurrentTime_ = 0, maxVoltage_ = 0, maxVoltageTime_ = 0;
     bool watchLimits_ = false;
     float h_ = 0, RowStep_ = 0;
     float UptKt_ = 0, UpcKc_ = 0;

@@ -171,8 +171,10 @@ void FrequencyResponseDialog::showChosen() {
     closed_->setEnabled(r.linear);
     bode_->show(&r, open_->isChecked());
     const AnalysisTable content = LoopFiguresTable(r);
+    // The view itself says why a loop has no response; below it stands only the criterion.
     QStringList lines;
-    for (const std::string& n : content.notes) lines << Q(n);
+    for (const std::string& n : content.notes)
+        if (r.linear || n != NoLinearModelNote()) lines << Q(n);
     notes_->setText(lines.join('\n'));
     Fill(table_, content);
     table_->setVisible(r.linear);

@@ -43,6 +43,15 @@ QIcon drawnIcon(Draw draw) {
     return icon;
 }
 
+// Drawn once and shared by every dialog: each new icon leaves pixmaps of its own in the pixmap
+// cache, so drawing them afresh for each dialog filled that cache with copies of three pictures.
+// Never destroyed: a pixmap must not outlive the application object.
+template <class Draw>
+QIcon drawnOnce(Draw draw) {
+    static const QIcon* icon = new QIcon(drawnIcon(draw));
+    return *icon;
+}
+
 QPen strokePen(const QColor& color, double width) {
     QPen pen(color, width);
     pen.setCapStyle(Qt::RoundCap);
@@ -83,7 +92,7 @@ void ApplyDialogFace(QWidget* dialog) {
 }
 
 QIcon OkPicture() {
-    return drawnIcon([](QPainter& p) {
+    return drawnOnce([](QPainter& p) {
         p.setPen(strokePen(QColor(0x00, 0x80, 0x00), 4.5));
         QPainterPath check;
         check.moveTo(6, 17);
@@ -94,7 +103,7 @@ QIcon OkPicture() {
 }
 
 QIcon CancelPicture() {
-    return drawnIcon([](QPainter& p) {
+    return drawnOnce([](QPainter& p) {
         p.setPen(strokePen(QColor(0xC0, 0x00, 0x00), 4.5));
         p.drawLine(QPointF(8, 8), QPointF(24, 24));
         p.drawLine(QPointF(24, 8), QPointF(8, 24));
@@ -102,7 +111,7 @@ QIcon CancelPicture() {
 }
 
 QIcon HelpPicture() {
-    return drawnIcon([](QPainter& p) {
+    return drawnOnce([](QPainter& p) {
         p.setPen(strokePen(QColor(0x00, 0x00, 0xA0), 4.0));
         QPainterPath hook;
         hook.moveTo(10, 11);

@@ -11,7 +11,9 @@
 #include "commands/CommandAvailability.h"
 #include "commands/SetupDialog.h"
 #include "commands/Shell.h"
+#include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
+#include "support/TuningFixtures.h"
 
 namespace keldan {
 namespace {
@@ -201,6 +203,24 @@ TEST(AnalysisTables, MarginsAndDesignOfALoopAsComputed) {
     EXPECT_EQ(Row(t, "Резонансный пик")->value, "1.27 при ω = 44");
     EXPECT_EQ(Row(t, "Резонансный пик")->promised, "не больше M = 1.3");
     EXPECT_EQ(Row(t, "Добротность"), nullptr);
+}
+
+TEST(AnalysisTables, APositionLoopTunedForAQualityFactorHasIt) {
+    // The position design opens on the quality factor; OK takes the 31.4 1/s it offers.
+    DriveState s = testing::WithPositionLoop(testing::kC2);
+    ScriptedConversation talk;
+    testing::AnswerCurrentSpeedTuning(talk, testing::kC2).okChoice(0).ok();
+    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(s.config.PosRegKind, kP);
+    const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, 400));
+    ASSERT_EQ(loops.back().loop, Loop::Position);
+    const AnalysisTable t = LoopFiguresTable(loops.back());
+    const AnalysisRow* dobr = Row(t, "Добротность");
+    ASSERT_NE(dobr, nullptr);
+    EXPECT_EQ(dobr->promised, FormatC("%.4g", double(s.design.Dobr)));
+    // The open loop's velocity gain, read where its integrator alone speaks, is the designed one:
+    // the loops inside pass the grid's low end with their static gain.
+    EXPECT_NEAR(std::strtod(dobr->value.c_str(), nullptr), s.design.Dobr, 0.01 * s.design.Dobr);
 }
 
 // ---- The analysis commands in the shell -------------------------------------------------------

@@ -179,15 +179,25 @@ struct HandRun {
         plan.steps = 199;
         recorder.prepare(state, IntegrationMethod::Trapezoid, plan);
     }
+    // The drive is in state x at time t: the step that started at the previous time ends here.
     void step(float w, float Ia = 0, float Ua = 0, float UrtUnlim = 0) {
         StateVector x{};
         x[sv::w] = w;
         x[sv::Ia] = Ia;
         x[sv::Ua] = Ua;
         x[sv::UrtUnlim] = UrtUnlim;
-        recorder.sample(t, x, 0);
+        if (pending) recorder.sample(t - plan.h, base, x, 0);
+        base = x;
+        pending = true;
         t = t + plan.h;
     }
+    TransientFigures figures() {
+        if (pending) recorder.sample(t - plan.h, base, base, 0);
+        pending = false;
+        return recorder.figures();
+    }
+    StateVector base{};
+    bool pending = false;
 };
 
 TEST(TransientRecorder, SplitsTheRunAtRowFiftyAndFollowsTheTorquesPart) {
@@ -199,7 +209,7 @@ TEST(TransientRecorder, SplitsTheRunAtRowFiftyAndFollowsTheTorquesPart) {
     for (float w : dip) run.step(w);
     while (run.t < 0.199f) run.step(9.95f);
 
-    const TransientFigures f = run.recorder.figures();
+    const TransientFigures f = run.figures();
     EXPECT_EQ(f.variable, GovernedVariable::MotorSpeed);
     EXPECT_DOUBLE_EQ(f.reference.finalValue, 10.0);
     EXPECT_DOUBLE_EQ(f.reference.ideal, 10.0);
@@ -217,7 +227,7 @@ TEST(TransientRecorder, ALoadPartThatNeverComesBackIsNotRecovered) {
     HandRun run;
     for (int k = 0; k <= 100; ++k) run.step(k < 10 ? float(k) : 10.0f);
     while (run.t < 0.199f) run.step(9.5f);  // a P regulator's droop
-    const TransientFigures f = run.recorder.figures();
+    const TransientFigures f = run.figures();
     EXPECT_NEAR(f.disturbance.maxDeviationPct, -5.0, 1e-4);
     EXPECT_TRUE(std::isnan(f.disturbance.recoveryTime));
 }
@@ -230,7 +240,7 @@ TEST(TransientRecorder, LargestCurrentAndVoltageWithTheirSignsAndTheLimitersTime
     run.step(2, 30, -150, -UptKt);  // saturated
     run.step(3, 1, 100, UptKt * 0.99f);
     while (run.t < 0.199f) run.step(3);
-    const TransientFigures f = run.recorder.figures();
+    const TransientFigures f = run.figures();
     EXPECT_DOUBLE_EQ(f.maxCurrent, -40.0);
     EXPECT_FLOAT_EQ(float(f.maxCurrentTime), 0.001f);
     EXPECT_DOUBLE_EQ(f.maxVoltage, -150.0);
@@ -242,7 +252,7 @@ TEST(TransientRecorder, LargestCurrentAndVoltageWithTheirSignsAndTheLimitersTime
 TEST(TransientRecorder, AWithoutLimitingConfigurationCountsNoLimiterTime) {
     HandRun run(/*currentLimit=*/false);
     run.step(0, 0, 0, 100);
-    const TransientFigures f = run.recorder.figures();
+    const TransientFigures f = run.figures();
     EXPECT_DOUBLE_EQ(f.currentLimitTime, 0.0);
 }
 

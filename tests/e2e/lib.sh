@@ -68,10 +68,11 @@ e2e_type() {
 }
 
 # Confirms every message box and dialog with Enter until the main window is on top again, and
-# stays there: a command shows its messages one after the other.
+# stays there: a command shows its messages one after the other, and a slow build (the
+# sanitizers, a loaded machine) may take a while between them.
 e2e_settle() {
     local n=0 calm=0
-    while [ "$calm" -lt 2 ]; do
+    while [ "$calm" -lt "${E2E_CALM:-4}" ]; do
         e2e_focus_top
         if [ "$E2E_TOP" = "$E2E_MAIN" ]; then
             calm=$((calm + 1))

@@ -198,7 +198,8 @@ TEST(FrequencyResponseDialog, ARelayCurrentLoopSaysItHasNoLinearModel) {
     EXPECT_FALSE(d.bode()->response()->linear);
     EXPECT_FALSE(d.openButton()->isEnabled());
     EXPECT_FALSE(d.table()->isVisible());
-    EXPECT_NE(d.notes()->text().indexOf(QString::fromUtf8(NoLinearModelNote())), -1);
+    // The view says why; the line below names the criterion only, without saying it twice.
+    EXPECT_EQ(d.notes()->text(), "Критерий настройки (контур тока): модульный оптимум");
     d.loopChooser()->setCurrentIndex(1);
     EXPECT_TRUE(d.openButton()->isEnabled());
     EXPECT_TRUE(d.table()->isVisible());

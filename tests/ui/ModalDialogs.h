@@ -45,7 +45,27 @@ inline void PollForModal(std::shared_ptr<ModalWork> m) {
 // is the active modal widget, then hands it to `work`. If `work` leaves it open, it is closed,
 // so a broken test fails instead of hanging.
 inline void WhenModalOpens(std::function<void(QWidget*)> work) {
-    PollForModal(std::make_shared<ModalWork>(ModalWork{std::move(work)}));
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    // The poll holds itself only weakly: the pending timer's slot holds it strongly, so it is
+    // freed after its last try instead of keeping itself alive in a cycle.
+    *poll = [work, tries, weak = std::weak_ptr<std::function<void()>>(poll)] {
+        const auto self = weak.lock();
+        if (!self) return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr) {
+            if (++*tries < 500) QTimer::singleShot(10, [self] { (*self)(); });
+            return;
+        }
+        work(w);
+        QTimer::singleShot(0, [w = QPointer<QWidget>(w)] {
+            if (w && w->isVisible() && w == QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the dialog was left open";
+                w->close();
+            }
+        });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 template <class T = QWidget>
