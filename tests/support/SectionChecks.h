@@ -42,6 +42,17 @@ inline std::string NonFiniteField(const DriveState& s) {
     return {};
 }
 
+// Empty when every column of the row is finite; else which one is not.
+inline std::string NonFiniteRow(const ResultRow& row) {
+    std::string which;
+    EachFloat(row, "column", [&](float v, const char* group, size_t i) {
+        if (std::isfinite(v)) return true;
+        which = std::string(group) + " " + std::to_string(i) + " = " + std::to_string(v);
+        return false;
+    });
+    return which;
+}
+
 // Empty when `bytes` is one well-formed section of the results file numbered `number` with
 // `tables` tables of 100 numbered rows: the heading, CR LF line ends only, the bytes of our
 // CP866 texts only (ASCII, Cyrillic letters), no "nan" or "inf" anywhere. Else the first fault.
@@ -53,8 +64,8 @@ inline std::string SectionFault(std::string_view bytes, int number, int tables) 
                   "\r\n\r\n\r\n\r\n\r\n%31cBap\xA8"
                   "a\xAD\xE2 %3d\r\n\r\n\r\n",
                   ' ', number);
-    if (bytes.substr(0, std::strlen(heading)) != heading) return "no heading numbered " +
-                                                                  std::to_string(number);
+    if (bytes.substr(0, std::strlen(heading)) != heading)
+        return "no heading numbered " + std::to_string(number);
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))
@@ -77,8 +88,8 @@ inline std::string SectionFault(std::string_view bytes, int number, int tables) 
         const std::string_view line = bytes.substr(at + 2, 12);
         if (line.size() < 9 || line.substr(3, 6) != "  t = ") continue;
         const int n = std::atoi(std::string(line.substr(0, 3)).c_str());
-        if (n != expected) return "row " + std::to_string(n) + " where " +
-                                  std::to_string(expected) + " was due";
+        if (n != expected)
+            return "row " + std::to_string(n) + " where " + std::to_string(expected) + " was due";
         expected = expected == kResultRows ? 1 : expected + 1;
         ++rows;
     }
