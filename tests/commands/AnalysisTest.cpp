@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -220,7 +221,9 @@ TEST(AnalysisTables, APositionLoopTunedForAQualityFactorHasIt) {
     EXPECT_EQ(dobr->promised, FormatC("%.4g", double(s.design.Dobr)));
     // The open loop's velocity gain, read where its integrator alone speaks, is the designed one:
     // the loops inside pass the grid's low end with their static gain.
-    EXPECT_NEAR(std::strtod(dobr->value.c_str(), nullptr), s.design.Dobr, 0.01 * s.design.Dobr);
+    double shown = 0;  // the table's C form, read whatever the test's locale
+    std::from_chars(dobr->value.data(), dobr->value.data() + dobr->value.size(), shown);
+    EXPECT_NEAR(shown, s.design.Dobr, 0.01 * s.design.Dobr);
 }
 
 // ---- The analysis commands in the shell -------------------------------------------------------
