@@ -6,6 +6,7 @@
 
 #include "core/ParamLabels.h"
 #include "core/Rounding.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -20,6 +21,11 @@ constexpr std::string_view kMskMinusOne = "Mск - 1";
 constexpr std::string_view kTm = "Tm";
 constexpr std::string_view kTc = "Tс";
 constexpr std::string_view kBand = "полосы пропускания";
+constexpr std::string_view kCurLoopGain = "коэффициента усиления токового контура";
+constexpr std::string_view kCurLoopGainTm =
+    "коэффициента усиления токового контура, умноженного на Tm";
+constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
+constexpr std::string_view kSpeedCrossover = "частоты среза скоростного контура";
 
 // Tm = J*Ra/(Km*Kw) with J = Jd + Jn. The values the person typed are named before Tm itself,
 // which can still vanish or overflow when it is rounded to a float.
@@ -170,6 +176,26 @@ void tuneWithRelayCurrentRegulator(const DriveState& s, CurrentSpeedSettings& ou
     }
 }
 
+// Extreme but finite data can overflow a setting even where no divisor is zero: every value the
+// tuning stores must be finite, or it refuses the data. The settings the messages print come
+// first, each before what is computed from it, by the symbols the messages print them with.
+void requireFiniteSettings(const CurrentSpeedSettings& out, DivisorCheck& check) {
+    const RegulatorSettings& r = out.regs;
+    const TuningGains& g = out.gains;
+    const std::string tt = SymbolInText(str::CurRegPITt);
+    const std::string tc = SymbolInText(str::SpeedRegPITc);
+    check.requireFinite(r.Kpt, SymbolInText(str::CurRegPGain));
+    check.requireFinite(r.Tt, tt);
+    check.requireFinite(r.Tc, tc);  // Kpc is computed from it
+    check.requireFinite(r.Kpc, SymbolInText(str::SpeedRegPGain));
+    check.requireFinite(r.InvTt, "1/" + tt);
+    check.requireFinite(r.InvTc, "1/" + tc);
+    check.requireFinite(g.CurLoopGain, kCurLoopGain);
+    check.requireFinite(g.CurLoopGainTm, kCurLoopGainTm);
+    check.requireFinite(g.SpeedLoopGain, kSpeedLoopGain);
+    check.requireFinite(out.Wcs, kSpeedCrossover);
+}
+
 }  // namespace
 
 RuleResult<float> LoadNaturalFrequency(const DriveParams& p, const LoopConfig& c) {
@@ -177,7 +203,14 @@ RuleResult<float> LoadNaturalFrequency(const DriveParams& p, const LoopConfig& c
     DivisorCheck check;
     check.require(p.Jn, param::Jn.name());
     if (!check.ok()) return check.failed();
-    return StoreFloat(std::sqrt(double(p.Cn) / p.Jn));
+    // Stiffness and inertia of opposite signs leave no real root; a quotient past the float
+    // range leaves no finite one.
+    const double radicand = double(p.Cn) / p.Jn;
+    const float wn = StoreFloat(std::sqrt(radicand));
+    if (!(radicand >= 0) || !std::isfinite(wn))
+        return Refusal{std::string(param::Cn.name()) + "/" + std::string(param::Jn.name()),
+                       std::isfinite(radicand) && radicand >= 0};
+    return wn;
 }
 
 RuleResult<CurrentSpeedSettings> TuneCurrentAndSpeedLoops(const DriveState& s) {
@@ -192,6 +225,7 @@ RuleResult<CurrentSpeedSettings> TuneCurrentAndSpeedLoops(const DriveState& s) {
         tuneWithPICurrentRegulator(s, out, check);
     else
         tuneWithRelayCurrentRegulator(s, out, check);
+    if (check.ok()) requireFiniteSettings(out, check);
     if (!check.ok()) return check.failed();
     return out;
 }

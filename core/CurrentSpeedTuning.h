@@ -9,7 +9,8 @@ namespace keldan {
 // separation bound Wn/2 of the position design never binds.
 inline constexpr float kRigidLoadWn = 1e38f;
 
-// Wn of the load: sqrt(c'/J'н) for an elastic load, kRigidLoadWn for a rigid one.
+// Wn of the load: sqrt(c'/J'н) for an elastic load, kRigidLoadWn for a rigid one; refused where
+// c'/J'н has no finite real root.
 RuleResult<float> LoadNaturalFrequency(const DriveParams& p, const LoopConfig& c);
 
 // What the current- and speed-loop tuning stores.

@@ -11,4 +11,13 @@ std::string RefusalText(const Refusal& refusal) {
     return FormatC(format.c_str(), refusal.value.c_str());
 }
 
+std::string SymbolInText(int textId) {
+    const std::string_view text = LoadString(textId);
+    const std::size_t equals = text.find(" =");
+    if (equals == std::string_view::npos) return std::string(text);
+    const std::size_t start = text.rfind(' ', equals - 1);
+    return std::string(text.substr(start == std::string_view::npos ? 0 : start + 1,
+                                   equals - (start == std::string_view::npos ? 0 : start + 1)));
+}
+
 }  // namespace keldan

@@ -16,6 +16,10 @@ struct Refusal {
 // числом." or, for an infinite one, "... не является конечным числом.", with its line end.
 std::string RefusalText(const Refusal& refusal);
 
+// The symbol a message text prints a setting by: the word before the " = %" of text `textId`
+// ("Kpc" of "Коэффициент усиления РС Kpc = %7.7f."), so a refusal names it the same way.
+std::string SymbolInText(int textId);
+
 // Remembers the first divisor of a calculation that is zero or not a finite number, so the
 // command can refuse the data instead of storing infinities.
 class DivisorCheck {

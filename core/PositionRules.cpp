@@ -1,10 +1,14 @@
 #include "core/PositionRules.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/ParamLabels.h"
 #include "core/Rounding.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -25,15 +29,46 @@ constexpr std::string_view kAmax = "макс. ускорения";
 constexpr std::string_view kWcp = "частоты среза";
 constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
 constexpr std::string_view kPosLoopGain = "коэффициента усиления контура положения";
+constexpr std::string_view kDobr = "добротности";
+constexpr std::string_view kMp = "показателя колебательности";
+// The divisor of Mp = 1/(1 - Amax/(Epos*Wcp^2)), by the crossover dialogs' fields.
+constexpr std::string_view kMpDivisor = "1 - макс. ускорение/(ошибка*частота среза^2)";
 
-PositionStep rejected(const PositionLoopSettings& settings) {
-    return {PositionVerdict::Rejected, settings, {}};
-}
-PositionStep designed(const PositionLoopSettings& settings) {
-    return {PositionVerdict::Designed, settings, {}};
-}
 PositionStep refused(const DivisorCheck& check) {
     return {PositionVerdict::Refused, {}, check.failed()};
+}
+
+// What a step stores, designed or rejected, lands in the record and in a message: extreme but
+// finite data can overflow a value the step computes, and then the data are refused instead.
+// Values the step only carries over from the record `s` are not its to refuse. The settings the
+// messages print come first, by their symbols there.
+PositionStep finiteOrRefused(PositionVerdict verdict, const DriveState& s,
+                             const PositionLoopSettings& settings) {
+    const PositionLoopSettings before = PositionLoopSettings::Of(s);
+    const std::string tp = SymbolInText(str::CrossoverTp);
+    DivisorCheck check;
+    const auto computed = [&](float value, float earlier, std::string_view name) {
+        if (std::bit_cast<std::uint32_t>(value) != std::bit_cast<std::uint32_t>(earlier))
+            check.requireFinite(value, name);
+    };
+    const RegulatorSettings& r = settings.regs;
+    const PositionDesign& d = settings.design;
+    computed(r.Kpp, before.regs.Kpp,
+             SymbolInText(settings.PosRegKind == kPI ? str::CrossoverKpp : str::PosRegPGain));
+    computed(r.Tp, before.regs.Tp, tp);
+    computed(r.InvTp, before.regs.InvTp, "1/" + tp);
+    computed(settings.gains.PosLoopGain, before.gains.PosLoopGain, kPosLoopGain);
+    computed(d.Dobr, before.design.Dobr, kDobr);
+    computed(d.Wcp, before.design.Wcp, kWcp);
+    computed(d.Mp, before.design.Mp, kMp);
+    if (!check.ok()) return refused(check);
+    return {verdict, settings, {}};
+}
+PositionStep rejected(const DriveState& s, const PositionLoopSettings& settings) {
+    return finiteOrRefused(PositionVerdict::Rejected, s, settings);
+}
+PositionStep designed(const DriveState& s, const PositionLoopSettings& settings) {
+    return finiteOrRefused(PositionVerdict::Designed, s, settings);
 }
 
 // The divisors of the gain rule: the speed-loop factors that the current/speed tuning put into
@@ -82,7 +117,7 @@ bool insideOscillationRange(float mp) {
 
 // The P regulator for the quality factor in `out.design.Dobr`.
 PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out) {
-    if (!clearOfInnerLoops(out.design, out.design.Dobr)) return rejected(out);
+    if (!clearOfInnerLoops(out.design, out.design.Dobr)) return rejected(s, out);
     DivisorCheck check;
     requireGainDivisors(s, check);
     if (!check.ok()) return refused(check);
@@ -91,7 +126,7 @@ PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out) {
     out.regs.InvTp = 0;
     out.regs.Kpp = positionRegulatorGain(s, out.gains.PosLoopGain, kNoTimeConstant);
     out.PosRegKind = kP;
-    return designed(out);
+    return designed(s, out);
 }
 
 // The open-loop gain of a PI design, SpeedLoopGain*Amax/Epos.
@@ -108,7 +143,7 @@ bool piOpenLoopGain(PositionLoopSettings& out, DivisorCheck& check) {
 PositionStep designedPI(const DriveState& s, PositionLoopSettings out) {
     out.regs.Kpp = positionRegulatorGain(s, out.gains.PosLoopGain, out.regs.Tp);
     out.PosRegKind = kPI;
-    return designed(out);
+    return designed(s, out);
 }
 
 }  // namespace
@@ -128,9 +163,12 @@ PositionStep DesignForQualityFactor(const DriveState& s) {
     return designPRegulator(s, PositionLoopSettings::Of(s));
 }
 
-// An Epos of 0 makes Dobr infinite (or not a number), which the separation test turns down.
+// An Epos of 0 would make Dobr infinite (or not a number): it is refused before Dobr is computed.
 PositionStep DesignForDynamicError(const DriveState& s) {
     PositionLoopSettings out = PositionLoopSettings::Of(s);
+    DivisorCheck check;
+    check.require(out.design.Epos, kEpos);
+    if (!check.ok()) return refused(check);
     out.design.Dobr = StoreFloat(double(out.design.Vmax) / out.design.Epos);
     return designPRegulator(s, out);
 }
@@ -151,8 +189,10 @@ PositionStep DesignForCrossover(const DriveState& s) {
         check.require(g.PosLoopGain, kPosLoopGain);
         return refused(check);
     }
-    d.Mp = StoreFloat(1.0 / (1.0 - demand));  // Mp = 1/(1 - Amax/(Epos*Wcp^2)) for consistent data
-    if (!insideOscillationRange(d.Mp)) return rejected(out);
+    // Mp = 1/(1 - Amax/(Epos*Wcp^2)) for consistent data; Amax = Epos*Wcp^2 leaves no index.
+    if (demand == 1.0) return {PositionVerdict::Refused, {}, Refusal{std::string(kMpDivisor)}};
+    d.Mp = StoreFloat(1.0 / (1.0 - demand));
+    if (!insideOscillationRange(d.Mp)) return rejected(s, out);
     check.require(g.PosLoopGain, kPosLoopGain);
     requireGainDivisors(s, check);
     if (check.ok()) {
@@ -181,14 +221,14 @@ PositionStep DesignForOscillationIndex(const DriveState& s) {
         if (!check.ok()) return refused(check);
         radicand = double(g.SpeedLoopGain) * d.Mp / ((double(d.Mp) - 1.0) * g.PosLoopGain);
     }
-    if (!(radicand > 0)) return rejected(out);
+    if (!(radicand > 0)) return rejected(s, out);
     const float tp = StoreFloat(std::sqrt(radicand));  // Tp = sqrt(Mp*Epos/((Mp-1)*Amax))
     check.require(tp, kTpLabel.name());
     if (!check.ok()) return refused(check);
     r.Tp = tp;
     r.InvTp = StoreFloat(1.0 / r.Tp);
     d.Wcp = StoreFloat(double(d.Mp) / ((double(d.Mp) - 1.0) * r.Tp));
-    if (!clearOfInnerLoops(d, d.Wcp)) return rejected(out);
+    if (!clearOfInnerLoops(d, d.Wcp)) return rejected(s, out);
     requireGainDivisors(s, check);
     if (!check.ok()) return refused(check);
     return designedPI(s, out);

@@ -21,7 +21,8 @@ struct PositionLoopSettings {
 enum class PositionVerdict {
     Designed,  // a regulator: settings complete
     Rejected,  // the figures fail the separation or range test: settings hold what was computed
-    Refused,   // a value the step would divide by is zero or not finite: nothing is stored
+    Refused,   // a value the step would divide by is zero or not finite, or a value it would
+               // store overflows: nothing is stored
 };
 
 struct PositionStep {

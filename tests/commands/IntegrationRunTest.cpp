@@ -314,6 +314,10 @@ std::string ZeroValue(const std::string& name) {
     return "Величина " + name + " равна нулю или не является числом.\r\n";
 }
 
+std::string InfiniteValue(const std::string& name) {
+    return "Величина " + name + " не является конечным числом.\r\n";
+}
+
 void Relay(DriveState& s) {
     s.config.CurRegKind = kRelay;
 }
@@ -383,6 +387,69 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     0,
                     ZeroValue("Iред")},
+        // Nonzero divisors whose quotients overflow: refused by the quotient before the run,
+        // not left to infinite rows or to a divergence at the start.
+        RefusalCase{"DenormalGearRatioWithPositionLoop",
+                    [](DriveState& s) {
+                        s.config.PosLoopOn = 1;
+                        s.params.Ired = 1e-45f;
+                    },
+                    {},
+                    0,
+                    InfiniteValue("1 / Iред")},
+        RefusalCase{"DenormalGearRatioWithElasticLoad",
+                    [](DriveState& s) {
+                        s.config.ElasticLoadOn = 1;
+                        s.params.Ired = 1e-45f;
+                    },
+                    {},
+                    1,
+                    InfiniteValue("1 / Iред")},
+        RefusalCase{"DenormalInertia",
+                    [](DriveState& s) {
+                        s.params.Jd = 1e-39f;
+                        s.params.Jn = 0;
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    0,
+                    InfiniteValue("1 / (Jд + J'н)")},
+        RefusalCase{"TorqueConstantOverInertiaOverflows",
+                    [](DriveState& s) {
+                        s.params.Km = 1e30f;
+                        s.params.Jd = 1e-10f;
+                        s.params.Jn = 0;
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    1,
+                    InfiniteValue("Кm / (Jд + J'н)")},
+        RefusalCase{"ArmatureCoefficientOverflows",
+                    [](DriveState& s) {
+                        s.params.Ra = 1e-20f;
+                        s.params.Te = 1e-20f;
+                    },
+                    {},
+                    0,
+                    InfiniteValue("1 / (Rя * Тэ)")},
+        RefusalCase{"StiffnessOverLoadInertiaOverflows",
+                    [](DriveState& s) {
+                        s.config.ElasticLoadOn = 1;
+                        s.params.Cn = 3e38f;
+                        s.params.Jn = 0.1f;
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    0,
+                    InfiniteValue("c' / J'н")},
+        RefusalCase{"SpeedRegulatorCoefficientOverflows",
+                    [](DriveState& s) {
+                        s.regs.Kpc = 1e30f;
+                        s.regs.InvTc = 1e30f;
+                    },
+                    {},
+                    1,
+                    InfiniteValue("Kpc / Tc")},
         RefusalCase{"ZeroIntegrationParameter",
                     [](DriveState&) {},
                     {{kIntParamField, "0"}},

@@ -158,19 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                             [](auto& t) {
                                 t.okChoice(1).ok({{kErrorField, "0.0025"}});
                             },
-                            false, 400.0f, nullptr, kAdditionalDataDialog},
-                      // An error of 0 makes the quality factor infinite, or not a number with a
-                      // zero speed: both fail the separation test instead of being refused.
-                      PCase{"ZeroDynamicError", false,
-                            [](auto& t) {
-                                t.okChoice(1).ok({{kErrorField, "0"}});
-                            },
-                            false, kInf, nullptr, kAdditionalDataDialog},
-                      PCase{"ZeroDynamicErrorAndSpeed", false,
-                            [](auto& t) {
-                                t.okChoice(1).ok({{kErrorField, "0"}, {kMaxSpeedField, "0"}});
-                            },
-                            false, kNaN, nullptr, kAdditionalDataDialog}),
+                            false, 400.0f, nullptr, kAdditionalDataDialog}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bounds Wcs/3 and Wn/2 pass a quality factor equal to them and fail the next float.
@@ -898,15 +886,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DynamicErrorNoCurrentLoopZeroKy", testing::kA1,
                     [](DriveState& s) { s.params.Ky = 0; }, [](auto& t) { t.okChoice(1); },
                     kDynamicErrorDialog, kMaxSpeedField, "0.1", param::Ky.name()},
-        RefusalCase{"CrossoverZeroError", testing::kC2, NoChange,
-                    [](auto& t) {
-                        t.okChoice(1).ok({{kErrorField, "0"}}).okChoice(0);
-                    },
-                    kCrossoverDialog, kCrossoverField, "20", "ошибки"},
+        // An error of 0 would make the quality factor Vmax/Epos infinite: refused before it is
+        // computed, so neither the P design nor a PI one after it sees it.
+        RefusalCase{"DynamicErrorZero", testing::kC2, NoChange, [](auto& t) { t.okChoice(1); },
+                    kDynamicErrorDialog, kErrorField, "0", "ошибки"},
         // 0/0 in the oscillation index: no acceleration over no crossover.
         RefusalCase{"CrossoverZeroWithZeroAcceleration", testing::kC2, NoChange,
                     [](auto& t) { ToAdditionalData(t, "0.02", "0").okChoice(0); }, kCrossoverDialog,
                     kCrossoverField, "0", "частоты среза"},
+        // Amax = Epos*Wcp^2 exactly (4 = 0.25*4^2): Mp = 1/(1 - 1) would be infinite.
+        RefusalCase{"CrossoverLeavingNoIndex", testing::kC2, NoChange,
+                    [](auto& t) { ToAdditionalData(t, "0.25", "4").okChoice(0); }, kCrossoverDialog,
+                    kCrossoverField, "4", "1 - макс. ускорение/(ошибка*частота среза^2)"},
         RefusalCase{"CrossoverZeroSpeedLoopGain", testing::kC2,
                     [](DriveState& s) { s.gains.SpeedLoopGain = 0; },
                     [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(0); }, kCrossoverDialog,
@@ -914,11 +905,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CrossoverInRangeZeroKpc", testing::kC2, [](DriveState& s) { s.regs.Kpc = 0; },
                     [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(0); }, kCrossoverDialog,
                     kCrossoverField, "20", "Kрс"},
-        RefusalCase{"IndexZeroError", testing::kC2, NoChange,
-                    [](auto& t) {
-                        t.okChoice(1).ok({{kErrorField, "0"}}).okChoice(1);
-                    },
-                    kOscillationIndexDialog, kOscillationIndexField, "1.2", "ошибки"},
         RefusalCase{"IndexZeroSpeedLoopGain", testing::kC2,
                     [](DriveState& s) { s.gains.SpeedLoopGain = 0; },
                     [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(1); },

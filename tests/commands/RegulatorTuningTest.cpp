@@ -272,13 +272,12 @@ struct DegenerateCase {
 
 class DegenerateTuning : public ::testing::TestWithParam<DegenerateCase> {};
 
-TEST_P(DegenerateTuning, IsRefusedWithAWarningAndChangesNothing) {
-    const DegenerateCase& c = GetParam();
+// The tuning's refusal: one warning, the last message, and nothing of the design stored.
+void ExpectRefusedTuning(const DegenerateCase& c, ScriptedConversation& talk) {
     DriveState s = Configured(c.curLoop, c.curReg, c.speedReg, c.speedTune);
     s.config.ElasticLoadOn = c.elastic;
     c.spoil(s);
     const DriveState before = s;
-    ScriptedConversation talk;
     talk.yes();
     if (c.relayBand) talk.ok({{kRelayBandField, c.relayBand}});
     EXPECT_EQ(TuneRegulators(s, talk), 0);
@@ -290,6 +289,11 @@ TEST_P(DegenerateTuning, IsRefusedWithAWarningAndChangesNothing) {
     EXPECT_EQ(std::memcmp(&s.regs, &before.regs, sizeof s.regs), 0);
     EXPECT_EQ(std::memcmp(&s.gains, &before.gains, sizeof s.gains), 0);
     EXPECT_EQ(std::memcmp(&s.design, &before.design, sizeof s.design), 0);
+}
+
+TEST_P(DegenerateTuning, IsRefusedWithAWarningAndChangesNothing) {
+    ScriptedConversation talk;
+    ExpectRefusedTuning(GetParam(), talk);
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -391,6 +395,67 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"MskNaNInC3", 1, kPI, kPI, 0, 0,
                        [](DriveState& s) { s.params.Msk = kNaN; }, nullptr,
                        "Величина Mск - 1 равна нулю или не является числом.\r\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Finite data whose settings overflow the float range, or whose load frequency has no finite
+// real root: refused by the setting's name before any message shows an infinity or a NaN.
+class OverflowingTuning : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(OverflowingTuning, IsRefusedBeforeAnyMessageShowsTheValue) {
+    ScriptedConversation talk;
+    ExpectRefusedTuning(GetParam(), talk);
+    for (const auto& m : talk.messages) {
+        EXPECT_EQ(m.text.find("inf"), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find("nan"), std::string::npos) << m.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverflowingTuning,
+    ::testing::Values(
+        // J = 2.5e37: Tm is finite, the speed regulator's gain is not.
+        DegenerateCase{"HugeMotorInertiaInC2", 1, kPI, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Jd = 2.53543709e+37f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Kpc не является конечным числом.\r\n"},
+        DegenerateCase{"CurrentGainOverflowsInC1", 1, kPI, kP, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Ra = 1e38f;
+                           s.params.Kt = 1e-6f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Kрт не является конечным числом.\r\n"},
+        // Msk just above 1 with long time constants: Tc = 4*Msk*Ty*Te/((Msk-1)*(Ty+Te)).
+        DegenerateCase{"SpeedTimeConstantOverflowsInB2", 1, kP, kPI, 0, 0,
+                       [](DriveState& s) {
+                           s.params.Msk = 1.0000001f;
+                           s.params.Ty = 1e33f;
+                           s.params.Te = 1e33f;
+                       },
+                       nullptr, "Величина Tc не является конечным числом.\r\n"},
+        // A denormal Tm is not zero, but its reciprocal overflows.
+        DegenerateCase{"DenormalTmInA2", 0, kPI, kPI, 1, 0,
+                       [](DriveState& s) { s.params.Tm = 1e-40f; }, nullptr,
+                       "Величина 1/Tc не является конечным числом.\r\n"},
+        DegenerateCase{"NegativeLoadInertiaWithElasticLoad", 1, kPI, kPI, 1, 1,
+                       [](DriveState& s) {
+                           s.params.Jd = -0.5f;
+                           s.params.Jn = -0.2f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина c'/J'н равна нулю или не является числом.\r\n"},
+        DegenerateCase{"NegativeStiffnessWithElasticLoad", 1, kPI, kPI, 1, 1,
+                       [](DriveState& s) { s.params.Cn = -1000; }, nullptr,
+                       "Величина c'/J'н равна нулю или не является числом.\r\n"},
+        DegenerateCase{"LoadFrequencyOverflowsWithElasticLoad", 1, kPI, kPI, 1, 1,
+                       [](DriveState& s) {
+                           s.params.Cn = 3e38f;
+                           s.params.Jn = 1e-40f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина c'/J'н не является конечным числом.\r\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TuneRegulators, OscillationIndexOfOneIsFineWhereTheCaseDoesNotReadIt) {
