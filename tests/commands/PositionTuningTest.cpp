@@ -836,6 +836,7 @@ struct RefusalCase {
     int field;
     const char* typed;
     std::string_view value;  // as the warning names it
+    bool infinite = false;   // refused as not finite rather than as zero
 };
 
 class PositionRefusals : public ::testing::TestWithParam<RefusalCase> {};
@@ -863,9 +864,10 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
     const auto& refusal = talk.messages.back();
     EXPECT_EQ(refusal.kind, Kind::Warn);
     EXPECT_EQ(refusal.caption, LoadString(str::Attention));
-    EXPECT_EQ(refusal.text, FormatC(std::string(LoadString(str::DegenerateValue)).c_str(),
-                                    std::string(c.value).c_str()) +
-                                std::string(LoadString(str::TuningImpossible)));
+    const int format = c.infinite ? str::InfiniteValue : str::DegenerateValue;
+    EXPECT_EQ(refusal.text,
+              FormatC(std::string(LoadString(format)).c_str(), std::string(c.value).c_str()) +
+                  std::string(LoadString(str::TuningImpossible)));
     ExpectSameDesign(s, atDialog);
 }
 
@@ -894,6 +896,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CrossoverZeroWithZeroAcceleration", testing::kC2, NoChange,
                     [](auto& t) { ToAdditionalData(t, "0.02", "0").okChoice(0); }, kCrossoverDialog,
                     kCrossoverField, "0", "частоты среза"},
+        // Finite data whose computed values overflow: refused by the value's name instead of
+        // stored and shown as infinite.
+        RefusalCase{"DynamicErrorQualityFactorOverflows", testing::kC2,
+                    [](DriveState& s) { s.design.Vmax = 1e30f; }, [](auto& t) { t.okChoice(1); },
+                    kDynamicErrorDialog, kErrorField, "1e-30", "добротности", true},
+        RefusalCase{"CrossoverOpenLoopGainOverflows", testing::kC2,
+                    [](DriveState& s) { s.gains.SpeedLoopGain = 1e30f; },
+                    [](auto& t) { ToAdditionalData(t, "1e-10", "1").okChoice(0); },
+                    kCrossoverDialog, kCrossoverField, "20",
+                    "коэффициента усиления контура положения", true},
+        RefusalCase{"QualityFactorGainOverflows", testing::kC2,
+                    [](DriveState& s) { s.regs.Kpc = 1e-38f; }, [](auto& t) { t.okChoice(0); },
+                    kQualityFactorDialog, kQualityFactorField, "20", "Kрп", true},
         // Amax = Epos*Wcp^2 exactly (4 = 0.25*4^2): Mp = 1/(1 - 1) would be infinite.
         RefusalCase{"CrossoverLeavingNoIndex", testing::kC2, NoChange,
                     [](auto& t) { ToAdditionalData(t, "0.25", "4").okChoice(0); }, kCrossoverDialog,
