@@ -112,6 +112,13 @@ std::string RefusalText(PlanRefusal why, const DriveState& s) {
     return FormatC(format.c_str(), kMaxRunSteps);
 }
 
+// A result column by the name its results and graph items show.
+std::string OverflowedVariable(int column) {
+    for (int v = 0; v < kResultVarCount; ++v)
+        if (ResultVarColumn(v) == column) return std::string(ResultVar(v).menuText);
+    return std::string(LoadString(str::TimeAxis));
+}
+
 void Refuse(Conversation& talk, std::string text) {
     text += LoadString(str::IntegrationImpossible);
     talk.warn(LoadString(str::Attention), text);
@@ -156,6 +163,10 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
     if (outcome.diverged) {
         const std::string format(LoadString(str::IntegrationDiverged));
         talk.warn(LoadString(str::Attention), FormatC(format.c_str(), double(outcome.divergedAt)));
+        return 0;
+    }
+    if (outcome.overflowColumn >= 0) {
+        Refuse(talk, RefusalText(Refusal{OverflowedVariable(outcome.overflowColumn), true}));
         return 0;
     }
     if (!outcome.completed) return 0;

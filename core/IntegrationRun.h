@@ -135,6 +135,9 @@ struct RunOutcome {
     bool completed = false;  // false: stopped from the progress report, or diverged
     bool diverged = false;   // a row's state was no longer finite: the step is too long
     float divergedAt = 0;    // the time of that row, s
+    // A row whose state is finite but whose value seen through the gear (an angle or the load
+    // speed divided by a small Ired) leaves the float range: that column, else -1.
+    int overflowColumn = -1;
     long steps = 0;
     long evaluations = 0;  // of ModelDerivatives
 };
@@ -244,7 +247,17 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
             outcome.divergedAt = t;
             return outcome;
         }
-        StoreRow(state, storage.Y, t, out[RowIndex]);
+        ResultRow row = out[RowIndex];
+        StoreRow(state, storage.Y, t, row);
+        for (int c = 0; c < kResultColumns; ++c) {
+            if (!std::isfinite(row.column(c))) {
+                outcome.evaluations = outcome.steps * Scheme::kEvaluations;
+                outcome.overflowColumn = c;
+                outcome.divergedAt = t;
+                return outcome;
+            }
+        }
+        out[RowIndex] = row;
         NextRowTime = NextRowTime + plan.RowStep;
     }
     outcome.evaluations = outcome.steps * Scheme::kEvaluations;

@@ -98,5 +98,28 @@ TEST(DivergingRun, StopsAtTheFirstRowThatIsNotFinite) {
     EXPECT_EQ(table[stored].t, 0.0f);  // the first row not finite is not stored
 }
 
+// A finite state can still leave the float range in a row: the angle is shown at the load,
+// divided by the gear ratio. The run is refused naming the variable, and the table is kept.
+TEST(OverflowingRow, IsRefusedNamingTheVariableAndKeepsTheTable) {
+    for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
+        DriveState s = StartupStudy();
+        s.config.PosLoopOn = true;
+        s.regs.Kpp = 1.0f;
+        s.regs.InvTp = 0.0f;
+        s.params.Ired = 1e-37f;
+        s.params.Upp = 1000.0f;
+        const ResultTable before = s.table;
+
+        ScriptedConversation talk;
+        talk.okChoice(static_cast<int>(method));
+        EXPECT_EQ(RunIntegration(s, talk), 0);
+        EXPECT_EQ(std::memcmp(&s.table, &before, sizeof before), 0);
+        const auto warnings = talk.of(Kind::Warn);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].text,
+                  "Величина Уг. не является конечным числом.\r\nИнтегрирование невозможно.");
+    }
+}
+
 }  // namespace
 }  // namespace keldan
