@@ -12,21 +12,13 @@
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
 
 using testing::ScriptedConversation;
 using Kind = ScriptedConversation::Kind;
-
-DriveState StartupStudy() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
 
 struct DivergingCase {
     const char* name;
@@ -48,7 +40,7 @@ class DivergingRun : public ::testing::TestWithParam<DivergingCase> {};
 
 TEST_P(DivergingRun, StopsKeepsTheTableAndWarns) {
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
-        DriveState s = StartupStudy();
+        DriveState s = testing::TunedStartupStudy();
         GetParam().configure(s);
         for (ResultRow& row : s.table)
             for (int c = 0; c < kResultColumns; ++c) row.column(c) = -777.0f;
@@ -76,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DivergingRun, ::testing::ValuesIn(kDiverging),
 // The run itself: the rows before the first one that is not finite are stored, and the time
 // it names is that row's.
 TEST(DivergingRun, StopsAtTheFirstRowThatIsNotFinite) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.params.Ty = 0.5f;
     StepPlan plan;
     ASSERT_EQ(PlanSteps(s, IntegrationMethod::RungeKutta4, plan), PlanRefusal::None);
@@ -102,7 +94,7 @@ TEST(DivergingRun, StopsAtTheFirstRowThatIsNotFinite) {
 // divided by the gear ratio. The run is refused naming the variable, and the table is kept.
 TEST(OverflowingRow, IsRefusedNamingTheVariableAndKeepsTheTable) {
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
-        DriveState s = StartupStudy();
+        DriveState s = testing::TunedStartupStudy();
         s.config.PosLoopOn = true;
         s.regs.Kpp = 1.0f;
         s.regs.InvTp = 0.0f;

@@ -13,6 +13,7 @@
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
@@ -21,15 +22,6 @@ using testing::ScriptedConversation;
 using Kind = ScriptedConversation::Kind;
 
 // The start-up study: start-up drive data and configuration, tuned (case C2).
-DriveState StartupStudy() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
-
 // Runs the command with the dialog accepted as it opens, except for the method.
 std::int16_t RunWith(DriveState& s, IntegrationMethod method, ScriptedConversation& talk) {
     talk.okChoice(static_cast<int>(method));
@@ -67,7 +59,7 @@ class StartupStudyRun : public ::testing::TestWithParam<StudyCase> {};
 
 TEST_P(StartupStudyRun, GivesThePublishedTransient) {
     const StudyCase& c = GetParam();
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     ASSERT_NEAR(s.regs.Kpt, 7.48116, 5e-6);
     ASSERT_NEAR(s.regs.Kpc, 80.5364, 5e-5);
 
@@ -114,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunIntegration, FillsTheTableAndReportsCompletion) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     ScriptedConversation talk;
     EXPECT_EQ(RunWith(s, IntegrationMethod::RungeKutta4, talk), 1);
     ASSERT_EQ(talk.messages.size(), 1u);
@@ -127,7 +119,7 @@ TEST(RunIntegration, FillsTheTableAndReportsCompletion) {
 }
 
 TEST(RunIntegration, CancelledDialogChangesNothing) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.table = Sentinel();
     s.Choice = 1;
     ScriptedConversation talk;
@@ -139,7 +131,7 @@ TEST(RunIntegration, CancelledDialogChangesNothing) {
 }
 
 TEST(RunIntegration, TheLoadTorqueActsFromTheStepAfterRow50) {
-    DriveState loaded = StartupStudy();
+    DriveState loaded = testing::TunedStartupStudy();
     DriveState unloaded = loaded;
     unloaded.params.Mv = 0;
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
@@ -152,7 +144,7 @@ TEST(RunIntegration, TheLoadTorqueActsFromTheStepAfterRow50) {
 }
 
 TEST(RunIntegration, RowZeroHoldsTheInitialStateWithTheLimitersApplied) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.config.CurLimitOn = 1;
     const ResultTable t = RunTable(s, IntegrationMethod::Trapezoid);
     EXPECT_EQ(t[0].Urt, s.params.UptKt);
@@ -176,7 +168,7 @@ class OneRowPerStep : public ::testing::TestWithParam<TimingCase> {};
 TEST_P(OneRowPerStep, RowsHoldTheStepTimes) {
     const TimingCase& c = GetParam();
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
-        DriveState s = StartupStudy();
+        DriveState s = testing::TunedStartupStudy();
         s.integration.IntTime = c.IntTime;
         s.integration.IntParam = c.IntParam;
         StepPlan plan;
@@ -199,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneRowPerStep,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanSteps, RelayCurrentLoopStepsOnTheBandNotOnTy) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.config.CurRegKind = kRelay;
     s.design.Wcs = 628.0f;
     StepPlan plan;
@@ -222,7 +214,7 @@ class ProducedColumns : public ::testing::TestWithParam<ColumnsCase> {};
 
 TEST_P(ProducedColumns, OthersKeepWhatTheyHeld) {
     const ColumnsCase& c = GetParam();
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.config.PosLoopOn = c.PosLoopOn;
     s.config.ElasticLoadOn = c.ElasticLoadOn;
     s.regs.Kpp = 5.0f;
@@ -245,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunIntegration, AnglesAndLoadSpeedAreShownThroughTheGear) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.config.PosLoopOn = 1;
     s.regs.Kpp = 5.0f;
     s.params.Ired = 1.0f;
@@ -281,7 +273,7 @@ class RefusedRun : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusedRun, WarnsAndLeavesTheTableAlone) {
     const RefusalCase& c = GetParam();
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     c.configure(s);
     s.table = Sentinel();
     ScriptedConversation talk;
@@ -509,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunIntegration, ZeroLoadInertiaIsFineWithARigidLoad) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.params.Jn = 0;
     s.params.J = s.params.Jd;
     ScriptedConversation talk;
@@ -522,7 +514,7 @@ TEST(RunIntegration, ZeroLoadInertiaIsFineWithARigidLoad) {
 constexpr const char* kLongIntTime = "50";
 
 TEST(RunIntegration, LongRunReportsProgressAndCompletes) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     ScriptedConversation talk;
     talk.ok({{kIntTimeField, kLongIntTime}}, 0);
     EXPECT_EQ(RunIntegration(s, talk), 1);
@@ -536,7 +528,7 @@ TEST(RunIntegration, LongRunReportsProgressAndCompletes) {
 }
 
 TEST(RunIntegration, LongRunStoppedFromTheProgressReportLeavesTheTableAlone) {
-    DriveState s = StartupStudy();
+    DriveState s = testing::TunedStartupStudy();
     s.table = Sentinel();
     ScriptedConversation talk;
     talk.ok({{kIntTimeField, kLongIntTime}}, 1).stopAtProgress();

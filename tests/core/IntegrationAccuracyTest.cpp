@@ -10,6 +10,7 @@
 #include "core/IntegrationRun.h"
 #include "support/ReferenceDrive.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
@@ -18,15 +19,6 @@ using testing::ReferenceDrive;
 
 // The reference takes steps this many times shorter than the run's.
 constexpr double kReferenceRefinement = 64.0;
-
-DriveState TunedStartup() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    testing::ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
 
 // Configurations without limiting, so that the reference's plain PI laws hold throughout.
 struct DriveCase {
@@ -146,7 +138,7 @@ constexpr double kRungeKuttaGain = 8.0;
 class AgainstReference : public ::testing::TestWithParam<DriveCase> {
   protected:
     DriveState drive(float stepsPerTimeConstant = 1.0f) const {
-        DriveState s = TunedStartup();
+        DriveState s = testing::TunedStartupStudy();
         GetParam().configure(s);
         s.integration.IntParam *= stepsPerTimeConstant;
         return s;

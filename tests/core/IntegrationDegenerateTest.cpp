@@ -11,18 +11,10 @@
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
-
-DriveState TunedStartup() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    testing::ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
 
 constexpr IntegrationMethod kMethods[] = {IntegrationMethod::Trapezoid,
                                           IntegrationMethod::RungeKutta4};
@@ -59,7 +51,7 @@ const ZeroLimitStudy kZeroLimitStudies[] = {
 class ZeroLimitRun : public ::testing::TestWithParam<ZeroLimitStudy> {};
 
 TEST_P(ZeroLimitRun, GivesADefinedTable) {
-    DriveState s = TunedStartup();
+    DriveState s = testing::TunedStartupStudy();
     GetParam().configure(s);
     UpdateDerivedQuantities(s.params);
     for (const IntegrationMethod method : kMethods) {

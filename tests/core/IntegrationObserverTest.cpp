@@ -7,20 +7,12 @@
 #include "core/IntegrationRun.h"
 #include "support/Bits.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
 
 using testing::BitsOf;
-
-DriveState TunedStartup() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    testing::ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
 
 // What an observer was shown at one step.
 struct SeenStep {
@@ -43,7 +35,7 @@ class ObservedRun : public ::testing::TestWithParam<IntegrationMethod> {};
 // and the copy that starts the next.
 TEST_P(ObservedRun, SeesEveryStepOfTheRowsItProduces) {
     const IntegrationMethod method = GetParam();
-    const DriveState s = TunedStartup();
+    const DriveState s = testing::TunedStartupStudy();
     StepPlan plan;
     ASSERT_EQ(PlanSteps(s, method, plan), PlanRefusal::None);
     ResultTable watched{}, plain{};

@@ -18,20 +18,12 @@
 #include "core/IntegrationRun.h"
 #include "support/Bits.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
 
 using testing::BitsOf;
-
-DriveState TunedStartup() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    testing::ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
 
 void PositionLoop(DriveState& s) {
     s.config.PosLoopOn = 1;
@@ -155,7 +147,7 @@ class RowBits : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(RowBits, EveryCellOfBothSchemesAsStored) {
     const RowCase& c = GetParam();
-    DriveState s = TunedStartup();
+    DriveState s = testing::TunedStartupStudy();
     c.configure(s);
     std::string produced;
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {

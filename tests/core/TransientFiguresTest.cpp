@@ -12,6 +12,7 @@
 #include "core/TransientFigures.h"
 #include "support/Bits.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 
 namespace keldan {
 namespace {
@@ -282,15 +283,6 @@ TEST(GovernedVariable, FollowsTheOutermostLoopAndTheLoad) {
 
 // ---- The start-up study ----
 
-DriveState TunedStartup() {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    testing::ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    return s;
-}
-
 struct FiguredRun {
     TransientFigures figures;
     ResultTable observed{}, plain{};
@@ -311,7 +303,7 @@ class StartupFigures : public ::testing::TestWithParam<IntegrationMethod> {};
 
 // The start-up study's speed overshoots to about 15.4 rad/s from 10: about 54 %.
 TEST_P(StartupFigures, OvershootFromEveryStepAndTheTableUntouched) {
-    const DriveState s = TunedStartup();
+    const DriveState s = testing::TunedStartupStudy();
     const FiguredRun r = RunWithFigures(s, GetParam());
     const TransientFigures& f = r.figures;
     for (int row = 0; row < kResultRows; ++row)
@@ -352,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(BothSchemes, StartupFigures,
 // peak of every step then agrees with a run ten times finer to 1e-3 rad/s, while the largest
 // row misses it by more than 5e-3: the figures are read from the steps, not from the rows.
 TEST(StartupFigures, ThePeakComesFromTheStepsNotFromTheRows) {
-    DriveState s = TunedStartup();
+    DriveState s = testing::TunedStartupStudy();
     s.integration.IntParam = 30;
     const FiguredRun r = RunWithFigures(s, IntegrationMethod::RungeKutta4);
     s.integration.IntParam = 300;
@@ -367,7 +359,7 @@ TEST(StartupFigures, ThePeakComesFromTheStepsNotFromTheRows) {
 // With the current limited to Upt the start-up never leaves the limit: the speed rises as a
 // ramp, the torque then pulls it down, and the figures say so.
 TEST(StartupFigures, CurrentLimitingHoldsTheWholeRunAndNothingSettles) {
-    DriveState s = TunedStartup();
+    DriveState s = testing::TunedStartupStudy();
     s.config.CurLimitOn = 1;
     StepPlan plan;
     ASSERT_EQ(PlanSteps(s, IntegrationMethod::RungeKutta4, plan), PlanRefusal::None);
