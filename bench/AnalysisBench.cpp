@@ -3,6 +3,7 @@
 // every loop, and a sweep of 10 000 points on one thread and on all.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -38,18 +39,33 @@ DriveState TunedStartup(float IntParam) {
     return s;
 }
 
-// The start-up study's run, 30 steps per Ty (3714 steps), watched by `Observer`.
+// The start-up study with a position loop, an elastic load and both limiters, which start
+// pinned: every figure the recorder keeps, the limiters' time included, moves in this run.
+DriveState LimitedElastic(float IntParam) {
+    DriveState s = TunedStartup(IntParam);
+    s.config.PosLoopOn = 1;
+    s.config.ElasticLoadOn = 1;
+    s.config.SpeedLimitOn = 1;
+    s.config.CurLimitOn = 1;
+    s.regs.Kpp = 5.0f;
+    s.regs.InvTp = 4.0f;
+    s.integration.IntTime = 0.2f;
+    return s;
+}
+
+// The run of a study at 30 steps per Ty (the start-up study's has 3714 steps), watched by
+// `Observer`.
 template <class Observer>
-void ObservedRun(benchmark::State& state, IntegrationMethod method) {
-    const DriveState s = TunedStartup(30);
+void ObservedRun(benchmark::State& state, IntegrationMethod method, bool limitedElastic = false) {
+    const DriveState s = limitedElastic ? LimitedElastic(30) : TunedStartup(30);
     StepPlan plan;
     if (PlanSteps(s, method, plan) != PlanRefusal::None) std::abort();
     ResultTable table{};
     for (auto _ : state) {
         Observer observer;
-        if constexpr (std::is_same_v<Observer, TransientRecorder>)
-            observer.prepare(s, method, plan);
-        IntegrateRowsObserved(s, method, plan, table, nullptr, observer);
+        if constexpr (std::is_same_v<Observer, TransientRecorder>) observer.prepare(s, plan);
+        if (!IntegrateRowsObserved(s, method, plan, table, nullptr, observer).completed)
+            std::abort();
         if constexpr (std::is_same_v<Observer, TransientRecorder>) {
             const TransientFigures f = observer.figures();
             benchmark::DoNotOptimize(f);
@@ -57,6 +73,12 @@ void ObservedRun(benchmark::State& state, IntegrationMethod method) {
         benchmark::DoNotOptimize(table);
     }
     state.counters["steps"] = double(plan.steps);
+}
+
+// On a shared machine the fastest repetition is the one least disturbed by others: the
+// observer's cost is read from the ratio of the fastest ones, beside the medians.
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
 }
 
 void BM_Run_Trapezoid_Unobserved(benchmark::State& s) {
@@ -71,10 +93,42 @@ void BM_Run_RungeKutta4_Unobserved(benchmark::State& s) {
 void BM_Run_RungeKutta4_Figures(benchmark::State& s) {
     ObservedRun<TransientRecorder>(s, IntegrationMethod::RungeKutta4);
 }
-BENCHMARK(BM_Run_Trapezoid_Unobserved)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Run_Trapezoid_Figures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Run_RungeKutta4_Unobserved)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Run_RungeKutta4_Figures)->Unit(benchmark::kMicrosecond);
+void BM_Run_LimitedElastic_Trapezoid_Unobserved(benchmark::State& s) {
+    ObservedRun<NoStepObserver>(s, IntegrationMethod::Trapezoid, true);
+}
+void BM_Run_LimitedElastic_Trapezoid_Figures(benchmark::State& s) {
+    ObservedRun<TransientRecorder>(s, IntegrationMethod::Trapezoid, true);
+}
+void BM_Run_LimitedElastic_RungeKutta4_Unobserved(benchmark::State& s) {
+    ObservedRun<NoStepObserver>(s, IntegrationMethod::RungeKutta4, true);
+}
+void BM_Run_LimitedElastic_RungeKutta4_Figures(benchmark::State& s) {
+    ObservedRun<TransientRecorder>(s, IntegrationMethod::RungeKutta4, true);
+}
+BENCHMARK(BM_Run_Trapezoid_Unobserved)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_Trapezoid_Figures)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_RungeKutta4_Unobserved)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_RungeKutta4_Figures)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_LimitedElastic_Trapezoid_Unobserved)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_LimitedElastic_Trapezoid_Figures)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_LimitedElastic_RungeKutta4_Unobserved)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Run_LimitedElastic_RungeKutta4_Figures)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 // The speed loop's open-loop gain of the start-up drive at 1000 frequencies.
 void BM_LoopResponse_1000Frequencies(benchmark::State& state) {

@@ -155,7 +155,7 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
     ResultTable table = state.table;
     RunOutcome outcome;
     if (figures != nullptr) {
-        figures->prepare(state, method, plan);
+        figures->prepare(state, plan);
         outcome = IntegrateRowsObserved(state, method, plan, table, &talk, *figures);
     } else {
         outcome = IntegrateRows(state, method, plan, table, &talk);

@@ -39,6 +39,7 @@ PlanRefusal CountSteps(StepPlan& plan) {
             if (++steps > kMaxRunSteps) return PlanRefusal::TooManySteps;
         } while (t < NextRowTime);
         NextRowTime = NextRowTime + plan.RowStep;
+        if (row == detail::kLastUnloadedRow) plan.referenceSteps = steps;
     }
     plan.steps = steps;
     return PlanRefusal::None;

@@ -113,10 +113,11 @@ inline constexpr long kMaxRunSteps = 1L << 24;
 
 // The step, the row spacing and the exact number of steps a run will take.
 struct StepPlan {
-    float h = 0;         // integration step, s
-    float halfStep = 0;  // h/2, for the Runge-Kutta scheme
-    float RowStep = 0;   // nominal time between rows, s
-    long steps = 0;      // steps until row 99 is stored
+    float h = 0;              // integration step, s
+    float halfStep = 0;       // h/2, for the Runge-Kutta scheme
+    float RowStep = 0;        // nominal time between rows, s
+    long steps = 0;           // steps until row 99 is stored
+    long referenceSteps = 0;  // steps until row 50, the last without the torque, is stored
 };
 
 enum class PlanRefusal {
@@ -147,17 +148,21 @@ inline constexpr long kProgressInterval = 8192;
 // Runs shorter than this take a moment and report no progress.
 inline constexpr long kLongRunSteps = 200000;
 
-// What an observer sees after every step of a run. The run keeps its state in locals; only for
-// an observer does it copy them into `model`, whose ModelState and ModelRates are then the
-// state after the step and the rates of the step's last evaluation. Of the regulator inputs
-// only the constant ones (the references) are kept, and Mload is not.
+// What an observer sees after every step of a run. The run keeps its state in locals and shows
+// them as they are: copying them for every step would cost more than most observers do.
 struct StepView {
     float t;                   // the run's time after the step
     const StateVector& base;   // the state the step started from (what the rows store)
     const StateVector& state;  // the state after the step
-    const DriveModel& model;   // coefficients, StateCount, the regulators' references
-    float Mapp;                // the external torque applied in this step
+    // Coefficients, StateCount and the regulators' references; its ModelState and ModelRates
+    // stay the initial ones.
+    const DriveModel& model;
+    float Mapp;  // the external torque applied in this step
+    int row;     // the row the step heads for: its base is that row when it ends the row
 };
+
+// An observer that takes the configuration's shape as a second argument is called with it, so
+// that what the shape decides costs its every step nothing.
 
 // The observer of a run that nobody watches: it compiles to nothing.
 struct NoStepObserver {
@@ -230,9 +235,11 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
         do {
             Scheme::template step<N>(evaluate, X, R, plan, t, storage);
             if constexpr (kObserved) {
-                model.ModelState = X;
-                model.ModelRates = R;
-                observer(StepView{t, storage.Y, X, model, Mapp});
+                const StepView view{t, storage.Y, X, model, Mapp, RowIndex};
+                if constexpr (std::is_invocable_v<Observer&, const StepView&, Shape>)
+                    observer(view, Shape{});
+                else
+                    observer(view);
             }
             ++outcome.steps;
             if (reports && outcome.steps % kProgressInterval == 0 &&

@@ -1,5 +1,6 @@
 #include "core/TransientFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,10 +44,6 @@ double SettlingTime(const float* t, const float* y, std::size_t n, double yfinal
     const double span = double(t[n - 1]) - t[0];
     if (settling - t[0] > (1.0 - kSettledTail) * span) return kNaN;
     return settling - t[0];
-}
-
-bool Saturated(float unlimited, float limit) {
-    return std::fabs(unlimited) >= limit;
 }
 
 }  // namespace
@@ -99,61 +96,36 @@ StepFigures StepResponseFigures(const float* t, const float* y, std::size_t n, d
     return f;
 }
 
-void TransientRecorder::prepare(const DriveState& state, IntegrationMethod method,
-                                const StepPlan& plan) {
-    const LoopConfig& c = state.config;
-    variable_ = GovernedVariableOf(c);
+void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
+    variable_ = GovernedVariableOf(state.config);
     ideal_ = IdealValue(variable_, state.params);
     h_ = plan.h;
-    RowStep_ = plan.RowStep;
+    steps_ = plan.steps;
     UptKt_ = state.params.UptKt;
     UpcKc_ = state.params.UpcKc;
-    currentLimit_ = c.CurLoopOn && c.CurLimitOn;
-    speedLimit_ = c.PosLoopOn && c.SpeedLimitOn;
 
-    // Replays the run's float time to row 50, so that no sample of the reference part
-    // allocates: a step's start time advances by h, or by two half steps in the Runge-Kutta
-    // scheme.
-    const bool halves = method == IntegrationMethod::RungeKutta4;
-    long reference = 0;
-    float t = -plan.h;
-    float next = 0;
-    for (int row = 0; row <= kLastReferenceRow && reference <= plan.steps; ++row) {
-        do {
-            if (halves) {
-                t = t + plan.halfStep;
-                t = t + plan.halfStep;
-            } else {
-                t = t + plan.h;
-            }
-            ++reference;
-        } while (t < next && reference <= plan.steps);
-        next = next + plan.RowStep;
+    // The plan counted the steps up to row 50 with the run's own float time.
+    const std::size_t needed = static_cast<std::size_t>(std::max(plan.referenceSteps, 0L));
+    if (needed > capacity_) {
+        capacity_ = needed;
+        t_.reset(new float[capacity_]);
+        y_.reset(new float[capacity_]);
     }
-    capacity_ = static_cast<std::size_t>(reference) + 1;
-    t_.reset(new float[capacity_]);
-    y_.reset(new float[capacity_]);
     count_ = 0;
-    component_ = variable_ == GovernedVariable::MotorSpeed  ? sv::w
-                 : variable_ == GovernedVariable::LoadAngle ? sv::phin
-                                                            : sv::phi;
-    watchLimits_ = currentLimit_ || speedLimit_;
     maxCurrentAbs_ = maxVoltageAbs_ = 0;
     maxCurrent_ = maxCurrentTime_ = maxVoltage_ = maxVoltageTime_ = 0;
-    row_ = 0;
-    NextRowTime_ = 0;
-    steps_ = 0;
+    // The first step's base, row 0, is the model's initial state.
+    DriveModel initial;
+    InitModel(state, initial);
+    noteExtremes(0, 0, initial.ModelState[sv::Ia], initial.ModelState[sv::Ua]);
+    currentLimitSteps_ = speedLimitSteps_ = 0;
     load_ = TransientFigures{};
     load_.variable = variable_;
     prevOutside_ = false;
     lastReentry_ = 0;
     loadStarted_ = false;
-    yfinal_ = band_ = maxDeviationAbs_ = 0;
-}
-
-void TransientRecorder::noteLimits(const StateVector& base) {
-    if (currentLimit_ && Saturated(base[sv::UrtUnlim], UptKt_)) load_.currentLimitTime += h_;
-    if (speedLimit_ && Saturated(base[sv::UrsUnlim], UpcKc_)) load_.speedLimitTime += h_;
+    yfinal_ = band_ = 0;
+    maxDeviationAbs_ = -1;
 }
 
 // The torque's part measures against the reference part's final value, known from its first
@@ -168,13 +140,18 @@ void TransientRecorder::startLoad(float t) {
     band_ = kNarrowBand * std::fabs(yfinal_ - y_[0]);
 }
 
-void TransientRecorder::noteDeviation(float t, double deviation) {
+double TransientRecorder::noteDeviation(float t, float y) {
+    if (!loadStarted_) startLoad(t);
+    const double deviation = double(y) - yfinal_;
     maxDeviationAbs_ = std::fabs(deviation);
     load_.disturbance.maxDeviation = deviation;
     load_.disturbance.maxDeviationTime = t;
+    return maxDeviationAbs_;
 }
 
-void TransientRecorder::noteReentry(float t, float y) {
+void TransientRecorder::noteBandChange(float t, float y, bool outside) {
+    prevOutside_ = outside;
+    if (outside) return;
     const double edge = double(prevY_) > yfinal_ ? yfinal_ + band_ : yfinal_ - band_;
     lastReentry_ = CrossingTime(prevT_, prevY_, t, y, edge);
 }
@@ -182,6 +159,8 @@ void TransientRecorder::noteReentry(float t, float y) {
 TransientFigures TransientRecorder::figures() const {
     TransientFigures f = load_;
     f.steps = steps_;
+    f.currentLimitTime = double(currentLimitSteps_) * h_;
+    f.speedLimitTime = double(speedLimitSteps_) * h_;
     f.maxCurrent = maxCurrent_;
     f.maxCurrentTime = maxCurrentTime_;
     f.maxVoltage = maxVoltage_;

@@ -8,6 +8,7 @@
 #include "core/DriveModel.h"
 #include "core/DriveState.h"
 #include "core/IntegrationRun.h"
+#include "core/ModelShape.h"
 
 namespace keldan {
 
@@ -70,52 +71,56 @@ struct TransientFigures {
     double maxVoltage = 0, maxVoltageTime = 0;  // the largest |Ua|, with its sign
     double currentLimitTime = 0;  // how long the current limiter held Urt at its limit, s
     double speedLimitTime = 0;    // how long the speed limiter held Urs at its limit, s
-    long steps = 0;               // steps observed
+    long steps = 0;               // steps in the run
 };
 
 // Gathers the figures of one integration run from every step, not only the rows: each step's
 // base state (the state at the step's start time, after its first evaluation pinned the limits)
-// is one sample. Prepare() reserves all it needs; sample() allocates nothing. The reference
-// part is the run up to row 50, replayed here with the run's own float time.
+// is one sample. Prepare() reserves all it needs (and keeps what an earlier run reserved, when
+// that is enough); sample() allocates nothing. The reference part is the run up to row 50.
 class TransientRecorder {
   public:
-    void prepare(const DriveState& state, IntegrationMethod method, const StepPlan& plan);
-    // One step: its base state at its start time t and the state it ends in, at t + h. Inline,
-    // since the run calls it every step. The largest current and voltage are read from the end
-    // states (the next steps' bases: the limiters pin neither Ia nor Ua), which the step has
-    // just written and costs less to read than the base copied at its start; the first base,
-    // the initial state, is read once.
-    void sample(float t, const StateVector& base, const StateVector& end, float /*Mapp*/) {
-        if (steps_++ == 0) noteExtremes(t, base);
-        noteExtremes(t + h_, end);
-        if (watchLimits_) noteLimits(base);
-        const float y = base[component_];
-        if (row_ <= kLastReferenceRow) {
+    void prepare(const DriveState& state, const StepPlan& plan);
+    // One step of a run of the configuration `Shape`: its base state at its start time t, the
+    // state it ends in at t + h, and the row it heads for. Inline, since the run calls it every
+    // step, and kept to a few instructions, with what the shape decides settled at compile time
+    // and the rare events out of line: the run's loop is bound by how many instructions it
+    // issues. The largest current and voltage are read from the end states (the next steps'
+    // bases: the limiters pin neither Ia nor Ua), which the step has just written and costs less
+    // to read than the base copied at its start; the first base, the initial state, is read by
+    // prepare().
+    template <class Shape>
+    void sample(float t, const StateVector& base, const StateVector& end, int row) {
+        noteExtremes(t, h_, end[sv::Ia], end[sv::Ua]);
+        // A limiter is active on a step whose unlimited output reaches its limit.
+        if constexpr (Shape::kCurLimit)
+            currentLimitSteps_ += std::fabs(base[sv::UrtUnlim]) >= UptKt_;
+        if constexpr (Shape::kSpeedLimit)
+            speedLimitSteps_ += std::fabs(base[sv::UrsUnlim]) >= UpcKc_;
+        const float y = base[!Shape::kPosition ? sv::w : Shape::kElastic ? sv::phin : sv::phi];
+        if (row <= kLastReferenceRow) {
             if (count_ < capacity_) {
                 t_[count_] = t;
                 y_[count_] = y;
                 ++count_;
             }
-        } else {
-            if (!loadStarted_) startLoad(t);
-            const double deviation = double(y) - yfinal_;
-            const double size = std::fabs(deviation);
-            if (size > maxDeviationAbs_) noteDeviation(t, deviation);
-            const bool outside = size > band_;
-            if (!outside && prevOutside_) noteReentry(t, y);
-            prevOutside_ = outside;
+            return;
+        }
+        // Before the torque's first step maxDeviationAbs_ is below any size, so that the first
+        // step goes out of line and starts the torque's part there.
+        double size = std::fabs(double(y) - yfinal_);
+        if (size > maxDeviationAbs_) size = noteDeviation(t, y);
+        const bool outside = size > band_;
+        if (outside != prevOutside_) noteBandChange(t, y, outside);
+        if (outside) {
             prevT_ = t;
             prevY_ = y;
         }
-        if (t >= NextRowTime_) {  // this step's base state is a row
-            ++row_;
-            NextRowTime_ = NextRowTime_ + RowStep_;
-        }
     }
-    // The run loop's observer call.
-    template <class View>
-    void operator()(const View& view) {
-        sample(view.t, view.base, view.state, view.Mapp);
+    // The run loop's observer call, with the run's configuration.
+    template <class View, class Shape>
+    void operator()(const View& view, Shape) {
+        sample<Shape>(view.t, view.base, view.state, view.row);
     }
     TransientFigures figures() const;
 
@@ -124,45 +129,42 @@ class TransientRecorder {
     static constexpr int kLastReferenceRow = 50;
 
     void startLoad(float t);
-    void noteDeviation(float t, double deviation);
-    void noteReentry(float t, float y);
-    // Kept in floats and without a call: the run's every step passes here.
-    void noteExtremes(float t, const StateVector& x) {
-        const float Ia = x[sv::Ia], Ua = x[sv::Ua];
+    // A new largest deviation; returns its size.
+    double noteDeviation(float t, float y);
+    // Leaving the band, or coming back into it from the last step outside.
+    void noteBandChange(float t, float y, bool outside);
+    // The values are those at t + dt; the sum is formed only for a new extreme.
+    void noteExtremes(float t, float dt, float Ia, float Ua) {
         const float absIa = std::fabs(Ia), absUa = std::fabs(Ua);
         if (absIa > maxCurrentAbs_) {
             maxCurrentAbs_ = absIa;
             maxCurrent_ = Ia;
-            maxCurrentTime_ = t;
+            maxCurrentTime_ = t + dt;
         }
         if (absUa > maxVoltageAbs_) {
             maxVoltageAbs_ = absUa;
             maxVoltage_ = Ua;
-            maxVoltageTime_ = t;
+            maxVoltageTime_ = t + dt;
         }
     }
-    void noteLimits(const StateVector& base);
 
     GovernedVariable variable_ = GovernedVariable::MotorSpeed;
-    int component_ = sv::w;
     double ideal_ = 0;
+    float h_ = 0;
+    float UptKt_ = 0, UpcKc_ = 0;
+
     float maxCurrentAbs_ = 0, maxVoltageAbs_ = 0;
     float maxCurrent_ = 0, maxCurrentTime_ = 0, maxVoltage_ = 0, maxVoltageTime_ = 0;
-    bool watchLimits_ = false;
-    float h_ = 0, RowStep_ = 0;
-    float UptKt_ = 0, UpcKc_ = 0;
-    bool currentLimit_ = false, speedLimit_ = false;
+    long currentLimitSteps_ = 0, speedLimitSteps_ = 0;  // steps with the limiter active
 
     std::unique_ptr<float[]> t_, y_;  // the reference part, sized before the run
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;
-    int row_ = 0;
-    float NextRowTime_ = 0;
-    long steps_ = 0;
+    long steps_ = 0;  // the plan's
 
     TransientFigures load_;  // the figures gathered as they come
     bool loadStarted_ = false;
-    double yfinal_ = 0, band_ = 0, maxDeviationAbs_ = 0;
+    double yfinal_ = 0, band_ = 0, maxDeviationAbs_ = -1;
     float prevT_ = 0, prevY_ = 0;
     bool prevOutside_ = false;
     double lastReentry_ = 0;

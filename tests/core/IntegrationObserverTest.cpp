@@ -20,12 +20,13 @@ struct SeenStep {
     StateVector base, state;
     float Mapp;
     int StateCount;
+    int row;
 };
 
 struct Recorder {
     std::vector<SeenStep> steps;
     void operator()(const StepView& v) {
-        steps.push_back({v.t, v.base, v.state, v.Mapp, v.model.StateCount});
+        steps.push_back({v.t, v.base, v.state, v.Mapp, v.model.StateCount, v.row});
     }
 };
 
@@ -53,9 +54,12 @@ TEST_P(ObservedRun, SeesEveryStepOfTheRowsItProduces) {
     EXPECT_EQ(recorder.steps.front().t, 0.0f);
     EXPECT_EQ(BitsOf(recorder.steps.back().t), BitsOf(watched[kResultRows - 1].t));
     int row = 0;
+    long unloaded = 0;
     for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
         const SeenStep& step = recorder.steps[i];
         EXPECT_EQ(step.StateCount, kRigidSpeedLoopCount);
+        ASSERT_EQ(step.row, row) << "step " << i;
+        if (step.row <= 50) ++unloaded;
         if (i > 0) {
             EXPECT_LT(recorder.steps[i - 1].t, step.t);
             for (int k = 0; k < kRigidSpeedLoopCount; ++k)
@@ -71,6 +75,7 @@ TEST_P(ObservedRun, SeesEveryStepOfTheRowsItProduces) {
         }
     }
     EXPECT_EQ(row, kResultRows);
+    EXPECT_EQ(unloaded, plan.referenceSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSchemes, ObservedRun,

@@ -170,7 +170,7 @@ struct HandRun {
     TransientRecorder recorder;
     float t = 0;
 
-    explicit HandRun(bool currentLimit = false) {
+    explicit HandRun(bool currentLimit = false) : limited(currentLimit) {
         state = MakeStartupState();
         state.config.CurLoopOn = 1;
         state.config.CurLimitOn = currentLimit ? 1 : 0;
@@ -178,7 +178,8 @@ struct HandRun {
         plan.halfStep = 0.0005f;
         plan.RowStep = 0.002f;
         plan.steps = 199;
-        recorder.prepare(state, IntegrationMethod::Trapezoid, plan);
+        plan.referenceSteps = 101;
+        recorder.prepare(state, plan);
     }
     // The drive is in state x at time t: the step that started at the previous time ends here.
     void step(float w, float Ia = 0, float Ua = 0, float UrtUnlim = 0) {
@@ -187,18 +188,35 @@ struct HandRun {
         x[sv::Ia] = Ia;
         x[sv::Ua] = Ua;
         x[sv::UrtUnlim] = UrtUnlim;
-        if (pending) recorder.sample(t - plan.h, base, x, 0);
+        if (pending) sample(x);
         base = x;
         pending = true;
         t = t + plan.h;
     }
     TransientFigures figures() {
-        if (pending) recorder.sample(t - plan.h, base, base, 0);
+        if (pending) sample(base);
         pending = false;
         return recorder.figures();
     }
+    // As the run does: a step whose base time reaches the row's due time ends the row.
+    void sample(const StateVector& end) {
+        const float tBase = t - plan.h;
+        using Limited = ModelShape<CurrentLoop::Regulated, false, false, true, false>;
+        using Free = ModelShape<CurrentLoop::Regulated, false, false, false, false>;
+        if (limited)
+            recorder.sample<Limited>(tBase, base, end, row);
+        else
+            recorder.sample<Free>(tBase, base, end, row);
+        if (tBase >= nextRowTime) {
+            ++row;
+            nextRowTime = nextRowTime + plan.RowStep;
+        }
+    }
+    bool limited;
     StateVector base{};
     bool pending = false;
+    int row = 0;
+    float nextRowTime = 0;
 };
 
 TEST(TransientRecorder, SplitsTheRunAtRowFiftyAndFollowsTheTorquesPart) {
@@ -292,7 +310,7 @@ FiguredRun RunWithFigures(const DriveState& s, IntegrationMethod method) {
     StepPlan plan;
     EXPECT_EQ(PlanSteps(s, method, plan), PlanRefusal::None);
     TransientRecorder recorder;
-    recorder.prepare(s, method, plan);
+    recorder.prepare(s, plan);
     EXPECT_TRUE(IntegrateRowsObserved(s, method, plan, r.observed, nullptr, recorder).completed);
     IntegrateRows(s, method, plan, r.plain, nullptr);
     r.figures = recorder.figures();
