@@ -81,6 +81,15 @@ void RequireFiniteCoefficients(const DriveState& s, DivisorCheck& check) {
         regulator(k.CurRegCoeffs, str::CurRegPGain, str::CurRegPITt, param::Kt.name());
     regulator(k.SpeedRegCoeffs, str::SpeedRegPGain, str::SpeedRegPITc, param::Kc.name());
     if (c.PosLoopOn) regulator(k.PosRegCoeffs, str::CrossoverKpp, str::CrossoverTp, "1");
+    // The speed reference, or with a position loop the speed limit, and the current limit are
+    // products of typed values, and can overflow as well.
+    const auto product = [](const ParamLabel& a, const ParamLabel& b) {
+        return std::string(a.name()) + " * " + std::string(b.name());
+    };
+    if (!c.PosLoopOn || c.SpeedLimitOn)
+        check.requireFinite(s.params.UpcKc, product(param::Upc, param::Kc));
+    if (c.CurLoopOn && c.CurLimitOn)
+        check.requireFinite(s.params.UptKt, product(param::Upt, param::Kt));
     if (c.ElasticLoadOn) {
         check.requireFinite(k.ElasticCoeffs[0], Quotient(param::Cn.name(), param::Jn.name()));
         check.requireFinite(k.ElasticCoeffs[2], Quotient(param::Xn.name(), param::Jn.name()));

@@ -1,5 +1,6 @@
 #include "commands/RegulatorTuning.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -56,6 +57,12 @@ std::string resultMessage(const DriveState& s) {
 std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
     if (!talk.ask(LoadString(str::Attention), LoadString(str::AskTuning))) return 0;
 
+    // J and Tm are shown before the design starts: where they are undefined the design is
+    // refused first, naming what was typed, so that no message shows them.
+    if (const std::optional<Refusal> refused = CheckMechanicalTimeConstant(state.params)) {
+        RefuseTuning(talk, *refused);
+        return 0;
+    }
     std::string inertia;
     AppendValue(inertia, str::InertiaJ, state.params.J);
     AppendValue(inertia, str::TimeConstantTm, state.params.Tm);

@@ -1,7 +1,13 @@
 #include "commands/SaveReport.h"
 
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "commands/SystemReason.h"
+#include "core/DivisorCheck.h"
 #include "core/NumberText.h"
+#include "core/ParamLabels.h"
 #include "report/ReportFile.h"
 #include "report/ReportSection.h"
 #include "resources/StringTable.h"
@@ -21,9 +27,32 @@ int failureText(const AppendOutcome& outcome) {
     }
 }
 
+// The section prints J and Tm, which the parameters dialog computes from typed values: where
+// those leave them undefined (Km or Kw = 0, a product past the float range) the section would
+// print "inf". The typed values are named before the derived ones.
+std::optional<Refusal> CheckPrintedMechanics(const DriveParams& p) {
+    DivisorCheck check;
+    check.requireFinite(p.Jd, param::Jd.name());
+    check.requireFinite(p.Jn, param::Jn.name());
+    check.requireFinite(p.J, InertiaSumName());
+    if (!std::isfinite(p.Tm)) {
+        check.requireFinite(p.Ra, param::Ra.name());
+        check.require(p.Km, param::Km.name());
+        check.require(p.Kw, param::Kw.name());
+        check.requireFinite(p.Tm, "Tm");
+    }
+    if (check.ok()) return std::nullopt;
+    return check.failed();
+}
+
 }  // namespace
 
 bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, bool sync) {
+    if (const std::optional<Refusal> refused = CheckPrintedMechanics(state.params)) {
+        talk.warn(LoadString(str::Attention),
+                  RefusalText(*refused) + std::string(LoadString(str::ReportNotSaved)));
+        return false;
+    }
     // The whole section is built first, so the file receives it in one write or not at all.
     const std::string section = BuildReportSection(state, state.VariantNo);
     const AppendOutcome outcome = AppendWhole(path, section, sync);

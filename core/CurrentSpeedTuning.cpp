@@ -1,6 +1,7 @@
 #include "core/CurrentSpeedTuning.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,17 @@ void requireMechanicalTimeConstant(const DriveParams& p, DivisorCheck& check) {
     check.require(p.Kw, param::Kw.name());
     check.require(p.Tm, kTm);
 }
+
+}  // namespace
+
+std::optional<Refusal> CheckMechanicalTimeConstant(const DriveParams& p) {
+    DivisorCheck check;
+    requireMechanicalTimeConstant(p, check);
+    if (check.ok()) return std::nullopt;
+    return check.failed();
+}
+
+namespace {
 
 // Case A: no current loop; the speed regulator drives the converter.
 void tuneWithoutCurrentLoop(const DriveState& s, CurrentSpeedSettings& out, DivisorCheck& check) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/DriveState.h"
 #include "core/TuningRule.h"
 
@@ -12,6 +14,10 @@ inline constexpr float kRigidLoadWn = 1e38f;
 // Wn of the load: sqrt(c'/J'н) for an elastic load, kRigidLoadWn for a rigid one; refused where
 // c'/J'н has no finite real root.
 RuleResult<float> LoadNaturalFrequency(const DriveParams& p, const LoopConfig& c);
+
+// Tm = J*Ra/(Km*Kw), which every case of the tuning divides by, with the typed values it is made
+// of named before it: refused when it is zero or not a finite number.
+std::optional<Refusal> CheckMechanicalTimeConstant(const DriveParams& p);
 
 // What the current- and speed-loop tuning stores.
 struct CurrentSpeedSettings {

@@ -154,6 +154,7 @@ constexpr Entry kStrings[] = {
     {1424,
      "В конце файла результатов '%s' остался неполный раздел прерванного сохранения (%lld "
      "байт).\r\nОн удален; разделы перед ним сохранены."},
+    {1425, "Результаты не сохранены."},
 };
 
 // LoadString halves the table to find an id, so the ids must ascend.

@@ -96,6 +96,7 @@ inline constexpr int ReportPartlyWritten = 1422;
 inline constexpr int ReportNotClosed = 1423;
 // %s: the results file, %lld: the bytes of a torn section cut off its end before a save.
 inline constexpr int TornSectionRemoved = 1424;
+inline constexpr int ReportNotSaved = 1425;
 inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
 }  // namespace str
 

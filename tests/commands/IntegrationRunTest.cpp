@@ -318,6 +318,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRun,
     ::testing::Values(
         RefusalCase{"ZeroInertia", [](DriveState& s) { s.params.J = 0; }, {}, 0, kZeroJ},
+        // Finite typed values whose product, the speed reference or a limit, overflows.
+        RefusalCase{"SpeedReferenceOverflows",
+                    [](DriveState& s) {
+                        s.params.Upc = 1e30f;
+                        s.params.Kc = 1e10f;
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    0,
+                    InfiniteValue("Upс * Kс")},
+        RefusalCase{"CurrentLimitOverflows",
+                    [](DriveState& s) {
+                        s.config.CurLimitOn = 1;
+                        s.params.Upt = 1e30f;
+                        s.params.Kt = 1e10f;
+                        UpdateDerivedQuantities(s.params);
+                    },
+                    {},
+                    1,
+                    InfiniteValue("Upт * Kт")},
         RefusalCase{"InfiniteMotorInertia",
                     [](DriveState& s) {
                         s.params.Jd = std::numeric_limits<float>::infinity();

@@ -286,6 +286,11 @@ void ExpectRefusedTuning(const DegenerateCase& c, ScriptedConversation& talk) {
     EXPECT_EQ(warnings[0].caption, "Внимание");
     EXPECT_EQ(warnings[0].text, std::string(c.warning) + "Расчет настройки невозможен.");
     EXPECT_EQ(talk.messages.back().kind, Kind::Warn);  // nothing is reported after it
+    // Nor before it: no message shows the undefined value (Km = 0 made Tm infinite).
+    for (const auto& m : talk.messages) {
+        EXPECT_EQ(m.text.find("inf"), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find("nan"), std::string::npos) << m.text;
+    }
     EXPECT_EQ(std::memcmp(&s.regs, &before.regs, sizeof s.regs), 0);
     EXPECT_EQ(std::memcmp(&s.gains, &before.gains, sizeof s.gains), 0);
     EXPECT_EQ(std::memcmp(&s.design, &before.design, sizeof s.design), 0);

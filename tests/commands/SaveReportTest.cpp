@@ -92,6 +92,43 @@ TEST(SaveReport, NumbersSectionsFromOneInEveryRun) {
     }
 }
 
+// J and Tm are printed in every section. Where the typed values leave them undefined the save is
+// refused naming what was typed, and the file and the numbering stay as they were.
+TEST(SaveReport, RefusesASectionThatWouldPrintAnUndefinedTmOrJ) {
+    struct Case {
+        const char* what;
+        void (*spoil)(DriveParams&);
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"Km zero", [](DriveParams& p) { p.Km = 0; },
+         "Величина Кm равна нулю или не является числом.\r\n"},
+        {"Kw zero", [](DriveParams& p) { p.Kw = 0; },
+         "Величина Kw равна нулю или не является числом.\r\n"},
+        {"J overflows", [](DriveParams& p) { p.Jd = p.Jn = 3e38f; },
+         "Величина Jд + J'н не является конечным числом.\r\n"},
+        {"Tm overflows", [](DriveParams& p) { p.Ra = 1e30f, p.Jd = 1e30f; },
+         "Величина Tm не является конечным числом.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string file = (dir / "keldan.res").string();
+        DriveState s = StartupStudy();
+        ScriptedConversation talk;
+        ASSERT_TRUE(SaveReport(s, talk, file));
+        const std::string before = ReadBytes(file);
+        c.spoil(s.params);
+        UpdateDerivedQuantities(s.params);
+        EXPECT_FALSE(SaveReport(s, talk, file));
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_EQ(s.VariantNo, 2);
+        ASSERT_EQ(talk.messages.size(), 2u);
+        EXPECT_EQ(talk.messages[1].kind, Kind::Warn);
+        EXPECT_EQ(talk.messages[1].text, c.warning + "Результаты не сохранены.");
+    }
+}
+
 TEST(SaveReport, WritesKeldanResInTheCurrentDirectory) {
     ScratchDir dir;
     const fs::path before = fs::current_path();
