@@ -41,47 +41,8 @@ std::string Quoted(const std::string& s) {
     return q + "\"";
 }
 
-// Open faults outside the batch path, passed over unless KELDAN_FUZZ_STRICT is set so that
-// the fuzzer goes on to find what else there is (each is told in the README's Reliability
-// section):
-// - the tuning stores settings that overflow to infinity (Jd = 2.5e37 gives Kpc = inf, and the
-//   study exits 0 with "inf" in the report), and typed magnitudes beyond 1e6 or below 1e-6 reach
-//   such overflows in many ways; without strictness every typed number lies in 0, ±[1e-6, 1e6];
-// - the parameters dialog stores J, Tm, UpcKc and UptKt as computed, an infinity or a NaN where
-//   the products overflow or Km*Kw is 0 (the tuning then refuses them with its warning, after
-//   printing "Tm = inf"); without strictness Km and Kw are never typed as 0;
-// - with an elastic load, negative inertias or stiffness make the position design store
-//   Wn = sqrt of a negative number, a NaN, and print "-nan" in its warning; without strictness
-//   Jd, Jn and Cn are never typed negative;
-// - the position design by the dynamic error stores Dobr = Vmax/Epos before it refuses Epos = 0,
-//   so the record keeps Dobr = inf; without strictness Epos is never typed as 0;
-// - more generally a refused tuning may leave a non-finite value it computed in the record and
-//   print it in its warning (the crossover design's "Показатель колебательности = inf" for an
-//   infinite Mp); without strictness a study that ends refused (exit 1) is held only to its
-//   rows, its report and its CSV.
-bool Strict() {
-    static const bool strict = std::getenv("KELDAN_FUZZ_STRICT") != nullptr;
-    return strict;
-}
-
-std::string AnyTyped(FuzzedDataProvider& p);
-
 // A number as a person might type it: plausible, extreme, hostile or any short text.
-std::string Typed(FuzzedDataProvider& p, const std::string& key) {
-    std::string typed = AnyTyped(p);
-    if (Strict()) return typed;
-    std::string text = typed;
-    if (!text.empty() && text.front() == '"') text = text.substr(1, text.size() - 2);
-    float v = 0;
-    if (!keldan::ParseField(text, v)) return typed;
-    if (v == 0 ? key == "Km" || key == "Kw" || key == "Epos"
-               : !(std::fabs(v) >= 1e-6f && std::fabs(v) <= 1e6f))
-        return "1";
-    if (v < 0 && (key == "Jd" || key == "Jn" || key == "Cn")) return "1";
-    return typed;
-}
-
-std::string AnyTyped(FuzzedDataProvider& p) {
+std::string Typed(FuzzedDataProvider& p) {
     switch (p.ConsumeIntegralInRange(0, 5)) {
         case 0:
             return keldan::FormatC("%.9g", p.ConsumeFloatingPointInRange<double>(-1e4, 1e4));
@@ -134,7 +95,7 @@ std::string Group(FuzzedDataProvider& p, const char* name, const char* const* ke
         } else if (key == "method") {
             value = p.ConsumeBool() ? "\"trapezoid\"" : "\"rk4\"";
         } else {
-            value = Typed(p, key);
+            value = Typed(p);
             if (key == "Ty") Track(value, inputs.Ty);
             if (key == "Wcs") Track(value, inputs.Wcs);
             if (key == "IntTime") Track(value, inputs.IntTime);
@@ -209,14 +170,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int rc = keldan::batch::RunStudy(*study, state, options, out, err);
 
     if (rc < 0 || rc > 2) Fail("exit code " + std::to_string(rc), json);
+    // J, Tm, UpcKc and UptKt (the parameters dialog's) and 1/Tт, 1/Tс, 1/Tп (the adjustment's)
+    // are products and quotients of typed values and follow them: an infinity where Km = 0, a
+    // product leaves the float range or a time constant is a denormal. Every command that reads
+    // one refuses it, naming the typed values, before anything shows or uses it: they are held
+    // by the rows, the report and the messages below, every other field here.
     keldan::DriveState checked = state;
-    if (!Strict()) {
-        checked.params.J = checked.params.Tm = 0;
-        checked.params.UpcKc = checked.params.UptKt = 0;
-    }
-    const bool whole = Strict() || rc != 1;
+    checked.params.J = checked.params.Tm = 0;
+    checked.params.UpcKc = checked.params.UptKt = 0;
+    checked.regs.InvTt = checked.regs.InvTc = checked.regs.InvTp = 0;
     const std::string field = keldan::testing::NonFiniteField(checked);
-    if (whole && !field.empty()) Fail("stored field not finite: " + field, json);
+    if (!field.empty()) Fail("stored field not finite: " + field, json);
     for (int r = 0; r < keldan::kResultRows; ++r) {
         const std::string row = keldan::testing::NonFiniteRow(state.table[r]);
         if (!row.empty()) Fail("row " + std::to_string(r) + " not finite: " + row, json);
@@ -233,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!fault.empty()) Fail("section: " + fault, json);
         if (HoldsNonFinite(ReadAll(*options.csvPath))) Fail("the CSV holds nan or inf", json);
     }
-    if (whole && HoldsNonFinite(out.str())) Fail("a message holds nan or inf: " + out.str(), json);
+    if (HoldsNonFinite(out.str())) Fail("a message holds nan or inf: " + out.str(), json);
     if (rc == 1 && err.str().empty()) Fail("refused without a reason", json);
     return 0;
 }

@@ -3,8 +3,6 @@
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 # The corpus in fuzz/corpus/<target> seeds every run; what a run learns stays in
 # build/fuzz/corpus/<target>. A failure leaves its input in build/fuzz/artifacts/.
-# KELDAN_FUZZ_STRICT=1 also holds the whole-study target to the faults still open (see
-# fuzz/WholeStudyFuzz.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
