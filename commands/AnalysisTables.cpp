@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "core/NumberText.h"
 
@@ -97,6 +98,39 @@ double PromisedPhaseMarginDeg(const LoopDesign& design) {
     return kNaN;
 }
 
+StepFigures PromisedStep(const LoopDesign& design) {
+    StepFigures f;
+    f.initial = f.finalValue = f.ideal = f.steadyStateErrorPct = f.overshootPct = f.peakValue =
+        f.peakTime = f.riseTime = f.settling5 = f.settling2 = kNaN;
+    const bool modular = Is(design, "модульный оптимум");
+    if (!modular && !Is(design, "симметричный оптимум")) return f;
+    if (!(design.crossover > 0) || !std::isfinite(design.crossover)) return f;
+    const double T = 0.5 / design.crossover;
+    // The closed forms in tau = t/T: the modular optimum's poles are (-1 +- j)/2; the symmetric
+    // optimum's denominator is (2p + 1)(4p^2 + 2p + 1).
+    const auto y = [modular](double tau) {
+        if (modular) return 1 - std::exp(-tau / 2) * (std::cos(tau / 2) + std::sin(tau / 2));
+        return 1 + std::exp(-tau / 2) - 2 * std::exp(-tau / 4) * std::cos(std::sqrt(3.0) * tau / 4);
+    };
+    // 40 T holds the symmetric optimum's settling into 2 % (16.5 T) with room for the rule that
+    // a settled response rests in its band for the last tenth; samples T/1000 apart put the
+    // interpolated crossings within 1e-5 T.
+    constexpr int kSamples = 40001;
+    constexpr double kSpan = 40;
+    std::vector<float> t(kSamples), v(kSamples);
+    for (int k = 0; k < kSamples; ++k) {
+        const double tau = kSpan * k / (kSamples - 1);
+        t[k] = float(tau);
+        v[k] = float(y(tau));
+    }
+    f = StepResponseFigures(t.data(), v.data(), t.size(), 1.0);
+    f.peakTime *= T;
+    f.riseTime *= T;
+    f.settling5 *= T;
+    f.settling2 *= T;
+    return f;
+}
+
 AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
     const TransientFigures& f = run.figures;
     const StepFigures& r = f.reference;
@@ -108,15 +142,20 @@ AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
     t.notes.push_back(CriterionNote(run.loop, run.design));
 
     const double overshoot = PromisedOvershootPct(run.design);
+    const StepFigures promised = PromisedStep(run.design);
     t.rows.push_back({std::string("Задание, ") + unit, Num(r.ideal), kNothing});
     t.rows.push_back(
         {std::string("Установившееся значение, ") + unit, Num(r.finalValue), kNothing});
     t.rows.push_back({"Статическая ошибка, %", Num(r.steadyStateErrorPct), kNothing});
     t.rows.push_back({"Перерегулирование, %", Num(r.overshootPct), Promise(overshoot)});
-    t.rows.push_back({"Пик", At(r.peakValue, r.peakTime, unit), kNothing});
-    t.rows.push_back({"Время нарастания 10–90 %, с", Num(r.riseTime), kNothing});
-    t.rows.push_back({"Время установления ±5 %, с", Num(r.settling5, "не установился"), kNothing});
-    t.rows.push_back({"Время установления ±2 %, с", Num(r.settling2, "не установился"), kNothing});
+    t.rows.push_back(
+        {"Пик", At(r.peakValue, r.peakTime, unit),
+         std::isnan(promised.peakTime) ? kNothing : "при t = " + Num(promised.peakTime) + " с"});
+    t.rows.push_back({"Время нарастания 10–90 %, с", Num(r.riseTime), Promise(promised.riseTime)});
+    t.rows.push_back({"Время установления ±5 %, с", Num(r.settling5, "не установился"),
+                      Promise(promised.settling5)});
+    t.rows.push_back({"Время установления ±2 %, с", Num(r.settling2, "не установился"),
+                      Promise(promised.settling2)});
     const DisturbanceFigures& d = f.disturbance;
     if (d.present) {
         t.rows.push_back({"Момент нагрузки включен, с", Num(d.stepTime), kNothing});

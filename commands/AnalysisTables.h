@@ -36,6 +36,12 @@ RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figur
 double PromisedOvershootPct(const LoopDesign& design);
 // The textbook phase margin, degrees, NaN when the criterion names none.
 double PromisedPhaseMarginDeg(const LoopDesign& design);
+// The step response a criterion promises for its loop on the plant it assumes, with the figures
+// a run gets by the same definitions: the modular optimum's closed loop 1/(2T²p² + 2Tp + 1), the
+// symmetric optimum's (4Tp + 1)/(8T³p³ + 8T²p² + 4Tp + 1), T being the small time constant
+// that the designed crossover 1/(2T) stands for. All NaN where the criterion names no such loop
+// or the design no crossover.
+StepFigures PromisedStep(const LoopDesign& design);
 
 AnalysisTable TransientFiguresTable(const RunAnalysis& run);
 

@@ -157,6 +157,64 @@ TEST(AnalysisTables, TheCriterionsTextbookFiguresStandBesideTheComputedOnes) {
     }
 }
 
+// The two optimums' step responses as the literature tabulates them, in units of the small time
+// constant T = 1/(2 * crossover): the modular optimum peaks at 2*pi*T (its damped frequency is
+// 1/(2T)) by 100 e^-pi % and settles into 2 % at 8.4 T; the symmetric optimum overshoots 43.4 %
+// and settles into 2 % at 16.5 T. The settling times are published to a tenth of T (16.55 T is
+// printed 16.5), hence their tolerance of 0.1 T; the closed forms' figures are met to the
+// samples' 1e-5 T.
+struct PromisedStepCase {
+    const char* criterion;
+    double overshootPct, overshootTol;
+    double peakTimeT, peakTol;  // NaN: not checked
+    double settling2T;
+};
+
+TEST(AnalysisTables, TheOptimumsPromiseTheTextbooksStepResponseScaledByTheCrossover) {
+    const double pi = std::acos(-1.0);
+    const PromisedStepCase cases[] = {
+        {"модульный оптимум", 100 * std::exp(-pi), 1e-3, 2 * pi, 1e-3, 8.4},
+        {"симметричный оптимум", 43.4, 0.05, kNaN, 0, 16.5},
+    };
+    for (const PromisedStepCase& c : cases) {
+        for (double crossover : {0.5, 50.0}) {
+            SCOPED_TRACE(std::string(c.criterion) + " at " + std::to_string(crossover));
+            LoopDesign d;
+            d.criterion = c.criterion;
+            d.crossover = crossover;
+            const double T = 0.5 / crossover;
+            const StepFigures f = PromisedStep(d);
+            EXPECT_NEAR(f.overshootPct, c.overshootPct, c.overshootTol);
+            if (!std::isnan(c.peakTimeT)) {
+                EXPECT_NEAR(f.peakTime / T, c.peakTimeT, c.peakTol);
+            }
+            EXPECT_NEAR(f.settling2 / T, c.settling2T, 0.1);
+            EXPECT_LT(f.riseTime, f.peakTime);
+            EXPECT_LT(f.settling5, f.settling2);
+        }
+    }
+    // No textbook loop, or no crossover to scale it: nothing promised.
+    LoopDesign none;
+    none.criterion = "показатель колебательности";
+    none.crossover = 10;
+    EXPECT_TRUE(std::isnan(PromisedStep(none).settling2));
+    none.criterion = "модульный оптимум";
+    none.crossover = kNaN;
+    EXPECT_TRUE(std::isnan(PromisedStep(none).riseTime));
+
+    // The table sets the times beside the run's.
+    RunAnalysis run;
+    run.design.criterion = "модульный оптимум";
+    run.design.crossover = 50;
+    const AnalysisTable t = TransientFiguresTable(run);
+    const StepFigures f = PromisedStep(run.design);
+    EXPECT_EQ(Row(t, "Время нарастания")->promised, FormatC("%.4g", f.riseTime));
+    EXPECT_EQ(Row(t, "Время установления ±2")->promised, FormatC("%.4g", f.settling2));
+    EXPECT_EQ(Row(t, "Пик")->promised, "при t = " + FormatC("%.4g", f.peakTime) + " с");
+    run.design.criterion = "добротность";
+    EXPECT_EQ(Row(TransientFiguresTable(run), "Время установления ±5")->promised, "—");
+}
+
 TEST(AnalysisTables, AFigureThatDoesNotExistIsNamedSoAndNotGivenANumber) {
     RunAnalysis run;
     run.design.criterion = "модульный оптимум";
