@@ -126,6 +126,8 @@ void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
     loadStarted_ = false;
     yfinal_ = band_ = 0;
     maxDeviationAbs_ = -1;
+    maxDeviation_ = 0;
+    maxDeviationTime_ = 0;
 }
 
 // The torque's part measures against the reference part's final value, known from its first
@@ -138,15 +140,6 @@ void TransientRecorder::startLoad(float t) {
     if (count_ == 0) return;
     yfinal_ = y_[count_ - 1];
     band_ = kNarrowBand * std::fabs(yfinal_ - y_[0]);
-}
-
-double TransientRecorder::noteDeviation(float t, float y) {
-    if (!loadStarted_) startLoad(t);
-    const double deviation = double(y) - yfinal_;
-    maxDeviationAbs_ = std::fabs(deviation);
-    load_.disturbance.maxDeviation = deviation;
-    load_.disturbance.maxDeviationTime = t;
-    return maxDeviationAbs_;
 }
 
 void TransientRecorder::noteBandChange(float t, float y, bool outside) {
@@ -168,6 +161,8 @@ TransientFigures TransientRecorder::figures() const {
     if (count_ >= 2) f.reference = StepResponseFigures(t_.get(), y_.get(), count_, ideal_);
     DisturbanceFigures& d = f.disturbance;
     if (d.present) {
+        d.maxDeviation = maxDeviation_;
+        d.maxDeviationTime = maxDeviationTime_;
         const double step = f.reference.finalValue - f.reference.initial;
         d.maxDeviationPct = step != 0 ? 100.0 * d.maxDeviation / std::fabs(step) : kNaN;
         if (step == 0 || prevOutside_)

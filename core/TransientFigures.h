@@ -107,9 +107,20 @@ class TransientRecorder {
             return;
         }
         // Before the torque's first step maxDeviationAbs_ is below any size, so that the first
-        // step goes out of line and starts the torque's part there.
-        double size = std::fabs(double(y) - yfinal_);
-        if (size > maxDeviationAbs_) size = noteDeviation(t, y);
+        // step starts the torque's part there. A new largest deviation is no rare event: under
+        // a torque that the drive does not hold back it grows on nearly every step.
+        double deviation = double(y) - yfinal_;
+        double size = std::fabs(deviation);
+        if (size > maxDeviationAbs_) {
+            if (!loadStarted_) {
+                startLoad(t);
+                deviation = double(y) - yfinal_;
+                size = std::fabs(deviation);
+            }
+            maxDeviationAbs_ = size;
+            maxDeviation_ = deviation;
+            maxDeviationTime_ = t;
+        }
         const bool outside = size > band_;
         if (outside != prevOutside_) noteBandChange(t, y, outside);
         if (outside) {
@@ -129,8 +140,6 @@ class TransientRecorder {
     static constexpr int kLastReferenceRow = 50;
 
     void startLoad(float t);
-    // A new largest deviation; returns its size.
-    double noteDeviation(float t, float y);
     // Leaving the band, or coming back into it from the last step outside.
     void noteBandChange(float t, float y, bool outside);
     // The values are those at t + dt; the sum is formed only for a new extreme.
@@ -165,6 +174,8 @@ class TransientRecorder {
     TransientFigures load_;  // the figures gathered as they come
     bool loadStarted_ = false;
     double yfinal_ = 0, band_ = 0, maxDeviationAbs_ = -1;
+    double maxDeviation_ = 0;  // signed
+    float maxDeviationTime_ = 0;
     float prevT_ = 0, prevY_ = 0;
     bool prevOutside_ = false;
     double lastReentry_ = 0;
