@@ -98,16 +98,12 @@ double PromisedPhaseMarginDeg(const LoopDesign& design) {
     return kNaN;
 }
 
-StepFigures PromisedStep(const LoopDesign& design) {
-    StepFigures f;
-    f.initial = f.finalValue = f.ideal = f.steadyStateErrorPct = f.overshootPct = f.peakValue =
-        f.peakTime = f.riseTime = f.settling5 = f.settling2 = kNaN;
-    const bool modular = Is(design, "модульный оптимум");
-    if (!modular && !Is(design, "симметричный оптимум")) return f;
-    if (!(design.crossover > 0) || !std::isfinite(design.crossover)) return f;
-    const double T = 0.5 / design.crossover;
-    // The closed forms in tau = t/T: the modular optimum's poles are (-1 +- j)/2; the symmetric
-    // optimum's denominator is (2p + 1)(4p^2 + 2p + 1).
+namespace {
+
+// A textbook loop's step response figures in units of its T, from its closed form in tau = t/T:
+// the modular optimum's poles are (-1 +- j)/2; the symmetric optimum's denominator is
+// (2p + 1)(4p^2 + 2p + 1).
+StepFigures TextbookStepInT(bool modular) {
     const auto y = [modular](double tau) {
         if (modular) return 1 - std::exp(-tau / 2) * (std::cos(tau / 2) + std::sin(tau / 2));
         return 1 + std::exp(-tau / 2) - 2 * std::exp(-tau / 4) * std::cos(std::sqrt(3.0) * tau / 4);
@@ -123,7 +119,25 @@ StepFigures PromisedStep(const LoopDesign& design) {
         t[k] = float(tau);
         v[k] = float(y(tau));
     }
-    f = StepResponseFigures(t.data(), v.data(), t.size(), 1.0);
+    return StepResponseFigures(t.data(), v.data(), t.size(), 1.0);
+}
+
+}  // namespace
+
+StepFigures PromisedStep(const LoopDesign& design) {
+    const bool modular = Is(design, "модульный оптимум");
+    const bool textbook = modular || Is(design, "симметричный оптимум");
+    if (!textbook || !(design.crossover > 0) || !std::isfinite(design.crossover)) {
+        StepFigures none;
+        none.initial = none.finalValue = none.ideal = none.steadyStateErrorPct = none.overshootPct =
+            none.peakValue = none.peakTime = none.riseTime = none.settling5 = none.settling2 = kNaN;
+        return none;
+    }
+    // The figures in units of T are the criterion's own; a design only scales their times.
+    static const StepFigures kModularInT = TextbookStepInT(true);
+    static const StepFigures kSymmetricInT = TextbookStepInT(false);
+    StepFigures f = modular ? kModularInT : kSymmetricInT;
+    const double T = 0.5 / design.crossover;
     f.peakTime *= T;
     f.riseTime *= T;
     f.settling5 *= T;
