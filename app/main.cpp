@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,11 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
+    // English where the system speaks English; Russian, the texts' own language, otherwise.
+    QTranslator english;
+    if (QLocale::system().language() == QLocale::English &&
+        english.load(QStringLiteral(":/keldan/translations/keldan_en.qm")))
+        app.installTranslator(&english);
     keldan::DriveState state = keldan::MakeStartupState();
     keldan::ui::MainWindow window(state);
     window.show();
