@@ -80,6 +80,10 @@ keldan-batch runs whole studies and parameter sweeps from a study file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The dependencies are read from the programs' shared libraries by dpkg-shlibdeps.
+# The dependencies are read from the programs' shared libraries by dpkg-shlibdeps; the window's
+# platform plugin (X11, Wayland) is loaded at run time, so no library names it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(KELDAN_UI)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+endif()
 include(CPack)
