@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "                 расчет исследования в каждой точке (параметр окна параметров;\n"
     "                 несколько --sweep задают сетку); отчет не пишется\n"
     "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
-    "  --threads N    потоков для точек (по умолчанию по числу ядер)\n";
+    "  --threads N    потоков для точек (по умолчанию по числу ядер)\n"
+    "  --version      версия программы\n";
 
 // A sweep: the study checked at its first point, then every point, the rows written at once.
 int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int threads,
@@ -130,6 +131,9 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
             out << kUsage;
+            return kStudyDone;
+        } else if (arg == "--version") {
+            out << "keldan-batch " << KELDAN_VERSION << "\n";
             return kStudyDone;
         } else if (!arg.empty() && arg[0] != '-' && studyPath.empty()) {
             studyPath = arg;

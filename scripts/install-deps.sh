@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
     xvfb xauth xdotool imagemagick x11-utils
     clang libclang-rt-14-dev
+    dpkg-dev file lintian desktop-file-utils appstream man-db
+    qt6-tools-dev qt6-l10n-tools
 )
 
 sudo_cmd=()

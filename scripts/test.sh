@@ -24,3 +24,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # Fuzzing with libFuzzer under clang: each target for KELDAN_FUZZ_SECONDS (60 by default).
 KELDAN_JOBS="$jobs" bash scripts/fuzz.sh "${KELDAN_FUZZ_SECONDS:-60}"
+
+# The Debian package of the optimised build: lintian, then installed, run and removed.
+bash scripts/package-test.sh build/release
