@@ -212,7 +212,12 @@ TEST_F(RandomStudies, EndWellFormedOrRefusedWithAReasonAndRepeatByteForByte) {
         EXPECT_EQ(second.rc, first.rc);
         EXPECT_TRUE(second.report == first.report) << "the same study, other bytes";
         EXPECT_TRUE(second.csv == first.csv);
-        EXPECT_EQ(second.out, first.out);
+        // The same messages, but for the results file each names.
+        std::string out = first.out;
+        const std::string a = (dir_ / "a.res").string(), b = (dir_ / "b.res").string();
+        for (auto at = out.find(a); at != std::string::npos; at = out.find(a, at + b.size()))
+            out.replace(at, a.size(), b);
+        EXPECT_EQ(second.out, out);
         EXPECT_EQ(second.err, first.err);
     }
     // Both outcomes must be met for the properties to mean something.
