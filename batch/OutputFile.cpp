@@ -72,6 +72,8 @@ bool OutputFile::open(std::string& error) {
     std::error_code ec;
     target_ = exists ? fs::canonical(path_, ec).string() : path_;
     if (ec) return fail("не открыт", ec.value(), error);
+    // A file its owner keeps from being written is not replaced behind their back either.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) return fail("не открыт", errno, error);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         const std::string name =
             target_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);

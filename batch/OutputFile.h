@@ -12,7 +12,8 @@ namespace keldan::batch {
 // replaces it only when whole and on the disk: a failure leaves the earlier file as it was.
 // Anything else — a pipe, a terminal, a device such as /dev/null, and a path that names a
 // descriptor of the process (/dev/stdout, /dev/fd/N, /proc/self/fd/N) — is written in place
-// and never replaced; a regular file behind such a descriptor is appended to.
+// and never replaced; a regular file behind such a descriptor is appended to. A regular file
+// that may not be written is not replaced.
 //
 // A write that fails, a full device included, is a failure with the system's reason.
 class OutputFile {

@@ -299,6 +299,35 @@ TEST_F(BatchOutputs, OutputsAreReplacedOnlyWhenWhole) {
     }
 }
 
+// As a person who is not root, in a directory open to all: an output whose file may not be
+// written is refused, not replaced by a new file beside it.
+TEST_F(BatchOutputs, ReadOnlyOutputIsNotReplaced) {
+    ::chmod(dir_.c_str(), 0777);
+    ::chmod(study_.c_str(), 0644);
+    const std::string earlier = "earlier output\n";
+    const fs::path target = write("locked.csv", earlier);
+    ::chmod(target.c_str(), 0444);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        std::ostringstream out, err;
+        const std::string s = study_.string(), t = target.string();
+        const std::string r = (dir_ / "k.res").string();
+        const char* argv[] = {"keldan-batch", s.c_str(), "--report", r.c_str(),
+                              "--csv",        t.c_str(), "--quiet"};
+        const int rc = BatchMain(7, argv, out, err);
+        ::_exit(rc == 1 && err.str() ==
+                               "Файл '" + t + "' не открыт: " + SystemReasonText(EACCES) + ".\n"
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    EXPECT_EQ(ReadBytes(target), earlier);
+    EXPECT_EQ(KindOf(target), S_IFREG);
+}
+
 // keldan-batch itself, its standard output `out` and its working directory `dir`.
 int RunBatch(const std::vector<std::string>& args, int out, const fs::path& dir) {
     const pid_t pid = ::fork();
