@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "                 отчет не пишется, --report, --csv, --figures и --bode не задаются\n"
     "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
     "  --threads N    потоков для точек (по умолчанию по числу ядер, не больше 1024)\n"
-    "Все файлы вывода разные, и ни один из них не файл исследования.\n";
+    "Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.\n";
 
 // A sweep: the study checked at its first point, then every point, the rows written at once.
 int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int threads,
