@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,10 +32,12 @@ constexpr const char* kUsage =
     "  --bode ФАЙЛ    частотные характеристики контуров (CSV)\n"
     "  --sweep ИМЯ=НАЧАЛО:КОНЕЦ:ЧИСЛО[:log]\n"
     "                 расчет исследования в каждой точке (параметр окна параметров;\n"
-    "                 несколько --sweep задают сетку); отчет не пишется\n"
+    "                 несколько --sweep задают сетку, не больше 1000000 точек);\n"
+    "                 отчет не пишется, --report, --csv, --figures и --bode не задаются\n"
     "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
-    "  --threads N    потоков для точек (по умолчанию по числу ядер)\n"
-    "  --version      версия программы\n";
+    "  --threads N    потоков для точек (по умолчанию по числу ядер, не больше 1024)\n"
+    "  --version      версия программы\n"
+    "Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.\n";
 
 // A sweep: the study checked at its first point, then every point, the rows written at once.
 int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int threads,
@@ -57,6 +60,112 @@ int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int t
     return kStudyDone;
 }
 
+// Where a path that names no file yet leads: through its links (a link to a file not made yet
+// names that file), as an absolute path.
+std::filesystem::path FollowLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    for (int hop = 0; hop < 40 && fs::is_symlink(p, ec); ++hop) {
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p.lexically_normal();
+}
+
+// What a run writes: each output with the option that names it.
+struct Output {
+    std::string option;
+    std::string path;
+};
+
+// No output may be another or the study file: one would overwrite the other, or the study.
+bool OutputsDistinct(const std::vector<Output>& outputs, const std::string& studyPath,
+                     std::ostream& err) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (SameFile(outputs[i].path, studyPath)) {
+            err << outputs[i].option << " называет файл исследования: " << outputs[i].path
+                << ". Исследование не начато.\n";
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(outputs[j].path, outputs[i].path)) {
+                err << outputs[j].option << " и " << outputs[i].option
+                    << " называют один и тот же файл: " << outputs[i].path
+                    << ". Исследование не начато.\n";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the command line asked to be written, and whether the report and threads were named.
+struct Asked {
+    const RunOptions& options;
+    bool reportGiven, threadsGiven;
+    const std::optional<std::string>&figures, &bode, &sweep;
+};
+
+// A study writes the results file and the outputs asked besides, a sweep its rows only: an
+// option the run would not use is refused rather than ignored, and no output may overwrite
+// another or the study file. Checked before the study file is read, so nothing runs.
+bool OptionsFitTheRun(const Asked& a, const std::vector<SweepAxis>& axes,
+                      const std::string& studyPath, std::ostream& err) {
+    std::vector<Output> outputs;
+    if (axes.empty()) {
+        const std::pair<const char*, bool> sweepOnly[] = {{"--sweep-csv", bool(a.sweep)},
+                                                          {"--threads", a.threadsGiven}};
+        for (const auto& [option, given] : sweepOnly) {
+            if (given) {
+                err << option << " задается только вместе с --sweep.\n";
+                return false;
+            }
+        }
+        outputs.push_back(
+            {a.reportGiven ? "--report" : "--report (по умолчанию)", a.options.reportPath});
+        if (a.options.csvPath) outputs.push_back({"--csv", *a.options.csvPath});
+        if (a.figures) outputs.push_back({"--figures", *a.figures});
+        if (a.bode) outputs.push_back({"--bode", *a.bode});
+    } else {
+        const std::pair<const char*, bool> notSwept[] = {{"--report", a.reportGiven},
+                                                         {"--csv", bool(a.options.csvPath)},
+                                                         {"--figures", bool(a.figures)},
+                                                         {"--bode", bool(a.bode)}};
+        for (const auto& [option, given] : notSwept) {
+            if (given) {
+                err << option << " не задается вместе с --sweep: расчет по сетке пишет только "
+                    << "строки точек (--sweep-csv).\n";
+                return false;
+            }
+        }
+        std::string error;
+        if (!SweepGridWithinCap(axes, error)) {
+            err << error << "\n";
+            return false;
+        }
+        if (a.sweep) outputs.push_back({"--sweep-csv", *a.sweep});
+    }
+    return OutputsDistinct(outputs, studyPath, err);
+}
+
+// --threads N: a whole decimal number from 1 to kMaxSweepThreads.
+bool ReadThreads(const std::string& text, int& threads, std::ostream& err) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, threads);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc{} && ptr == end && threads > kMaxSweepThreads)) {
+        err << "--threads " << text << ": потоков не больше " << kMaxSweepThreads << ".\n";
+        return false;
+    }
+    if (ec != std::errc{} || ptr != end || threads < 1) {
+        err << "--threads " << text << ": нужно целое число потоков не меньше 1.\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -67,8 +176,8 @@ bool SameFile(const std::string& a, const std::string& b) {
     if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     if (aExists != bExists) return false;
     std::error_code ea, eb;
-    const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
-    const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+    const auto pa = std::filesystem::weakly_canonical(FollowLinks(a), ea);
+    const auto pb = std::filesystem::weakly_canonical(FollowLinks(b), eb);
     return !ea && !eb ? pa == pb : a == b;
 }
 
@@ -102,10 +211,12 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     std::optional<std::string> figuresPath, bodePath, sweepPath;
     std::vector<SweepAxis> axes;
     int threads = DefaultSweepThreads();
+    bool reportGiven = false, threadsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--report" || arg == "--csv") && i + 1 < argc) {
             (arg == "--report" ? options.reportPath : options.csvPath.emplace()) = argv[++i];
+            reportGiven = reportGiven || arg == "--report";
         } else if ((arg == "--figures" || arg == "--bode" || arg == "--sweep-csv") &&
                    i + 1 < argc) {
             (arg == "--figures" ? figuresPath
@@ -121,12 +232,8 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
             axes.push_back(*axis);
         } else if (arg == "--threads" && i + 1 < argc) {
-            const std::string n = argv[++i];
-            threads = std::atoi(n.c_str());
-            if (threads < 1 || n.find_first_not_of("0123456789") != std::string::npos) {
-                err << "--threads " << n << ": нужно целое число потоков не меньше 1.\n";
-                return kBadStudy;
-            }
+            if (!ReadThreads(argv[++i], threads, err)) return kBadStudy;
+            threadsGiven = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -147,10 +254,8 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         return kBadStudy;
     }
     std::string error;
-    if (options.csvPath && SameFile(options.reportPath, *options.csvPath)) {
-        err << "Файл результатов и файл CSV -- один и тот же файл: " << *options.csvPath << "\n";
-        return kBadStudy;
-    }
+    const Asked asked{options, reportGiven, threadsGiven, figuresPath, bodePath, sweepPath};
+    if (!OptionsFitTheRun(asked, axes, studyPath, err)) return kBadStudy;
     const auto text = ReadStudyFile(studyPath, error);
     if (!text) {
         err << studyPath << ": " << error << "\n";

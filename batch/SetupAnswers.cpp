@@ -1,6 +1,7 @@
 #include "batch/SetupAnswers.h"
 
 #include "commands/SetupDialog.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -11,7 +12,57 @@ constexpr std::pair<SetupKey, SetupPair> kPairs[] = {
     {kCurLimitOn, SetupPair::CurLimit},   {kSpeedLimitOn, SetupPair::SpeedLimit},
 };
 
+// The study file's names of the speed loop's criteria, stable whatever list holds them: the
+// dialog's entries are its own texts, and an entry's index changes with the configuration.
+struct CriterionName {
+    const char* name;
+    int text;  // the dialog's entry
+};
+constexpr CriterionName kCriteria[] = {
+    {"modular", str::TuneModularOptimum},
+    {"symmetric", str::TuneSymmetricOptimum},
+    {"oscillation", str::TuneOscillationIndex},
+};
+
+const char* NameOf(std::string_view entry) {
+    for (const CriterionName& c : kCriteria)
+        if (LoadString(c.text) == entry) return c.name;
+    return "";
+}
+
+// Where the open dialog's list has the criterion asked for, -1 when it does not.
+int AskedIndex(const SetupDialog& dialog, const Variant& v) {
+    const auto& list = dialog.tuningCriteria();
+    if (v.speedTuneName) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (*v.speedTuneName == NameOf(list[i])) return static_cast<int>(i);
+        return -1;
+    }
+    const int i = *v.setup[kSpeedTuneKind];
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? i : -1;
+}
+
+std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
+    const auto& list = dialog.tuningCriteria();
+    std::string error = "ключ setup.SpeedTuneKind: ";
+    if (v.speedTuneName) error += "критерия \"" + *v.speedTuneName + "\" нет в списке; ";
+    error += "в этой настройке список критериев";
+    if (list.empty()) return error + " пуст.";
+    error += " содержит только";
+    for (size_t i = 0; i < list.size(); ++i)
+        error += (i ? ", " : " ") + std::to_string(i) + " \"" + NameOf(list[i]) + "\" (" +
+                 std::string(list[i]) + ")";
+    return error + ".";
+}
+
 }  // namespace
+
+std::string SpeedCriterionNames() {
+    std::string names;
+    for (const CriterionName& c : kCriteria)
+        names += std::string(names.empty() ? "" : ", ") + c.name;
+    return names;
+}
 
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error) {
     ApplySetupDefaultsIfPending(state);
@@ -27,22 +78,13 @@ bool AnswerSetup(SetupDialog& dialog, const Variant& v, std::string& error) {
     dialog.tick();
     if (v.setup[kCurRegKind]) dialog.selectCurrentRegulator(*v.setup[kCurRegKind]);
     if (v.setup[kSpeedRegKind]) dialog.selectSpeedRegulator(*v.setup[kSpeedRegKind]);
-    if (const auto& tune = v.setup[kSpeedTuneKind]) {
-        const auto& list = dialog.tuningCriteria();
-        if (*tune < 0 || static_cast<size_t>(*tune) >= list.size()) {
-            error = "ключ setup.SpeedTuneKind: в этой настройке список критериев";
-            if (list.empty()) {
-                error += " пуст.";
-            } else {
-                error += " содержит только";
-                for (size_t i = 0; i < list.size(); ++i)
-                    error +=
-                        (i ? ", " : " ") + std::to_string(i) + " \"" + std::string(list[i]) + "\"";
-                error += ".";
-            }
+    if (v.setup[kSpeedTuneKind] || v.speedTuneName) {
+        const int i = AskedIndex(dialog, v);
+        if (i < 0) {
+            error = NotOffered(dialog, v);
             return false;
         }
-        dialog.selectTuning(*tune);
+        dialog.selectTuning(i);
     }
     return true;
 }

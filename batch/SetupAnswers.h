@@ -15,7 +15,12 @@ namespace keldan::batch {
 // criterion; the configuration is then as the open dialog left it.
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error);
 
-// The person's part of it on the open dialog: everything but the defaults and OK.
+// The person's part of it on the open dialog: everything but the defaults and OK. The criterion
+// is asked by its index in the list or by its name (SpeedCriterionNames), valid only where the
+// list offers it.
 bool AnswerSetup(SetupDialog& dialog, const Variant& v, std::string& error);
+
+// The names of the speed loop's criteria a study file may give, in a list for a message.
+std::string SpeedCriterionNames();
 
 }  // namespace keldan::batch

@@ -81,6 +81,20 @@ int kindValue(const json& v, const std::string& at, int maxKind) {
     throw Fault{at + ": значение должно быть целым числом."};
 }
 
+// The tuning criterion by its index in the dialog's list or by its name; whether the list offers
+// it depends on the configuration, so that is checked when the dialog is answered.
+void readCriterion(const json& value, Variant& v, const std::string& at) {
+    if (value.is_string()) {
+        v.speedTuneName = value.get<std::string>();
+    } else if (value.is_number_integer()) {
+        const auto i = value.get<long long>();
+        v.setup[kSpeedTuneKind] = i >= 0 && i <= 1000 ? static_cast<int>(i) : -1;
+    } else {
+        throw Fault{at + ": значение должно быть номером критерия в списке или его названием (" +
+                    SpeedCriterionNames() + ")."};
+    }
+}
+
 int namedChoice(const json& v, const std::string& at, const char* first, const char* second) {
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
@@ -119,7 +133,7 @@ void readSetup(const json& g, Variant& v, const std::string& at) {
         else if (i == kSpeedRegKind)
             v.setup[i] = kindValue(value, here, 1);
         else if (i == kSpeedTuneKind)
-            v.setup[i] = kindValue(value, here, 1);
+            readCriterion(value, v, here);
         else
             v.setup[i] = flagValue(value, here);
     }

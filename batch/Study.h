@@ -41,6 +41,7 @@ struct PositionAnswers {
 // One variant: what a person answers to each dialog of one pass F3, F4, F6, [F7], F8, F2.
 struct Variant {
     std::array<std::optional<int>, kSetupKeyCount> setup{};
+    std::optional<std::string> speedTuneName;       // SpeedTuneKind by the criterion's name
     std::array<TypedNumber, kParamCount> params{};  // in the parameters dialog's tab order
     TypedNumber relayBand;                          // the tuning's relay dialog: Wcs
     PositionAnswers position;

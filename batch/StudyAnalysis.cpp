@@ -1,11 +1,10 @@
 #include "batch/StudyAnalysis.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "batch/OutputFile.h"
 #include "core/NumberText.h"
 
 namespace keldan::batch {
@@ -250,20 +249,7 @@ std::string EmptyAnalysisCsvCells() {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = "Файл '" + path + "' не открыт: " + std::strerror(errno) + ".";
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error =
-            "Файл '" + path + "' не записан: " + std::strerror(written ? errno : writeErrno) + ".";
-        return false;
-    }
-    return true;
+    return WriteOutputFile(path, text, error);
 }
 
 }  // namespace keldan::batch

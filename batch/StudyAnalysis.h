@@ -37,7 +37,8 @@ std::string AnalysisCsvCells(const VariantAnalysis& a);
 // As many empty cells, for a point that was refused.
 std::string EmptyAnalysisCsvCells();
 
-// Writes a whole text file; false with the system's reason.
+// Writes a whole output file as WriteOutputFile does: a regular file replaced only when the new
+// one is whole, a pipe or a device written in place; false with the system's reason.
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
 
 // A real printed so that it reads back exactly; empty when it is not finite ("inf" for +inf

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "batch/OutputFile.h"
 #include "batch/StudyConversation.h"
 #include "commands/AdjustDialog.h"
 #include "commands/IntegrationCommand.h"
@@ -26,6 +27,12 @@ namespace {
 // The table's columns in the CSV's order: time first.
 constexpr int kCsvColumns[kResultColumns] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr const char* kCsvHeader = "t,w,Ia,Ua,Urt,Urs,phi,wLoad,phiLoad\n";
+
+std::string WrittenPath(const RunOptions& options) {
+    std::error_code ec;
+    const auto path = std::filesystem::absolute(options.reportPath, ec);
+    return ec ? options.reportPath : path.lexically_normal().string();
+}
 
 // Every variant in turn; `saved` tells whether a section went into the results file.
 int RunVariants(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
@@ -56,6 +63,8 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (!SaveReport(state, talk, options.reportPath, false))
             return refused("сохранение результатов");
         saved = true;
+        // The window's confirmation names the program's own file; here the one written.
+        if (!options.quiet) out << "Записан файл результатов: " << WrittenPath(options) << "\n\n";
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
     }
@@ -93,40 +102,8 @@ bool WriteTableCsv(const ResultTable& table, const std::string& path, std::strin
         }
         text += '\n';
     }
-    // The table goes to a new file beside the old one, which it replaces only when whole: a
-    // failure leaves the earlier CSV as it was.
-    std::error_code ec;
-    const std::string target = std::filesystem::is_symlink(path, ec)
-                                   ? std::filesystem::canonical(path, ec).string()
-                                   : path;
-    const std::string temporary = target + ".tmp" + std::to_string(::getpid());
-    auto failed = [&](const char* what, int e) {
-        ::unlink(temporary.c_str());
-        error = "Файл '" + path + "' " + what + ": " + SystemReasonText(e) + ".";
-        return false;
-    };
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return failed("не открыт", errno);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int e = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return failed("не записан", e);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return failed("не записан", e);
-    }
-    if (::close(fd) != 0 && errno != EINTR) return failed("не записан", errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return failed("не записан", errno);
-    return true;
+    // A failure leaves the earlier CSV as it was.
+    return WriteOutputFile(path, text, error);
 }
 
 }  // namespace keldan::batch

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,19 @@ bool WholeNumber(const std::string& text, double& v) {
     char* end = nullptr;
     v = ::strtod_l(text.c_str(), &end, c);
     return end == text.c_str() + text.size() && std::isfinite(v);
+}
+
+// Why a value of an axis cannot be typed into a field, empty when it can: the field stores a
+// float, so the value must stay finite and must not vanish when rounded to one.
+std::string FieldValueFault(double v) {
+    if (std::isnan(v)) return "значение точки не является числом.";
+    // Rounded to the nearest float, from half an ulp above the largest on it is infinite, and
+    // up to half the smallest it is 0.
+    if (std::fabs(v) >= double(FLT_MAX) + std::ldexp(1.0, 103))
+        return "значение " + Typed(v) + " по модулю больше наибольшего допустимого (3.4e+38).";
+    if (v != 0 && std::fabs(v) <= std::ldexp(1.0, -150))
+        return "значение " + Typed(v) + " округляется до 0.";
+    return {};
 }
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -133,7 +147,27 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
         axis.values.push_back(log ? from * std::pow(to / from, f) : from + (to - from) * f);
     }
     axis.values.back() = n == 1 ? from : to;  // the end exactly as given
+    for (double v : axis.values) {
+        if (const std::string fault = FieldValueFault(v); !fault.empty()) {
+            error = "--sweep " + text + ": " + fault;
+            return std::nullopt;
+        }
+    }
     return axis;
+}
+
+bool SweepGridWithinCap(const std::vector<SweepAxis>& axes, std::string& error) {
+    long points = 1;
+    for (const SweepAxis& axis : axes) {
+        const long count = long(axis.values.size());
+        if (count != 0 && points > kMaxSweepPoints / count) {
+            error = "--sweep: в сетке больше " + std::to_string(kMaxSweepPoints) +
+                    " точек (произведение чисел точек всех --sweep).";
+            return false;
+        }
+        points *= count;
+    }
+    return true;
 }
 
 std::vector<std::vector<double>> SweepPoints(const std::vector<SweepAxis>& axes) {
@@ -162,7 +196,7 @@ Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
 
 int DefaultSweepThreads() {
     const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : int(n);
+    return n == 0 ? 1 : int(std::min<unsigned>(n, kMaxSweepThreads));
 }
 
 std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads) {

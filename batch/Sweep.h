@@ -17,10 +17,19 @@ struct SweepAxis {
     std::vector<double> values;
 };
 
-// The most points one axis may have.
+// The most points one axis may have, and the whole grid: a million runs of a study are hours
+// of work already, and every point keeps its row until the sweep ends.
 inline constexpr long kMaxSweepCount = 1000000;
+inline constexpr long kMaxSweepPoints = 1000000;
+// The most threads a sweep runs on: more than any machine's cores, fewer than the system gives.
+inline constexpr int kMaxSweepThreads = 1024;
 
+// Every value of the axis must be one a field of the parameters dialog stores: a finite number
+// within the float range that does not round to 0 unless it is 0.
 std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& error);
+
+// Whether the grid of the axes has at most kMaxSweepPoints points; a message when not.
+bool SweepGridWithinCap(const std::vector<SweepAxis>& axes, std::string& error);
 
 // Every point of the grid the axes span, the first axis the slowest to change.
 std::vector<std::vector<double>> SweepPoints(const std::vector<SweepAxis>& axes);
@@ -35,7 +44,7 @@ Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
 // (the last variant's). A point whose commands refuse keeps its row; no report is written.
 std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads);
 
-// The threads a sweep uses unless told: one per core.
+// The threads a sweep uses unless told: one per core, at most kMaxSweepThreads.
 int DefaultSweepThreads();
 
 }  // namespace keldan::batch

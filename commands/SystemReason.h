@@ -4,8 +4,8 @@
 
 namespace keldan {
 
-// Why the system refused a file operation, for a warning shown to the person: our own short
-// Russian texts for the failures a results file usually meets, the system's text for the rest.
+// Why the system refused a file operation, for a warning shown to the person: a Russian text for
+// every failure a file operation can report, "код ошибки N" for any other.
 std::string SystemReasonText(int error);
 
 }  // namespace keldan

@@ -197,7 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!fault.empty()) Fail("section: " + fault, json);
         if (HoldsNonFinite(ReadAll(*options.csvPath))) Fail("the CSV holds nan or inf", json);
     }
-    if (HoldsNonFinite(out.str())) Fail("a message holds nan or inf: " + out.str(), json);
+    // The messages name the results file, whose directory's random name is no number of ours.
+    std::string said = out.str();
+    for (auto at = said.find(dir); at != std::string::npos; at = said.find(dir, at))
+        said.erase(at, dir.size());
+    if (HoldsNonFinite(said)) Fail("a message holds nan or inf: " + out.str(), json);
     if (rc == 1 && err.str().empty()) Fail("refused without a reason", json);
     return 0;
 }

@@ -176,7 +176,8 @@ TEST_F(BatchInputs, ResultsFileAndCsvNamedTwiceAreRefused) {
     for (const auto& [r, c] : pairs) {
         SCOPED_TRACE(r + " / " + c);
         EXPECT_EQ(run({study_.string(), "--report", r, "--csv", c, "--quiet"}), 2);
-        EXPECT_EQ(err_.str(), "Файл результатов и файл CSV -- один и тот же файл: " + c + "\n");
+        EXPECT_EQ(err_.str(), "--report и --csv называют один и тот же файл: " + c +
+                                  ". Исследование не начато.\n");
     }
     EXPECT_TRUE(ReadBytes(report) == earlier);
     EXPECT_FALSE(fs::exists(dir_ / "new.res"));

@@ -177,6 +177,12 @@ bool NamesAValue(const std::string& text) {
     return false;
 }
 
+std::string Without(std::string text, const std::string& part) {
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+    return text;
+}
+
 bool HoldsNonFinite(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -191,7 +197,8 @@ TEST_F(RandomStudies, EndWellFormedOrRefusedWithAReasonAndRepeatByteForByte) {
         SCOPED_TRACE(st.json);
         const Run first = run(st.json, "a");
         ASSERT_TRUE(first.rc == 0 || first.rc == 1 || first.rc == 2) << first.rc;
-        EXPECT_FALSE(HoldsNonFinite(first.out)) << first.out;
+        // The scratch directory's random name is no number of ours.
+        EXPECT_FALSE(HoldsNonFinite(Without(first.out, dir_.string()))) << first.out;
         EXPECT_FALSE(HoldsNonFinite(first.err)) << first.err;
         if (first.rc == 0) {
             ++done;
@@ -212,7 +219,12 @@ TEST_F(RandomStudies, EndWellFormedOrRefusedWithAReasonAndRepeatByteForByte) {
         EXPECT_EQ(second.rc, first.rc);
         EXPECT_TRUE(second.report == first.report) << "the same study, other bytes";
         EXPECT_TRUE(second.csv == first.csv);
-        EXPECT_EQ(second.out, first.out);
+        // The same messages, but for the results file each names.
+        std::string out = first.out;
+        const std::string a = (dir_ / "a.res").string(), b = (dir_ / "b.res").string();
+        for (auto at = out.find(a); at != std::string::npos; at = out.find(a, at + b.size()))
+            out.replace(at, a.size(), b);
+        EXPECT_EQ(second.out, out);
         EXPECT_EQ(second.err, first.err);
     }
     // Both outcomes must be met for the properties to mean something.

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStudy{"CriterionTheListDoesNotOffer",
                  R"({"setup": {"SpeedRegKind": "P", "SpeedTuneKind": 1}})",
                  "ключ setup.SpeedTuneKind: в этой настройке список критериев содержит только "
-                 "0 \"модульный оптимум\"."},
+                 "0 \"modular\" (модульный оптимум)."},
         BadStudy{"DisabledParameter", R"({"params": {"Upt": 12}})",
                  "ключ params.Upt: поле \"Upт =\" закрыто для ввода в этой настройке."},
         // The second variant keeps the first one's configuration: no current loop, no Kt.

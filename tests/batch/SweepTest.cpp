@@ -240,18 +240,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, SweepAxisText,
                                            AxisCase{"Jn=1:2:2.5", {}, "число точек"},
                                            AxisCase{"Jn=1:2:10000000", {}, "число точек"},
                                            AxisCase{"Jn=0:2:3:log", {}, "одного знака"},
-                                           AxisCase{"Jn=-1:2:3:log", {}, "одного знака"}),
+                                           AxisCase{"Jn=-1:2:3:log", {}, "одного знака"},
+                                           // Values no field holds as a float.
+                                           AxisCase{"Jn=1e39:1e39:1", {}, "--sweep Jn="},
+                                           AxisCase{"Jn=-1.7e308:1.7e308:3", {}, "--sweep Jn="},
+                                           AxisCase{"Jn=1:1e300:3:log", {}, "--sweep Jn="},
+                                           AxisCase{"Jn=1e-50:1e-50:1", {}, "--sweep Jn="},
+                                           AxisCase{"Jn=3.4e38:3.4e38:1", {3.4e38}, ""}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Sweep, FromTheCommandLineToItsFile) {
     const std::string study = (SourceDir() / "examples/startup-study.json").string();
     const fs::path csv = dir_ / "sweep.csv";
-    ASSERT_EQ(run({"--sweep", "Jn=0.01:0.1:4", "--sweep-csv", csv.string(), "--threads", "2",
-                   "--report", (dir_ / "none.res").string(), study}),
-              0)
+    ASSERT_EQ(
+        run({"--sweep", "Jn=0.01:0.1:4", "--sweep-csv", csv.string(), "--threads", "2", study}), 0)
         << err_.str();
     EXPECT_EQ(ReadText(csv), SweepCsv(startup_, {axis("Jn=0.01:0.1:4")}, 1));
-    EXPECT_FALSE(fs::exists(dir_ / "none.res"));  // a sweep writes no report
 
     // Without a file the rows go to standard output.
     ASSERT_EQ(run({"--sweep", "Jn=0.01:0.1:4", study}), 0);
@@ -299,6 +303,63 @@ TEST_F(Sweep, FiguresAndBodeFilesOfAStudy) {
         EXPECT_GT(CNumber(b[3]), CNumber(a[3]));
         EXPECT_LT(std::fabs(CNumber(b[5]) - CNumber(a[5])), 90.0) << lines[i];
     }
+}
+
+// Whatever a sweep would not run, or could not, is refused before any point runs: values no
+// field holds, a grid or a thread count beyond its cap, outputs a sweep does not write.
+TEST_F(Sweep, RefusedBeforeAnyPointRuns) {
+    const std::string study = (SourceDir() / "examples/startup-study.json").string();
+    const fs::path file = dir_ / "out";
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;  // how the refusal begins
+    };
+    const std::string grid = "--sweep: в сетке больше 1000000 точек";
+    const std::string threads = ": потоков не больше 1024.";
+    const Case cases[] = {
+        {{"--sweep", "Jn=1e39:1e39:1"}, "--sweep Jn=1e39:1e39:1: "},
+        {{"--sweep", "Jn=-1.7e308:1.7e308:3"}, "--sweep Jn=-1.7e308:1.7e308:3: "},
+        {{"--sweep", "Jn=1:1e300:3:log"}, "--sweep Jn=1:1e300:3:log: "},
+        {{"--sweep", "Jn=1e-50:1e-50:1"}, "--sweep Jn=1e-50:1e-50:1: "},
+        {{"--sweep", "Jn=0.01:0.2:1000000", "--sweep", "Msk=1.1:2:1000000"}, grid},
+        {{"--sweep", "Jn=0.01:0.2:1001", "--sweep", "Msk=1.1:2:1000"}, grid},
+        {{"--sweep", "Jn=0.01:0.02:2", "--threads", "100000"}, "--threads 100000" + threads},
+        {{"--sweep", "Jn=0.01:0.02:2", "--threads", "1025"}, "--threads 1025" + threads},
+        {{"--sweep", "Jn=0.01:0.02:2", "--threads", "4294967297"},
+         "--threads 4294967297" + threads},
+        {{"--sweep", "Jn=0.01:0.02:2", "--threads", "99999999999999999999"},
+         "--threads 99999999999999999999" + threads},
+        {{"--sweep", "Jn=0.01:0.02:2", "--report", file.string()}, "--report не задается"},
+        {{"--sweep", "Jn=0.01:0.02:2", "--csv", file.string()}, "--csv не задается"},
+        {{"--sweep", "Jn=0.01:0.02:2", "--figures", file.string()}, "--figures не задается"},
+        {{"--sweep", "Jn=0.01:0.02:2", "--bode", file.string()}, "--bode не задается"},
+        {{"--sweep-csv", file.string(), "--report", (dir_ / "k.res").string()},
+         "--sweep-csv задается только вместе с --sweep."},
+        {{"--threads", "2", "--report", (dir_ / "k.res").string()},
+         "--threads задается только вместе с --sweep."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(study);
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(run(args), 2);
+        EXPECT_EQ(err_.str().rfind(c.said, 0), 0u) << err_.str();
+        EXPECT_EQ(out_.str(), "") << "a point ran";
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(dir_ / "k.res"));
+    }
+}
+
+// The caps themselves are still taken: a grid of exactly the most points, the most threads.
+TEST_F(Sweep, GridAndThreadsAtTheirCapsAreTaken) {
+    std::string error;
+    EXPECT_TRUE(SweepGridWithinCap({axis("Jn=0.01:0.2:1000"), axis("Msk=1.1:2:1000")}, error));
+    EXPECT_TRUE(SweepGridWithinCap({axis("Jn=0.01:0.2:1000000")}, error));
+    EXPECT_FALSE(SweepGridWithinCap(
+        {axis("Jn=0.01:0.2:1000"), axis("Msk=1.1:2:1000"), axis("Ra=1:2:2")}, error));
+    const std::string study = (SourceDir() / "examples/startup-study.json").string();
+    ASSERT_EQ(run({"--sweep", "Jn=0.01:0.02:2", "--threads", "1024", study}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), SweepCsv(startup_, {axis("Jn=0.01:0.02:2")}, 1));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "commands/SaveReport.h"
+#include "commands/SystemReason.h"
 #include "core/NumberText.h"
 #include "report/Cp866.h"
 #include "report/ReportFile.h"
@@ -392,7 +393,7 @@ TEST(ResultsFileFaults, FileSizeLimitFailsTheWriteAndKillsNothing) {
     });
     EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
     EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.said, WriteWarning(file, std::strerror(EFBIG)));
+    EXPECT_EQ(end.said, WriteWarning(file, SystemReasonText(EFBIG)));
     EXPECT_TRUE(ReadBytes(file) == earlier);
     EXPECT_FALSE(fs::exists(InFlightRecordPath(file.string())));
 }
@@ -422,7 +423,7 @@ TEST(ResultsFileFaults, FileOfSeveralHundredMegabytesGrowsOrStaysByteForByte) {
         return LimitFileSize(kLarge + 1000);
     });
     EXPECT_EQ(limited.exitCode, 1);
-    EXPECT_EQ(limited.said, WriteWarning(file, std::strerror(EFBIG)));
+    EXPECT_EQ(limited.said, WriteWarning(file, SystemReasonText(EFBIG)));
     EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(kLarge));
 
     const ChildEnd saved = SaveFromChild(file.string(), Unchanged);
