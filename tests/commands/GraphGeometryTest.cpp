@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -462,11 +462,12 @@ TEST(GraphDegenerateTest, PixelsBeyondSixteenBitsAreNeverConverted) {
 // ---------------------------------------------------------------------------------------------
 // Labels that show their numbers whole, in boxes of every size, and never run into each other.
 
-// What a label's text reads as a number.
+// What a label's text reads as a number, whatever the locale.
 double Reads(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    EXPECT_EQ(*end, '\0') << "not a whole number: \"" << text << '"';
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size())
+        << "not a whole number: \"" << text << '"';
     return v;
 }
 

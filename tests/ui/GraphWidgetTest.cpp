@@ -388,8 +388,8 @@ TEST_F(GraphWidgetTest, LabelsAreWholeAndApartAtEverySize) {
             inks.push_back(ink);
         }
         // The voltage's own ends, whole, and its unit.
-        EXPECT_NEAR(std::stod(g.valueLabels.front().text), -509539.6, 1.0);
-        EXPECT_NEAR(std::stod(g.valueLabels.back().text), 788729.25, 1.0);
+        EXPECT_NEAR(QString::fromStdString(g.valueLabels.front().text).toDouble(), -509539.6, 1.0);
+        EXPECT_NEAR(QString::fromStdString(g.valueLabels.back().text).toDouble(), 788729.25, 1.0);
         EXPECT_EQ(g.unitLabel.text, "В");
         EXPECT_EQ(g.timeLabels.back().text, "Time");
     }
