@@ -84,4 +84,115 @@ BodeScale BodeScaleFor(const std::vector<FrequencyPoint>& curve, bool open, cons
     return s;
 }
 
+bool Crosses(const BodeSegment& g, const BodeRect& box) {
+    // Liang-Barsky: clip the segment's parameter range against each side of the box.
+    double t0 = 0, t1 = 1;
+    const double dx = g.x1 - g.x0, dy = g.y1 - g.y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {g.x0 - box.left, box.right - g.x0, g.y0 - box.top, box.bottom - g.y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;  // parallel to this side and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+std::vector<BodeSegment> CurveSegments(const BodeScale& s, const std::vector<FrequencyPoint>& curve,
+                                       bool phase) {
+    std::vector<BodeSegment> out;
+    bool have = false;
+    double px = 0, py = 0;
+    for (const FrequencyPoint& f : curve) {
+        const double x = s.x(f.w);
+        const double y = phase ? s.yPhase(f.phaseDeg) : s.yMag(f.magDb);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (have) out.push_back({px, py, x, y});
+        px = x;
+        py = y;
+        have = true;
+    }
+    return out;
+}
+
+namespace {
+
+bool Overlap(const BodeRect& a, const BodeRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// A crossing by anything drawn weighs more than every axis line of a panel together.
+constexpr int kDrawnCrossing = 1000;
+
+int Crossings(const BodeRect& box, const BodeObstacles& o) {
+    int cost = 0;
+    for (const BodeSegment& g : o.lines) cost += Crosses(g, box) ? kDrawnCrossing : 0;
+    for (const BodeRect& b : o.boxes) cost += Overlap(b, box) ? kDrawnCrossing : 0;
+    for (const BodeSegment& g : o.axisLines) cost += Crosses(g, box) ? 1 : 0;
+    return cost;
+}
+
+}  // namespace
+
+BodeRect PlaceBodeLabel(double x, double y, double w, double h, const BodeRect& panel,
+                        const BodeObstacles& obstacles) {
+    constexpr double kBesideTheMark = 4;
+    constexpr double kInsideThePanel = 1;
+    const double lowestTop = panel.bottom - kInsideThePanel - h;
+    const double highestTop = panel.top + kInsideThePanel;
+    const auto at = [&](double left, double top) {
+        left =
+            std::clamp(left, panel.left + kInsideThePanel,
+                       std::max(panel.left + kInsideThePanel, panel.right - kInsideThePanel - w));
+        top = std::clamp(top, highestTop, std::max(highestTop, lowestTop));
+        return BodeRect{left, top, left + w, top + h};
+    };
+    // Beside the mark: right of it where the panel has room, else left of it first. Where other
+    // vertical lines stand closer to the mark than the label is wide, beside each of them too,
+    // the nearest first, so that the label keeps clear of them.
+    const double right = x + kBesideTheMark, left = x - kBesideTheMark - w;
+    const bool rightFirst = right + w <= panel.right - kInsideThePanel;
+    std::vector<double> sides = {rightFirst ? right : left, rightFirst ? left : right};
+    std::vector<double> farther;
+    for (const BodeSegment& g : obstacles.lines) {
+        if (g.x0 != g.x1 || g.x0 == x) continue;
+        farther.push_back(g.x0 + kBesideTheMark);
+        farther.push_back(g.x0 - kBesideTheMark - w);
+    }
+    std::stable_sort(farther.begin(), farther.end(), [&](double a, double b) {
+        return std::fabs(a + w / 2 - x) < std::fabs(b + w / 2 - x);
+    });
+    sides.insert(sides.end(), farther.begin(), farther.end());
+
+    // Level with y first, then half a line up and down from it in turn, over the whole panel.
+    std::vector<double> tops = {y - h / 2};
+    const int steps = int(std::ceil((panel.bottom - panel.top) / (h / 2)));
+    for (int k = 1; k <= steps; ++k) {
+        tops.push_back(y - h / 2 - k * (h / 2));
+        tops.push_back(y - h / 2 + k * (h / 2));
+    }
+
+    BodeRect best = at(sides.front(), tops.front());
+    int bestCost = Crossings(best, obstacles);
+    for (double side : sides) {
+        for (double top : tops) {
+            if (bestCost == 0) return best;
+            const BodeRect box = at(side, top);
+            const int cost = Crossings(box, obstacles);
+            if (cost < bestCost) {
+                best = box;
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace keldan

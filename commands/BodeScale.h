@@ -31,6 +31,36 @@ struct BodeScale {
     std::vector<double> degTicks() const;
 };
 
+// A straight piece of a line drawn on the view, in pixels.
+struct BodeSegment {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Whether the segment passes through the box (its edges included).
+bool Crosses(const BodeSegment& segment, const BodeRect& box);
+
+// The pieces of a curve, magnitude or phase, as the view draws them: point to point in pixels.
+std::vector<BodeSegment> CurveSegments(const BodeScale& scale,
+                                       const std::vector<FrequencyPoint>& curve, bool phase);
+
+// What a mark's label must keep clear of in its panel. Nothing drawn may cross it: curves, mark
+// lines and bars, the labels placed before it, a peak's circle. The panel's axis lines (0 dB,
+// -180 degrees) it had better not cross either, but a label may stand on one when no other place
+// is free.
+struct BodeObstacles {
+    std::vector<BodeSegment> lines;
+    std::vector<BodeRect> boxes;
+    std::vector<BodeSegment> axisLines;
+};
+
+// Where a label w x h in size, for a mark at (x, y), stands in `panel`: beside the mark's
+// vertical line, right of it or else left of it, level with y or stepped up and down from it half
+// a line at a time, always wholly inside the panel; where other vertical lines leave no room
+// beside the mark, beside the nearest of them. The first such place that nothing crosses wins;
+// where every place is crossed, the one crossed by the fewest lines, axis lines counting least.
+BodeRect PlaceBodeLabel(double x, double y, double w, double h, const BodeRect& panel,
+                        const BodeObstacles& obstacles);
+
 // The ranges that hold a curve: the frequencies of its ends, the magnitude rounded out to whole
 // 20 dB steps but kept within kDbFloor..kDbCeiling (the integrators' climb at the low end and the
 // lags' fall at the high end are clipped, so that the 0 dB region where the margins are read keeps

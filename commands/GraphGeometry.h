@@ -100,16 +100,31 @@ struct GraphScale {
     std::optional<std::int16_t> Y(const GraphFrame& frame, float v) const;
 };
 
+// The unit of a result variable's values (0 <= var < kResultVarCount), as the drive measures it:
+// volts for the regulators' inputs and the armature voltage, amperes for the armature current,
+// rad/s for the speeds, rad for the angles.
+std::string_view ResultVarUnit(int var);
+
 // The whole picture of one paint.
+//
+// Every axis label shows its number whole. The numbers of one axis share one format: the view's
+// own ("%7.7f" for the times, "%4.4f" for the values) where every number fits its box, else the
+// most decimals that fit, else a power of ten ("7.887e5") with the most digits that fit; of those
+// that fit, the first that still tells neighbouring numbers apart. A label that would run into
+// one already placed is left out: the values from the bottom up, the times from the left, after
+// the axis name and clear of the lowest value label. The axis name keeps its place one division
+// past the last grid line unless that would take it past the client's right edge; then it stands
+// flush with that edge.
 struct GraphGeometry {
     GraphFrame frame;
     bool hasCurve = false;  // PlotVar names a variable; otherwise only axes, arrowheads and grid
     GraphScale scale;
-    std::vector<GraphLabel>
-        timeLabels;  // the five numbers under grid lines 1, 3, 5, 7, 9, then "Time"
-    std::vector<GraphLabel> valueLabels;         // at grid lines 0..10, upwards
-    std::string title;                           // the variable's full name
-    GraphPoint titleAt;                          // its top left corner
+    // The numbers under grid lines 1, 3, 5, 7, 9 that have room, then "Time".
+    std::vector<GraphLabel> timeLabels;
+    std::vector<GraphLabel> valueLabels;  // at grid lines 0..10 that have room, upwards
+    GraphLabel unitLabel;                 // the variable's unit, beside the vertical axis' tip
+    std::string title;                    // the variable's full name
+    GraphPoint titleAt;                   // its top left corner
     std::vector<std::vector<GraphPoint>> curve;  // polylines, broken where a point cannot be shown
     std::optional<GraphLine> marker;             // the marked row, from the top to the bottom edge
 };

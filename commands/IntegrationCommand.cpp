@@ -178,7 +178,15 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
         Refuse(talk, RefusalText(Refusal{OverflowedVariable(outcome.overflowColumn), true}));
         return 0;
     }
-    if (!outcome.completed) return 0;
+    if (!outcome.completed) {
+        // Stopped by Cancel: the rows went into the copy, so the table is the earlier run's. A
+        // stored run always ends at a positive time, so a table that ends at 0 never held one.
+        const bool earlierRun = state.table[kResultRows - 1].t > 0;
+        talk.tell(
+            LoadString(str::Information),
+            LoadString(earlierRun ? str::IntegrationCancelled : str::IntegrationCancelledNoRows));
+        return 0;
+    }
     state.table = table;
     talk.tell(LoadString(str::Information), LoadString(str::Integrated));
     return 1;

@@ -98,6 +98,14 @@ inline constexpr int ReportNotClosed = 1423;
 inline constexpr int TornSectionRemoved = 1424;
 inline constexpr int ReportNotSaved = 1425;
 inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
+// The units the graph names beside its vertical axis.
+inline constexpr int UnitVolt = 1460;
+inline constexpr int UnitAmpere = 1461;
+inline constexpr int UnitRadPerSecond = 1462;
+inline constexpr int UnitRadian = 1463;
+// A run stopped by Cancel in its progress dialog, with and without the rows of an earlier run.
+inline constexpr int IntegrationCancelled = 1464;
+inline constexpr int IntegrationCancelledNoRows = 1465;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

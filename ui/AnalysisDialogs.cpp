@@ -71,9 +71,11 @@ QLabel* NotesLabel(QWidget* parent, const AnalysisTable& content) {
     return l;
 }
 
-QBoxLayout* WithButtons(QDialog* dialog, int id, QLayout* content) {
+// The content with the dialog's buttons at its right; a dialog that is not `resizable` keeps
+// the size of its content.
+QBoxLayout* WithButtons(QDialog* dialog, int id, QLayout* content, bool resizable = false) {
     auto* outer = new QHBoxLayout(dialog);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    if (!resizable) outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->addLayout(content);
     outer->addWidget(MakeVerticalRule(dialog));
     outer->addLayout(MakeDialogButtons(dialog, id, Qt::Vertical));
@@ -137,9 +139,10 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
     chooser->addWidget(closed_);
     chooser->addStretch(1);
 
+    // The view opens at its natural size and grows and shrinks with the window.
     bode_ = new BodeView(this);
-    bode_->setFixedSize(bode_->sizeHint());
     bode_->setFont(font());
+    bode_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto* left = new QVBoxLayout;
     left->addLayout(chooser);
@@ -147,15 +150,16 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
     auto* inFrame = new QVBoxLayout(frame);
     inFrame->setContentsMargins(2, 2, 2, 2);
     inFrame->addWidget(bode_);
-    left->addWidget(frame);
+    left->addWidget(frame, 1);
     notes_ = new QLabel(this);
     notes_->setObjectName("notes");
     notes_->setWordWrap(true);
-    notes_->setFixedWidth(bode_->width());
+    // The notes wrap within whatever width the view has, and never widen the window.
+    notes_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     left->addWidget(notes_);
     table_ = MakeTable(this, QStringLiteral("Расчет"));
     left->addWidget(table_, 0, Qt::AlignLeft);
-    WithButtons(this, kHelpTopicFrequencyResponse, left);
+    WithButtons(this, kHelpTopicFrequencyResponse, left, true);
 
     loops_->setCurrentIndex(start);
     connect(loops_, &QComboBox::currentIndexChanged, this, [this] { showChosen(); });

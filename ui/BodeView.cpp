@@ -141,21 +141,48 @@ void Curve(QPainter& p, const BodeScale& s, const std::vector<FrequencyPoint>& c
     p.restore();
 }
 
-// A label beside a mark, kept inside the panel.
-void Label(QPainter& p, const BodeRect& r, double x, double y, const QString& text,
-           const QFontMetrics& fm) {
-    const double w = fm.horizontalAdvance(text) + 4;
-    double left = x + 4;
-    if (left + w > r.right) left = x - 4 - w;
-    double top = std::clamp(y - fm.height() / 2.0, r.top + 1, r.bottom - fm.height() - 1);
-    const QRectF box(left, top, w, fm.height());
-    p.fillRect(box, QColor(255, 255, 255, 220));
-    p.drawText(box, Qt::AlignCenter, text);
+// The marks' labels wait until every line is drawn, then stand where nothing crosses them: the
+// lines of each panel are gathered as they are drawn.
+struct Marks {
+    struct Label {
+        bool inMag;
+        double x, y;
+        QString text;
+    };
+    BodeObstacles mag, phase;
+    std::vector<Label> labels;
+
+    BodeObstacles& of(bool inMag) { return inMag ? mag : phase; }
+    void label(bool inMag, double x, double y, const QString& text) {
+        labels.push_back({inMag, x, y, text});
+    }
+};
+
+void Line(QPainter& p, Marks& marks, bool inMag, double x0, double y0, double x1, double y1) {
+    p.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+    marks.of(inMag).lines.push_back({x0, y0, x1, y1});
 }
 
-void VerticalLine(QPainter& p, const BodeScale& s, double x) {
-    p.drawLine(QPointF(x, s.mag.top), QPointF(x, s.mag.bottom));
-    p.drawLine(QPointF(x, s.phase.top), QPointF(x, s.phase.bottom));
+void VerticalLine(QPainter& p, const BodeScale& s, Marks& marks, double x) {
+    Line(p, marks, true, x, s.mag.top, x, s.mag.bottom);
+    Line(p, marks, false, x, s.phase.top, x, s.phase.bottom);
+}
+
+std::vector<QRectF> DrawLabels(QPainter& p, const BodeScale& s, Marks& marks,
+                               const QFontMetrics& fm) {
+    std::vector<QRectF> drawn;
+    p.setPen(QColor::fromRgb(kBodeMargin));
+    for (const Marks::Label& l : marks.labels) {
+        BodeObstacles& o = marks.of(l.inMag);
+        const double w = fm.horizontalAdvance(l.text) + 4;
+        const BodeRect r = PlaceBodeLabel(l.x, l.y, w, fm.height(), l.inMag ? s.mag : s.phase, o);
+        const QRectF box(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+        p.fillRect(box, QColor::fromRgb(kBodeBackground));
+        p.drawText(box, Qt::AlignCenter, l.text);
+        o.boxes.push_back(r);
+        drawn.push_back(box);
+    }
+    return drawn;
 }
 
 bool Inside(const BodeScale& s, double w) {
@@ -163,36 +190,36 @@ bool Inside(const BodeScale& s, double w) {
     return std::isfinite(x) && x >= s.mag.left && x <= s.mag.right;
 }
 
-void OpenMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFontMetrics& fm) {
+void OpenMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFontMetrics& fm,
+               Marks& marks) {
     const LoopMargins& m = r.margins;
     const QColor red = QColor::fromRgb(kBodeMargin);
     if (Inside(s, m.crossover) && std::isfinite(m.phaseMarginDeg)) {
         const double x = s.x(m.crossover);
         p.setPen(QPen(red, 1));
-        VerticalLine(p, s, x);
+        VerticalLine(p, s, marks, x);
         const double phase = ValueAt(r.open, m.crossover, true);
         const double limit = phase - m.phaseMarginDeg;  // -180 (mod 360) below the curve
         p.setPen(QPen(red, 3));
-        p.drawLine(QPointF(x, s.yPhase(phase)), QPointF(x, s.yPhase(limit)));
-        p.setPen(red);
-        Label(p, s.phase, x, s.yPhase((phase + limit) / 2),
-              QStringLiteral("Δφ = %1°").arg(Num(m.phaseMarginDeg)), fm);
-        Label(p, s.mag, x, s.yMag(0) - fm.height(),
-              QStringLiteral("ωср = %1").arg(Num(m.crossover)), fm);
+        Line(p, marks, false, x, s.yPhase(phase), x, s.yPhase(limit));
+        marks.label(false, x, s.yPhase((phase + limit) / 2),
+                    QStringLiteral("Δφ = %1°").arg(Num(m.phaseMarginDeg)));
+        marks.label(true, x, s.yMag(0) - fm.height(),
+                    QStringLiteral("ωср = %1").arg(Num(m.crossover)));
     }
     if (Inside(s, m.phaseCrossover) && std::isfinite(m.gainMarginDb)) {
         const double x = s.x(m.phaseCrossover);
         p.setPen(QPen(red, 1, Qt::DotLine));
-        VerticalLine(p, s, x);
+        VerticalLine(p, s, marks, x);
         p.setPen(QPen(red, 3));
-        p.drawLine(QPointF(x, s.yMag(0)), QPointF(x, s.yMag(-m.gainMarginDb)));
-        p.setPen(red);
-        Label(p, s.mag, x, s.yMag(-m.gainMarginDb / 2),
-              QStringLiteral("ΔL = %1 дБ").arg(Num(m.gainMarginDb)), fm);
+        Line(p, marks, true, x, s.yMag(0), x, s.yMag(-m.gainMarginDb));
+        marks.label(true, x, s.yMag(-m.gainMarginDb / 2),
+                    QStringLiteral("ΔL = %1 дБ").arg(Num(m.gainMarginDb)));
     }
 }
 
-void ClosedMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFontMetrics& fm) {
+void ClosedMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFontMetrics& fm,
+                 Marks& marks) {
     const LoopMargins& m = r.margins;
     const QColor red = QColor::fromRgb(kBodeMargin);
     if (r.closed.empty()) return;
@@ -200,31 +227,32 @@ void ClosedMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const Q
     if (Inside(s, m.bandwidth)) {
         const double x = s.x(m.bandwidth);
         p.setPen(QPen(red, 1, Qt::DashLine));
-        p.drawLine(QPointF(s.mag.left, s.yMag(level)), QPointF(x, s.yMag(level)));
+        Line(p, marks, true, s.mag.left, s.yMag(level), x, s.yMag(level));
         p.setPen(QPen(red, 1));
-        VerticalLine(p, s, x);
-        p.setPen(red);
-        Label(p, s.mag, x, s.yMag(level) + fm.height(),
-              QStringLiteral("ωп = %1 (−3 дБ)").arg(Num(m.bandwidth)), fm);
+        VerticalLine(p, s, marks, x);
+        marks.label(true, x, s.yMag(level) + fm.height(),
+                    QStringLiteral("ωп = %1 (−3 дБ)").arg(Num(m.bandwidth)));
     }
     if (std::isfinite(m.Mr) && m.Mr > 1 && Inside(s, m.MrFrequency)) {
         const double x = s.x(m.MrFrequency);
         const double y = s.yMag(r.closed.front().magDb + 20 * std::log10(m.Mr));
+        constexpr double kRing = 4;
         p.setPen(QPen(red, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(x, y), 4, 4);
-        p.setPen(red);
-        Label(p, s.mag, x, y - fm.height(), QStringLiteral("Mr = %1").arg(Num(m.Mr)), fm);
+        p.drawEllipse(QPointF(x, y), kRing, kRing);
+        marks.mag.boxes.push_back({x - kRing - 1, y - kRing - 1, x + kRing + 1, y + kRing + 1});
+        marks.label(true, x, y - fm.height(), QStringLiteral("Mr = %1").arg(Num(m.Mr)));
     }
 }
 
-void Designed(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFontMetrics& fm) {
+void Designed(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFontMetrics& fm,
+              Marks& marks) {
     const double w = r.design.crossover;
     if (!Inside(s, w)) return;
     const double x = s.x(w);
     const QColor green = QColor::fromRgb(kBodeDesigned);
     p.setPen(QPen(green, 1, Qt::DashLine));
-    VerticalLine(p, s, x);
+    VerticalLine(p, s, marks, x);
     // Its name stands above the panel, clear of the marks inside it.
     p.setPen(green);
     const QString text =
@@ -236,6 +264,16 @@ void Designed(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFon
     p.drawText(QPointF(left, s.mag.top - fm.descent() - 3), text);
 }
 
+// The panels' own axis lines, 0 dB and each multiple of 180 degrees, which the grid draws darker.
+void AxisLines(const BodeScale& s, Marks& marks) {
+    for (double db : s.dbTicks())
+        if (db == 0) marks.mag.axisLines.push_back({s.mag.left, s.yMag(0), s.mag.right, s.yMag(0)});
+    for (double deg : s.degTicks())
+        if (std::fmod(deg, 180) == 0)
+            marks.phase.axisLines.push_back(
+                {s.phase.left, s.yPhase(deg), s.phase.right, s.yPhase(deg)});
+}
+
 }  // namespace
 
 BodeScale BodeScaleOf(const LoopResponse& response, bool open, const QSize& size,
@@ -244,26 +282,34 @@ BodeScale BodeScaleOf(const LoopResponse& response, bool open, const QSize& size
     return BodeScaleFor(open ? response.open : response.closed, open, l.mag, l.phase);
 }
 
-void PaintBode(QPainter& p, const QSize& size, const LoopResponse* r, bool open) {
+std::vector<QRectF> PaintBode(QPainter& p, const QSize& size, const LoopResponse* r, bool open) {
     p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kBodeBackground));
-    if (!r) return;
+    if (!r) return {};
     const QFontMetrics fm = p.fontMetrics();
     if (!r->linear) {
         p.setPen(Qt::black);
         const QRect box(QPoint(0, 0), size);
         p.drawText(box.adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
                    QString::fromUtf8(NoLinearModelNote()));
-        return;
+        return {};
     }
     const BodeScale s = BodeScaleOf(*r, open, size, fm);
     p.setRenderHint(QPainter::Antialiasing, false);
     Grid(p, s, fm);
-    Designed(p, s, *r, fm);
-    Curve(p, s, open ? r->open : r->closed);
+    Marks marks;
+    AxisLines(s, marks);
+    Designed(p, s, *r, fm, marks);
+    const std::vector<FrequencyPoint>& curve = open ? r->open : r->closed;
+    Curve(p, s, curve);
+    for (const bool inMag : {true, false}) {
+        const std::vector<BodeSegment> pieces = CurveSegments(s, curve, !inMag);
+        marks.of(inMag).lines.insert(marks.of(inMag).lines.end(), pieces.begin(), pieces.end());
+    }
     if (open)
-        OpenMarks(p, s, *r, fm);
+        OpenMarks(p, s, *r, fm, marks);
     else
-        ClosedMarks(p, s, *r, fm);
+        ClosedMarks(p, s, *r, fm, marks);
+    return DrawLabels(p, s, marks, fm);
 }
 
 BodeView::BodeView(QWidget* parent) : QWidget(parent) {
@@ -280,6 +326,12 @@ void BodeView::show(const LoopResponse* response, bool open) {
 QSize BodeView::sizeHint() const {
     const QFontMetrics fm = fontMetrics();
     return QSize(100 * fm.averageCharWidth(), 34 * fm.height());
+}
+
+QSize BodeView::minimumSizeHint() const {
+    // Room for the axis numbers, a few decades and both panels' labels.
+    const QFontMetrics fm = fontMetrics();
+    return QSize(60 * fm.averageCharWidth(), 22 * fm.height());
 }
 
 void BodeView::paintEvent(QPaintEvent*) {

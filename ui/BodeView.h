@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
+#include <vector>
 
 #include "commands/BodeScale.h"
 #include "core/FrequencyResponse.h"
@@ -24,8 +26,10 @@ BodeScale BodeScaleOf(const LoopResponse& response, bool open, const QSize& size
 // the grid, the curve, and for an open loop the crossover with the phase margin and the phase
 // crossover with the gain margin; for a closed loop the -3 dB level with the bandwidth and the
 // resonance peak; in both the designed crossover as a dashed line. A loop without a linear
-// model gets its note in place of the panels; no response at all, an empty view.
-void PaintBode(QPainter& painter, const QSize& size, const LoopResponse* response, bool open);
+// model gets its note in place of the panels; no response at all, an empty view. The marks'
+// labels are drawn last, each where no curve or line crosses it; their boxes are returned.
+std::vector<QRectF> PaintBode(QPainter& painter, const QSize& size, const LoopResponse* response,
+                              bool open);
 
 class BodeView : public QWidget {
     Q_OBJECT
@@ -38,6 +42,7 @@ class BodeView : public QWidget {
     bool open() const { return open_; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

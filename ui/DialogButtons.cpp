@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "ui/DialogStyle.h"
 
@@ -50,6 +51,9 @@ QBoxLayout* MakeDialogButtons(QDialog* dialog, int dialogId, Qt::Orientation ori
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, dialog,
                      [dialog, dialogId] { OpenDialogHelp(dialog, dialogId); });
+    // F1 anywhere in the dialog is its Help button, as it is over a menu item.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+    QObject::connect(f1, &QShortcut::activated, help, &QPushButton::click);
     box->addStretch();
     box->addWidget(ok);
     box->addWidget(cancel);

@@ -17,7 +17,8 @@ QPushButton* MakeHelpButton(QWidget* parent);
 
 // OK, Cancel and Help of dialog `dialogId` along `orientation`, wired to the dialog: OK is the
 // default button, so Enter is OK wherever the focus is; Escape is Cancel (the dialog's own
-// rule); Help opens the dialog's help topic and leaves the dialog open. A dialog that must
+// rule); Help, and F1 wherever the focus is, opens the dialog's help topic and leaves the dialog
+// open. A dialog that must
 // copy its controls back on OK connects its own slot to the "ok" button's clicked() instead of
 // `acceptOnOk`.
 QBoxLayout* MakeDialogButtons(QDialog* dialog, int dialogId, Qt::Orientation orientation,

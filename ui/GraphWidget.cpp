@@ -78,6 +78,7 @@ void PaintGraph(QPainter& painter, const DriveState& state, const QSize& client)
         painter.setPen(Qt::black);
         for (const GraphLabel& label : g.timeLabels) DrawLabel(painter, label);
         for (const GraphLabel& label : g.valueLabels) DrawLabel(painter, label);
+        DrawLabel(painter, g.unitLabel);
         painter.drawText(QPoint(g.titleAt.x, g.titleAt.y + metrics.ascent()),
                          QString::fromStdString(g.title));
 

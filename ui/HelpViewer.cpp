@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,6 +74,9 @@ class HelpWindow : public QWidget {
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
             if (!keepNote_) note_->hide();
         });
+        // Escape puts the help away, as it closes a dialog; a dialog behind it stays open.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(escape, &QShortcut::activated, this, &QWidget::close);
         resize(640, 560);
     }
 

@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <cmath>
 
 #include "ui/DialogButtons.h"
 #include "ui/DialogStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/MessageText.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SetupDialogWidget.h"
 
 namespace keldan::ui {
@@ -18,7 +17,6 @@ namespace {
 // The answers' ids as message boxes of the program number them.
 constexpr int kYesId = 6;
 constexpr int kNoId = 7;
-constexpr int kProgressSteps = 1000;
 
 QPushButton* answerButton(QMessageBox& box, const QString& text, QMessageBox::ButtonRole role,
                           const char* name, int id) {
@@ -46,22 +44,10 @@ void showMessage(QWidget* owner, QMessageBox::Icon icon, std::string_view captio
 // command is over (endProgress).
 struct QtConversation::Progress {
     explicit Progress(QWidget* owner) : dialog(owner) {
-        dialog.setObjectName("progress");
-        dialog.setWindowTitle("Интегрирование");
-        dialog.setLabelText("Идет расчет переходного процесса...");
-        ApplyDialogFace(&dialog);
-        QPushButton* cancel = MakeCancelButton(&dialog);
-        dialog.setCancelButton(cancel);
-        dialog.setRange(0, kProgressSteps);
-        dialog.setMinimumDuration(0);
-        dialog.setAutoClose(false);
-        dialog.setAutoReset(false);
         dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.setMinimumWidth(360);
-        dialog.setValue(0);
         dialog.show();
     }
-    QProgressDialog dialog;
+    ProgressDialog dialog;
 };
 
 QtConversation::QtConversation(QWidget* owner) : owner_(owner) {}
@@ -111,11 +97,10 @@ bool QtConversation::setup(SetupDialog& dialog) {
 
 bool QtConversation::progress(double fraction) {
     if (progress_ == nullptr) progress_ = new Progress(owner_);
-    const double clamped = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
-    progress_->dialog.setValue(int(std::lround(clamped * kProgressSteps)));
-    // The run goes on in this thread: let the window repaint and the Cancel button be pressed.
+    progress_->dialog.setFraction(fraction);
+    // The run goes on in this thread: let the window repaint and Cancel or Escape be pressed.
     QCoreApplication::processEvents();
-    if (progress_->dialog.wasCanceled()) {
+    if (progress_->dialog.cancelled()) {
         endProgress();
         return false;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -313,8 +315,8 @@ TEST(GraphDegenerateTest, ConstantColumnIsAFlatLineInTheMiddleWithLabelsCentredO
     };
     const Case cases[] = {
         {"positive", 10.0f, "0.0000", "10.0000", "20.0000"},
-        {"large", 3.0e38f, "0.0000", "300000000549775575777803994281145270272.0000",
-         "600000001099551151555607988562290540544.0000"},
+        // Its labels' 39 digits fit no box: a power of ten, with 0 at the bottom.
+        {"large", 3.0e38f, "0", "3e38", "6e38"},
         // Zero throughout: the range is only the scan's start value wide.
         {"zero", 0.0f, "-1.0000", "0.0000", "1.0000"},
         {"tiny", 1.0e-5f, "-1.0000", "0.0000", "1.0000"},
@@ -455,6 +457,225 @@ TEST(GraphDegenerateTest, PixelsBeyondSixteenBitsAreNeverConverted) {
         {1.0e30L, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(TruncToPixel(c.v), c.pixel) << c.v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labels that show their numbers whole, in boxes of every size, and never run into each other.
+
+// What a label's text reads as a number, whatever the locale.
+double Reads(const std::string& text) {
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size())
+        << "not a whole number: \"" << text << '"';
+    return v;
+}
+
+int Width(const GraphFont& font, const std::string& text) {
+    return font.textWidth(text);
+}
+
+// Every value label fits its box, reads within a twentieth of a division of the value at its
+// grid line, and the labels rise from the bottom up.
+void ExpectValueLabelsWhole(const GraphGeometry& g, const GraphFont& font) {
+    const GraphScale& s = g.scale;
+    const int room = g.frame.x0 - 12;
+    const long double division = s.labelSpan / 10;
+    double below = -std::numeric_limits<double>::infinity();
+    for (const GraphLabel& l : g.valueLabels) {
+        SCOPED_TRACE(l.text);
+        EXPECT_LE(Width(font, l.text), l.right - l.left);
+        EXPECT_EQ(l.left, 6);
+        EXPECT_LE(l.right - l.left, room);
+        // The grid line this label is centred on.
+        const long double line =
+            (g.frame.y1 - (l.top + font.charHeight / 2)) / ((g.frame.y1 - g.frame.y0) / 10.0L);
+        const long double value = s.labelMin + division * std::lround(line);
+        EXPECT_NEAR(Reads(l.text), static_cast<double>(value), static_cast<double>(division / 20));
+        EXPECT_GT(Reads(l.text), below);
+        below = Reads(l.text);
+    }
+}
+
+struct WholeLabelCase {
+    const char* name;
+    float bottom, top;    // the column's smallest and largest value
+    const char* lowest;   // label 0
+    const char* highest;  // label 10
+};
+
+class GraphWholeLabelTest : public ::testing::TestWithParam<WholeLabelCase> {};
+
+TEST_P(GraphWholeLabelTest, EveryValueLabelShowsItsNumberWhole) {
+    const WholeLabelCase& c = GetParam();
+    const ResultTable table = MakeTable(0.05f, kW, [&](int r) {
+        return r == 10 ? c.bottom : r == 20 ? c.top : c.bottom;
+    });
+    const GraphFont font = MonoFont();
+    const GraphGeometry g =
+        ComputeGraphGeometry(table, VarOfColumn(kW), -1, font, kClientW, kClientH);
+    ASSERT_EQ(g.valueLabels.size(), 11u);
+    EXPECT_EQ(g.valueLabels.front().text, c.lowest);
+    EXPECT_EQ(g.valueLabels.back().text, c.highest);
+    ExpectValueLabelsWhole(g, font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, GraphWholeLabelTest,
+    ::testing::Values(
+        // The armature voltage of the start-up drive with Upc = 1000: "%4.4f" would need 11 and
+        // 12 characters in a box of 9; one decimal fits both ends.
+        WholeLabelCase{"ArmatureVoltageAtUpc1000", -509539.6f, 788729.25f, "-509539.6", "788729.2"},
+        // A speed that fits the view's own format keeps it.
+        WholeLabelCase{"SpeedAtUpc1000", 0.0f, 1537.7424f, "0.0000", "1537.7424"},
+        // A run that blows up: no fixed format fits, a power of ten does.
+        WholeLabelCase{"Diverging", -1.5e22f, 3.0e22f, "-1.5e22", "3e22"},
+        WholeLabelCase{"DivergingUpwards", 0.0f, 1.5e22f, "0", "1.5e22"},
+        // Millivolts over a range "%4.4f" shows only as zeros: a power of ten tells them apart.
+        WholeLabelCase{"Tiny", 1.0e-5f, 2.0e-5f, "1e-5", "2e-5"},
+        // A huge offset with a narrow span: as close as nine characters get, and still rising.
+        WholeLabelCase{"NarrowSpanFarFromZero", 1000000.0f, 1000100.0f, "1000000.0", "1000100.0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphWholeLabelTest, TimeLabelsKeepTheirLastDigitOnALongRun) {
+    // 1000 s: T of row 99 is about 990 s, and "%7.7f" of 891 needs 11 characters in a box of 10.
+    const GraphGeometry g =
+        ComputeGraphGeometry(MakeTable(990.0f, kW, [](int r) { return float(r); }), VarOfColumn(kW),
+                             -1, MonoFont(), kClientW, kClientH);
+    ASSERT_EQ(g.timeLabels.size(), 6u);
+    const char* texts[] = {"99.000000", "297.000000", "495.000000", "693.000000", "891.000000"};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(g.timeLabels[k].text, texts[k]);
+        EXPECT_LE(Width(MonoFont(), g.timeLabels[k].text), g.frame.mx);
+        // Still centred under its grid line.
+        EXPECT_EQ(g.timeLabels[k].left, (2 * k + 1) * 80 + 85 - 8 * int(std::strlen(texts[k])) / 2);
+    }
+}
+
+// The extent of a label's ink: a right-aligned text ends at its box' right edge.
+std::pair<int, int> InkColumns(const GraphLabel& l, const GraphFont& font) {
+    const int w = Width(font, l.text);
+    return l.alignRight ? std::pair{l.right - w, int(l.right)} : std::pair{int(l.left), l.left + w};
+}
+
+bool RowsOverlap(const GraphLabel& a, const GraphLabel& b) {
+    return a.top < b.bottom && b.top < a.bottom;
+}
+
+struct SizeCase {
+    const char* name;
+    int width, height;
+    std::size_t timeNumbers, valueLabels;
+    std::vector<int> timeLines;  // the grid lines whose times are shown
+};
+
+class GraphLabelSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(GraphLabelSizeTest, LabelsFitTheWindowAndNeverRunIntoEachOther) {
+    const SizeCase& c = GetParam();
+    const GraphFont font = MonoFont();
+    const ResultTable table = MakeTable(0.0496f, kW, [](int r) {
+        return r == 3 ? -509539.6f : r == 5 ? 788729.25f : 10.0f;
+    });
+    const GraphGeometry g =
+        ComputeGraphGeometry(table, VarOfColumn(kW), -1, font, c.width, c.height);
+    ASSERT_FALSE(g.timeLabels.empty());
+    const GraphLabel& name = g.timeLabels.back();
+    EXPECT_EQ(name.text, LoadString(str::TimeAxis));
+    EXPECT_EQ(g.timeLabels.size(), c.timeNumbers + 1);
+    EXPECT_EQ(g.valueLabels.size(), c.valueLabels);
+    std::vector<int> lines;
+    for (std::size_t k = 0; k + 1 < g.timeLabels.size(); ++k) {
+        const GraphLabel& l = g.timeLabels[k];
+        const int centre = l.left + Width(font, l.text) / 2;
+        lines.push_back(
+            int(std::lround((centre - g.frame.x0) / double((g.frame.x1 - g.frame.x0) / 10))));
+    }
+    EXPECT_EQ(lines, c.timeLines);
+
+    std::vector<const GraphLabel*> all;
+    for (const GraphLabel& l : g.timeLabels) all.push_back(&l);
+    for (const GraphLabel& l : g.valueLabels) all.push_back(&l);
+    all.push_back(&g.unitLabel);
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        SCOPED_TRACE(all[a]->text);
+        const auto [first, last] = InkColumns(*all[a], font);
+        EXPECT_GE(first, 0);
+        EXPECT_LE(last, c.width);  // the axis name too: inside the window, not cut at its edge
+        for (std::size_t b = a + 1; b < all.size(); ++b) {
+            if (!RowsOverlap(*all[a], *all[b])) continue;
+            const auto [first2, last2] = InkColumns(*all[b], font);
+            EXPECT_TRUE(last + 8 <= first2 || last2 + 8 <= first)
+                << "runs into \"" << all[b]->text << '"';
+        }
+    }
+    // No arrowhead stroke (the axis pen is 3 wide) passes through a label's text; the text's
+    // first rows are its font's leading, which the stroke's round end may touch.
+    for (const GraphLine& stroke : g.frame.arrowheads)
+        for (int k = 0; k <= 400; ++k) {
+            const double x = stroke.from.x + (stroke.to.x - stroke.from.x) * k / 400.0;
+            const double y = stroke.from.y + (stroke.to.y - stroke.from.y) * k / 400.0;
+            for (const GraphLabel* l : all) {
+                const auto [first, last] = InkColumns(*l, font);
+                EXPECT_FALSE(x > first - 1.5 && x < last + 1.5 && y > l->top && y < l->bottom)
+                    << "an arrowhead crosses \"" << l->text << '"';
+            }
+        }
+    ExpectValueLabelsWhole(g, font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GraphLabelSizeTest,
+    ::testing::Values(
+        // Divisions of 22 pixels under 72-pixel numbers: every other one of them, and the first
+        // would touch the lowest value label.
+        SizeCase{"Small", 420, 300, 2, 11, {3, 7}},
+        // Too low for eleven value labels 16 pixels high 10.4 apart: every other one.
+        SizeCase{"SmallAndLow", 420, 200, 2, 6, {3, 7}},
+        // The axis name one division past the last line would end past the right edge.
+        SizeCase{"Middle", 1200, 800, 5, 11, {1, 3, 5, 7, 9}},
+        SizeCase{"Wide", 1590, 1000, 5, 11, {1, 3, 5, 7, 9}},
+        SizeCase{"Large", 1600, 1000, 5, 11, {1, 3, 5, 7, 9}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphLabelsTest, AxisNameStaysInsideTheWindowAndKeepsItsPlaceWhereItFits) {
+    struct Case {
+        int width;
+        int left;
+    };
+    // 1000: 11 * 80 + 85 - 16 = 949, as the view places it. 1200: 1169 would end at 1201, so it
+    // stands 2 pixels off the edge; 1590: 1598 would start past the edge.
+    const Case cases[] = {{1000, 949}, {1200, 1200 - 2 - 32}, {1590, 1590 - 2 - 32}};
+    for (const Case& c : cases) {
+        const GraphGeometry g =
+            ComputeGraphGeometry(MakeTable(0.05f, kW, [](int r) { return float(r); }),
+                                 VarOfColumn(kW), -1, MonoFont(), c.width, 700);
+        ASSERT_FALSE(g.timeLabels.empty());
+        EXPECT_EQ(g.timeLabels.back().text, LoadString(str::TimeAxis));
+        EXPECT_EQ(g.timeLabels.back().left, c.left) << c.width;
+        EXPECT_EQ(g.timeLabels.back().right, c.left + 80) << c.width;
+    }
+}
+
+TEST(GraphLabelsTest, EachVariableNamesItsUnitBesideTheAxisTip) {
+    const char* units[kResultVarCount] = {"В", "В", "В", "А", "рад/с", "рад", "рад/с", "рад"};
+    for (std::int16_t var = 0; var < kResultVarCount; ++var) {
+        SCOPED_TRACE(ResultVar(var).menuText);
+        const GraphGeometry g = ComputeGraphGeometry(
+            MakeTable(0.05f, ResultVarColumn(var), [](int r) { return float(r); }), var, -1,
+            MonoFont(), kClientW, kClientH);
+        EXPECT_EQ(g.unitLabel.text, units[var]);
+        EXPECT_EQ(ResultVarUnit(var), units[var]);
+        // Level with the tip (my = 32), flush right over the value labels.
+        EXPECT_EQ(g.unitLabel.top, 32 - 8);
+        EXPECT_EQ(g.unitLabel.bottom, 32 + 8);
+        EXPECT_EQ(g.unitLabel.left, 6);
+        EXPECT_EQ(g.unitLabel.right, 85 - 6);
+        EXPECT_TRUE(g.unitLabel.alignRight);
+    }
+    // Without a variable there is no unit.
+    EXPECT_TRUE(ComputeGraphGeometry(ResultTable{}, -1, -1, MonoFont(), kClientW, kClientH)
+                    .unitLabel.text.empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
+#include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
 #include "support/StartupStudy.h"
 
@@ -547,15 +548,30 @@ TEST(RunIntegration, LongRunReportsProgressAndCompletes) {
     EXPECT_EQ(talk.of(Kind::Tell).size(), 1u);
 }
 
-TEST(RunIntegration, LongRunStoppedFromTheProgressReportLeavesTheTableAlone) {
-    DriveState s = testing::TunedStartupStudy();
-    s.table = Sentinel();
-    ScriptedConversation talk;
-    talk.ok({{kIntTimeField, kLongIntTime}}, 1).stopAtProgress();
-    EXPECT_EQ(RunIntegration(s, talk), 0);
-    EXPECT_EQ(talk.progressReports.size(), 1u);
-    EXPECT_TRUE(talk.messages.empty());
-    EXPECT_TRUE(SameTable(s.table, Sentinel()));
+// Cancel in the progress dialog stops the run; the message says so and what the table holds,
+// and the table is indeed what it was: the earlier run's rows, or none.
+TEST(RunIntegration, LongRunStoppedFromTheProgressReportSaysSoAndLeavesTheTableAlone) {
+    for (const bool earlierRun : {true, false}) {
+        SCOPED_TRACE(earlierRun ? "after a run" : "first run");
+        DriveState s = testing::TunedStartupStudy();
+        if (earlierRun) {
+            ScriptedConversation first;
+            first.ok({}, 0);
+            ASSERT_EQ(RunIntegration(s, first), 1);
+        }
+        const ResultTable before = s.table;
+        ScriptedConversation talk;
+        talk.ok({{kIntTimeField, kLongIntTime}}, 1).stopAtProgress();
+        EXPECT_EQ(RunIntegration(s, talk), 0);
+        EXPECT_EQ(talk.progressReports.size(), 1u);
+        ASSERT_EQ(talk.messages.size(), 1u);
+        EXPECT_EQ(talk.messages[0].kind, Kind::Tell);
+        EXPECT_EQ(talk.messages[0].caption, LoadString(str::Information));
+        EXPECT_EQ(talk.messages[0].text, LoadString(earlierRun ? str::IntegrationCancelled
+                                                               : str::IntegrationCancelledNoRows));
+        EXPECT_TRUE(SameTable(s.table, before));
+        EXPECT_EQ(s.table[99].t > 0, earlierRun);
+    }
 }
 
 }  // namespace

@@ -156,6 +156,57 @@ TEST(BodeView, ARelayCurrentLoopIsANoteAndNoCurve) {
               BodePicture::kSize.width() * BodePicture::kSize.height());
 }
 
+// The marks' labels, painted at the view's own size and at a large one, open and closed: each
+// wholly inside its panel, none crossed by the curve or a mark's vertical line, none over another.
+TEST(BodeView, NoCurveOrLineCrossesAMarksLabelAtAnySize) {
+    const DriveState s = Tuned(keldan::testing::kC2);
+    for (const LoopResponse& r : AnalyseLoops(s, FrequencyGrid(s, kBodeGridPoints))) {
+        for (const QSize size : {QSize(640, 480), QSize(960, 560), QSize(1500, 1000)}) {
+            for (const bool open : {true, false}) {
+                SCOPED_TRACE(std::string(LoopName(r.loop)) + (open ? " open " : " closed ") +
+                             std::to_string(size.width()));
+                QImage image(size, QImage::Format_RGB32);
+                QPainter p(&image);
+                const std::vector<QRectF> boxes = PaintBode(p, size, &r, open);
+                const BodeScale sc = BodeScaleOf(r, open, size, QFontMetrics(p.font()));
+                p.end();
+                ASSERT_GE(boxes.size(), 2u);  // two marks at least on either view of these loops
+                std::vector<double> marks = {r.design.crossover};
+                if (open)
+                    marks.insert(marks.end(), {r.margins.crossover, r.margins.phaseCrossover});
+                else
+                    marks.insert(marks.end(), {r.margins.bandwidth});
+                for (std::size_t k = 0; k < boxes.size(); ++k) {
+                    const QRectF& b = boxes[k];
+                    const BodeRect box{b.left(), b.top(), b.right(), b.bottom()};
+                    const bool inMag = b.bottom() <= sc.mag.bottom;
+                    const BodeRect& panel = inMag ? sc.mag : sc.phase;
+                    EXPECT_TRUE(box.left >= panel.left && box.right <= panel.right &&
+                                box.top >= panel.top && box.bottom <= panel.bottom)
+                        << "label " << k << " leaves its panel";
+                    for (const BodeSegment& g : CurveSegments(sc, open ? r.open : r.closed, !inMag))
+                        ASSERT_FALSE(Crosses(g, box)) << "the curve crosses label " << k;
+                    for (double w : marks) {
+                        const double x = sc.x(w);
+                        if (std::isfinite(x) && x >= sc.mag.left && x <= sc.mag.right) {
+                            EXPECT_FALSE(x >= box.left && x <= box.right)
+                                << "the line at " << w << " crosses label " << k << " at "
+                                << box.left << ".." << box.right << " of " << panel.left << ".."
+                                << panel.right;
+                        }
+                    }
+                    for (std::size_t j = 0; j < k; ++j)
+                        EXPECT_FALSE(b.intersects(boxes[j])) << "labels " << j << ", " << k;
+                    // And in the picture: not a pixel of the curve within the label.
+                    for (int y = int(b.top()) + 1; y < int(b.bottom()); ++y)
+                        for (int x = int(b.left()) + 1; x < int(b.right()); ++x)
+                            ASSERT_NE(image.pixel(x, y), kBodeCurve) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // ---- The dialogs ------------------------------------------------------------------------------
 
 // Every cell's text fits its column and every row is within the table: nothing clipped.
@@ -188,6 +239,27 @@ TEST(FrequencyResponseDialog, ChoosesTheLoopAndItsViewAndShowsItsFigures) {
     ASSERT_EQ(d.table()->rowCount(), int(content.rows.size()));
     EXPECT_EQ(d.table()->item(1, 1)->text().toStdString(), content.rows[1].value);
     ExpectWhole(d.table());
+}
+
+// The window can be made larger and smaller, and the plot grows and shrinks with it.
+TEST(FrequencyResponseDialog, ResizedTheViewGrowsWithTheWindow) {
+    const DriveState s = Tuned(keldan::testing::kC2);
+    FrequencyResponseDialog d(nullptr, s);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_NE(d.minimumSize(), d.maximumSize()) << "a window of fixed size";
+    const QSize first = d.size();
+    const QSize view = d.bode()->size();
+    d.resize(first + QSize(400, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(d.bode()->width(), view.width() + 400);
+    EXPECT_GE(d.bode()->height(), view.height() + 300);
+    // The notes below wrap within the view's width, the table stays whole.
+    EXPECT_LE(d.notes()->width(), d.bode()->width() + 8);
+    ExpectWhole(d.table());
+    d.resize(first);
+    QApplication::processEvents();
+    EXPECT_EQ(d.bode()->size(), view);
 }
 
 TEST(FrequencyResponseDialog, ARelayCurrentLoopSaysItHasNoLinearModel) {

@@ -1,7 +1,9 @@
-// Every dialog's Help button opens that dialog's help topic and leaves the dialog open.
+// Every dialog's Help button, and F1 wherever the focus stands in it, opens that dialog's help
+// topic and leaves the dialog open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "commands/AdjustDialog.h"
@@ -10,6 +12,8 @@
 #include "commands/ParamsDialog.h"
 #include "commands/SetupDialog.h"
 #include "core/DriveState.h"
+#include "support/StartupStudy.h"
+#include "ui/AnalysisDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalDialogs.h"
 #include "ui/QtConversation.h"
@@ -24,20 +28,30 @@ struct HelpCase {
     std::function<void(DriveState&, QtConversation&)> open;
 };
 
-class DialogHelp : public ::testing::TestWithParam<HelpCase> {};
+enum class Ask { HelpButton, F1 };
+
+class DialogHelp : public ::testing::TestWithParam<std::tuple<HelpCase, Ask>> {};
 
 TEST_P(DialogHelp, OpensTheDialogsTopicBesideIt) {
-    const HelpCase& k = GetParam();
+    const auto& [k, ask] = GetParam();
     DriveState s = MakeStartupState();
     ApplySetupDefaultsIfPending(s);
     QtConversation talk(nullptr);
     QString page;
     bool dialogStayed = false;
     testing::WhenModalOpens([&](QWidget* d) {
-        testing::Click(d, "help");
+        if (ask == Ask::HelpButton) {
+            testing::Click(d, "help");
+        } else {
+            // The dialog is the window the keys go to, as on the screen.
+            QApplication::setActiveWindow(d);
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && d->isAncestorOf(focus) ? focus : d, Qt::Key_F1);
+        }
         for (QWidget* w : QApplication::allWidgets()) {
             if (w->objectName() == "keldanHelp" && w->isVisible()) {
                 if (auto* b = w->findChild<QTextBrowser*>()) page = b->source().toString();
+                w->close();
             }
         }
         dialogStayed = d->isVisible() && QApplication::activeModalWidget() == d;
@@ -48,25 +62,31 @@ TEST_P(DialogHelp, OpensTheDialogsTopicBesideIt) {
     EXPECT_EQ(page, QString("qrc:/help/topic-%1.html").arg(HelpTopicOfDialog(k.dialogId)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogHelp,
-    ::testing::Values(HelpCase{"Parameters", 1101,
-                               [](DriveState& s, QtConversation& t) { RunParamsCommand(s, t); }},
-                      HelpCase{"Setup", 1102,
-                               [](DriveState& s, QtConversation&) {
-                                   SetupDialog d(s);
-                                   RunSetupDialog(nullptr, d);
-                               }},
-                      HelpCase{
-                          "CurrentValues", 1104,
-                          [](DriveState& s, QtConversation& t) { RunCurrentValuesCommand(s, t); }},
-                      HelpCase{"ResultsTable", 1113,
-                               [](DriveState& s, QtConversation&) {
-                                   OpenResultsTable(nullptr, s, 1, [](int) {});
-                               }},
-                      HelpCase{"Adjustment", 10006,
-                               [](DriveState& s, QtConversation& t) { RunAdjustCommand(s, t); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+const HelpCase kHelpCases[] = {
+    {"Parameters", 1101, [](DriveState& s, QtConversation& t) { RunParamsCommand(s, t); }},
+    {"Setup", 1102,
+     [](DriveState& s, QtConversation&) {
+         SetupDialog d(s);
+         RunSetupDialog(nullptr, d);
+     }},
+    {"CurrentValues", 1104,
+     [](DriveState& s, QtConversation& t) { RunCurrentValuesCommand(s, t); }},
+    {"ResultsTable", 1113,
+     [](DriveState& s, QtConversation&) { OpenResultsTable(nullptr, s, 1, [](int) {}); }},
+    {"Adjustment", 10006, [](DriveState& s, QtConversation& t) { RunAdjustCommand(s, t); }},
+    {"FrequencyResponse", kHelpTopicFrequencyResponse,
+     [](DriveState&, QtConversation&) {
+         ShowFrequencyResponse(nullptr, keldan::testing::TunedStartupStudy());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogHelp,
+                         ::testing::Combine(::testing::ValuesIn(kHelpCases),
+                                            ::testing::Values(Ask::HelpButton, Ask::F1)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Ask::F1 ? "F1" : "HelpButton");
+                         });
 
 }  // namespace
 }  // namespace keldan::ui

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "commands/GraphGeometry.h"
 #include "core/DriveState.h"
 #include "ui/GraphWidget.h"
 
@@ -225,6 +226,10 @@ TEST_F(GraphWidgetTest, TextsStayInsideTheirLabelBoxes) {
     const QRect titleBox(e.x0 + 2 * e.mx, e.my / 2, m.horizontalAdvance(title), e.ch);
     EXPECT_TRUE(AnyIn(image, titleBox, IsDark));
     mask.drawRect(titleBox);
+    // The unit, level with the axis' tip over the value labels' column.
+    const QRect unitBox(6, e.my - e.ch / 2, e.x0 - 12, e.ch);
+    EXPECT_TRUE(AnyIn(image, unitBox, IsDark));
+    mask.drawRect(unitBox);
     mask.end();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -332,6 +337,61 @@ TEST_F(GraphWidgetTest, ColumnsWithoutAScaleAreDrawnWithoutFailure) {
         EXPECT_FALSE(AnyIn(image, QRect(0, 0, e.W, e.y0 - 3), IsRed));
         EXPECT_FALSE(AnyIn(image, QRect(0, e.y1 + 3, e.W, e.H), IsRed));
         EXPECT_FALSE(AnyIn(image, QRect(e.x1 + 3, 0, e.W, e.H), IsRed));
+    }
+}
+
+// The armature voltage of the start-up drive run with Upc = 1000, at the window sizes a person
+// uses: every label is drawn whole (as the text alone, unclipped, would be), inside the window,
+// and no two run into each other.
+TEST_F(GraphWidgetTest, LabelsAreWholeAndApartAtEverySize) {
+    constexpr int kVoltage = 2;  // "Uя", column 2
+    for (int r = 0; r < kResultRows; ++r) {
+        state_.table[r].t = static_cast<float>(0.0496 * r / 99.0);
+        state_.table[r].Ua = r == 3 ? 788729.25f : r == 6 ? -509539.6f : 1130.0f;
+    }
+    state_.PlotVar = kVoltage;
+    const QFontMetrics m(FixedFont());
+    const GraphFont font{
+        m.averageCharWidth(), m.height(), [&](std::string_view text) {
+            return m.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+        }};
+    for (const QSize size : {QSize(420, 300), QSize(1200, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        const QImage image = Paint(size.width(), size.height());
+        const GraphGeometry g = ComputeGraphGeometry(state_, font, size.width(), size.height());
+        std::vector<const GraphLabel*> labels;
+        for (const GraphLabel& l : g.timeLabels) labels.push_back(&l);
+        for (const GraphLabel& l : g.valueLabels) labels.push_back(&l);
+        labels.push_back(&g.unitLabel);
+        ASSERT_GE(g.valueLabels.size(), 6u);
+        ASSERT_GE(g.timeLabels.size(), 3u);  // two numbers at least, and the axis name
+
+        std::vector<QRect> inks;
+        for (const GraphLabel* l : labels) {
+            const QString text = QString::fromStdString(l->text);
+            const int w = m.horizontalAdvance(text);
+            const QRect ink(l->alignRight ? l->right - w : l->left, l->top, w, m.height());
+            EXPECT_TRUE(QRect(0, 0, size.width(), size.height()).contains(ink)) << l->text;
+            const QRect box(l->left, l->top, l->right - l->left, l->bottom - l->top);
+            const int align = l->alignRight ? Qt::AlignRight : Qt::AlignLeft;
+            // Drawn alone without a clip: a text cut by its box or by the window differs.
+            QImage alone(size, QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            QPainter p(&alone);
+            p.setFont(FixedFont());
+            p.setPen(Qt::black);
+            p.drawText(box, align | Qt::TextSingleLine | Qt::TextDontClip, text);
+            p.end();
+            EXPECT_TRUE(SameIn(image, alone, ink.adjusted(-2, 0, 2, 0))) << l->text;
+            for (const QRect& other : inks)
+                EXPECT_FALSE(ink.adjusted(-2, 0, 2, 0).intersects(other)) << l->text;
+            inks.push_back(ink);
+        }
+        // The voltage's own ends, whole, and its unit.
+        EXPECT_NEAR(QString::fromStdString(g.valueLabels.front().text).toDouble(), -509539.6, 1.0);
+        EXPECT_NEAR(QString::fromStdString(g.valueLabels.back().text).toDouble(), 788729.25, 1.0);
+        EXPECT_EQ(g.unitLabel.text, "В");
+        EXPECT_EQ(g.timeLabels.back().text, "Time");
     }
 }
 

@@ -146,5 +146,39 @@ TEST_F(HelpViewer, FromAModalDialogItIsTheDialogsChildUntilTheDialogCloses) {
     help->close();
 }
 
+// Escape closes the help window wherever its focus is, and only it: a dialog it was asked for
+// from stays open.
+TEST_F(HelpViewer, EscapeClosesTheHelpWindowAndLeavesTheDialogOpen) {
+    const auto escapeIn = [](QWidget* help) {
+        QApplication::setActiveWindow(help);
+        auto* browser = help->findChild<QTextBrowser*>();
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    ShowHelpIndex(nullptr);
+    ASSERT_NE(HelpWindow(), nullptr);
+    escapeIn(HelpWindow());
+    EXPECT_EQ(HelpWindow(), nullptr);
+
+    QWidget main;
+    main.show();
+    auto* dialog = new QDialog(&main);
+    bool helpClosed = false, dialogOpen = false;
+    QTimer::singleShot(0, dialog, [&] {
+        ShowHelpTopic(dialog, 1101);
+        if (QWidget* help = HelpWindow()) escapeIn(help);
+        helpClosed = HelpWindow() == nullptr;
+        dialogOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        dialog->accept();
+    });
+    dialog->exec();
+    delete dialog;
+    QApplication::processEvents();
+    EXPECT_TRUE(helpClosed);
+    EXPECT_TRUE(dialogOpen);
+    EXPECT_EQ(HelpWindow(), nullptr) << "a help window put away stays away";
+}
+
 }  // namespace
 }  // namespace keldan::ui

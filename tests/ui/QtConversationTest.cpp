@@ -5,11 +5,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QTest>
+#include <cstring>
 
 #include "commands/Form.h"
+#include "commands/IntegrationCommand.h"
+#include "commands/IntegrationDialog.h"
+#include "resources/StringTable.h"
+#include "support/StartupStudy.h"
 #include "ui/ModalDialogs.h"
+#include "ui/ProgressDialog.h"
 #include "ui/QtConversation.h"
 
 namespace keldan::ui {
@@ -116,10 +122,10 @@ TEST(QtConversation, FillRendersTheFormAndReturnsTheAnswers) {
     EXPECT_EQ(form.choice->selected, 1);
 }
 
-QProgressDialog* OpenProgress() {
+ProgressDialog* OpenProgress() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "progress" && w->isVisible())
-            return qobject_cast<QProgressDialog*>(w);
+            return qobject_cast<ProgressDialog*>(w);
     return nullptr;
 }
 
@@ -127,9 +133,10 @@ TEST(QtConversation, ProgressOpensAtTheFirstReportAndClosesWhenTheRunEnds) {
     QtConversation talk(nullptr);
     EXPECT_EQ(OpenProgress(), nullptr);
     EXPECT_TRUE(talk.progress(0.25));
-    QProgressDialog* p = OpenProgress();
+    ProgressDialog* p = OpenProgress();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->value(), p->minimum() + (p->maximum() - p->minimum()) / 4);
+    const QProgressBar* bar = p->bar();
+    EXPECT_EQ(bar->value(), bar->minimum() + (bar->maximum() - bar->minimum()) / 4);
     EXPECT_TRUE(talk.progress(0.5));
     EXPECT_EQ(OpenProgress(), p) << "one dialog for the whole run";
     // The run's closing message replaces it.
@@ -140,18 +147,93 @@ TEST(QtConversation, ProgressOpensAtTheFirstReportAndClosesWhenTheRunEnds) {
     EXPECT_EQ(shown.text, "Система проинтегрирована.");
 }
 
-TEST(QtConversation, CancelInTheProgressStopsTheRunAndClosesIt) {
+// Where a key pressed in the dialog goes first.
+QWidget* KeyTarget(QWidget* dialog) {
+    return dialog->focusWidget() ? dialog->focusWidget() : dialog;
+}
+
+// Cancel, Escape and the window's close button each stop the run at its next report.
+TEST(QtConversation, CancelEscapeOrCloseInTheProgressStopsTheRunAndClosesIt) {
+    const std::function<void(ProgressDialog*)> stops[] = {
+        [](ProgressDialog* p) { Click(p, "cancel"); },
+        [](ProgressDialog* p) { QTest::keyClick(KeyTarget(p), Qt::Key_Escape); },
+        [](ProgressDialog* p) { p->close(); },
+    };
+    for (const auto& stop : stops) {
+        QtConversation talk(nullptr);
+        EXPECT_TRUE(talk.progress(0.1));
+        ProgressDialog* p = OpenProgress();
+        ASSERT_NE(p, nullptr);
+        stop(p);
+        EXPECT_FALSE(talk.progress(0.2));
+        EXPECT_EQ(OpenProgress(), nullptr);
+        // A later run gets a dialog of its own, and the shell's end of the command closes it.
+        EXPECT_TRUE(talk.progress(0.0));
+        EXPECT_NE(OpenProgress(), nullptr);
+        talk.endProgress();
+        EXPECT_EQ(OpenProgress(), nullptr);
+    }
+}
+
+// Enter is not Cancel: a key meant for the dialog before it must not stop the run.
+TEST(QtConversation, EnterInTheProgressLetsTheRunGoOn) {
     QtConversation talk(nullptr);
     EXPECT_TRUE(talk.progress(0.1));
-    QProgressDialog* p = OpenProgress();
+    ProgressDialog* p = OpenProgress();
     ASSERT_NE(p, nullptr);
-    Click(p, "cancel");
-    EXPECT_FALSE(talk.progress(0.2));
-    EXPECT_EQ(OpenProgress(), nullptr);
-    // A later run gets a dialog of its own, and the shell's end of the command closes it.
-    EXPECT_TRUE(talk.progress(0.0));
-    EXPECT_NE(OpenProgress(), nullptr);
+    QTest::keyClick(KeyTarget(p), Qt::Key_Return);
+    EXPECT_TRUE(talk.progress(0.2));
+    EXPECT_EQ(OpenProgress(), p);
+}
+
+// The whole Cancel button lies inside the dialog, within its margins.
+TEST(QtConversation, ProgressShowsItsCancelButtonWhole) {
+    QtConversation talk(nullptr);
+    EXPECT_TRUE(talk.progress(0.5));
+    ProgressDialog* p = OpenProgress();
+    ASSERT_NE(p, nullptr);
+    const auto* cancel = testing::Child<QPushButton>(p, "cancel");
+    ASSERT_NE(cancel, nullptr);
+    const QRect inDialog(cancel->mapTo(p, QPoint(0, 0)), cancel->size());
+    EXPECT_TRUE(p->rect().adjusted(4, 4, -4, -4).contains(inDialog))
+        << inDialog.right() << " of " << p->width();
+    EXPECT_GE(cancel->width(), cancel->sizeHint().width());
+    EXPECT_GE(p->bar()->width(), 320);
     talk.endProgress();
+}
+
+// A long run of the start-up drive through the real dialogs: Escape in its progress dialog
+// stops it, a message says so, and the table still holds the run before.
+TEST(QtConversation, EscapeInTheProgressOfALongRunStopsItAndKeepsTheEarlierRun) {
+    DriveState s = keldan::testing::TunedStartupStudy();
+    {
+        keldan::testing::ScriptedConversation first;
+        first.ok();
+        ASSERT_EQ(RunIntegration(s, first), 1);
+    }
+    const ResultTable before = s.table;
+    QtConversation talk(nullptr);
+    bool escaped = false;
+    Shown shown;
+    WhenModalOpens([&](QWidget* form) {
+        testing::Type(form, "field101", "50");  // 373 000 steps
+        WhenModalOpens([&](QWidget* w) {
+            auto* progress = qobject_cast<ProgressDialog*>(w);
+            ASSERT_NE(progress, nullptr) << "no progress dialog";
+            Answer(shown, "ok");
+            QTest::keyClick(KeyTarget(progress), Qt::Key_Escape);
+            escaped = true;
+        });
+        Click(form, "ok");
+    });
+    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(shown.caption, "Информация");
+    const std::string_view cancelled = LoadString(str::IntegrationCancelled);
+    EXPECT_EQ(shown.text.toStdString(), QString::fromUtf8(cancelled.data(), int(cancelled.size()))
+                                            .replace("\r\n", "\n")
+                                            .toStdString());
+    EXPECT_EQ(std::memcmp(&s.table, &before, sizeof before), 0) << "the table changed";
     EXPECT_EQ(OpenProgress(), nullptr);
 }
 
