@@ -136,13 +136,14 @@ std::string Attribute(const std::string& tag, const std::string& name) {
 
 // Reads the page as the strict subset of HTML the help is written in: every element closed in
 // order (only br, hr and meta stand alone), entities limited to the five that QTextBrowser and
-// every reader know, no script, no style sheet, no images that the resource does not carry.
+// every reader know, no script, no style sheet, no images but the figures the viewer paints
+// ("figure:NAME"; tests/ui holds that each of them paints).
 Markup ReadMarkup(const std::string& s) {
-    static const std::set<std::string> kVoid = {"br", "hr", "meta"};
+    static const std::set<std::string> kVoid = {"br", "hr", "meta", "img"};
     static const std::set<std::string> kAllowed = {
-        "html", "head", "title", "meta", "body", "h1", "h2", "h3", "p",    "ul",
-        "ol",   "li",   "table", "tr",   "th",   "td", "b",  "i",  "a",    "br",
-        "hr",   "tt",   "pre",   "sub",  "sup",  "dl", "dt", "dd", "code", "small"};
+        "html", "head",  "title", "meta", "body", "h1", "h2",   "h3",    "p",    "ul", "ol",
+        "li",   "table", "tr",    "th",   "td",   "b",  "i",    "a",     "br",   "hr", "tt",
+        "pre",  "sub",   "sup",   "dl",   "dt",   "dd", "code", "small", "span", "img"};
     static const std::set<std::string> kEntities = {"amp", "lt", "gt", "quot", "nbsp"};
     Markup m;
     std::vector<std::string> open;
@@ -208,6 +209,10 @@ Markup ReadMarkup(const std::string& s) {
                 }
                 if (!href.empty()) m.hrefs.push_back(href);
                 if (!anchor.empty()) m.anchors.push_back(anchor);
+            }
+            if (name == "img" && Attribute(tag, "src").rfind("figure:", 0) != 0) {
+                m.error = "<img> that is not a figure at " + std::to_string(i);
+                return m;
             }
             if (name == "h1") ++m.h1;
             if (name == "title") titleStart = end + 1;
