@@ -12,7 +12,9 @@
 namespace keldan::ui {
 namespace {
 
-constexpr int kWidth = 820, kHeight = 330;
+// The help window shows about 560 pixels of a page's width: the figures fit it, their two plots
+// one above the other.
+constexpr int kWidth = 560, kPlotHeight = 300;
 const QColor kInk(40, 40, 40), kGrid(220, 220, 220), kRed(200, 30, 30), kBlue(30, 70, 200),
     kGreen(20, 140, 60), kViolet(130, 50, 170), kGray(120, 120, 120);
 
@@ -35,8 +37,8 @@ struct Panel {
     QPointF at(double x, double y) const { return {px(x), py(y)}; }
 };
 
-QImage Blank() {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+QImage Blank(int plots) {
+    QImage image(kWidth, kPlotHeight * plots, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
 }
@@ -101,7 +103,7 @@ void Line(QPainter& p, const Panel& c, double xa, double ya, double xb, double y
 void Label(QPainter& p, const QPointF& at, const QString& text, const QColor& color) {
     p.save();
     p.setPen(color);
-    p.drawText(QRectF(at.x(), at.y(), 720, 16), Qt::AlignLeft, text);
+    p.drawText(QRectF(at.x(), at.y(), kWidth, 16), Qt::AlignLeft, text);
     p.restore();
 }
 
@@ -135,11 +137,11 @@ const std::vector<std::pair<double, QString>> kDb = {
 
 // Left: the closed loop's step response; right: the open loop's magnitude with its asymptotes.
 QImage OptimumFigure(bool modular) {
-    QImage image = Blank();
+    QImage image = Blank(2);
     QPainter p(&image);
     Begin(p);
     const double span = modular ? 16 : 32;
-    const Panel step{QRectF(60, 30, 330, 250), 0, span, 0, modular ? 1.2 : 1.6};
+    const Panel step{QRectF(60, 30, 480, 220), 0, span, 0, modular ? 1.2 : 1.6};
     std::vector<std::pair<double, QString>> tTicks;
     for (double t = 0; t <= span; t += modular ? 4 : 8) tTicks.push_back({t, Num(t, 0)});
     Axes(p, step,
@@ -169,7 +171,7 @@ QImage OptimumFigure(bool modular) {
         drawStep(SymmetricClosed(true), kBlue, QStringLiteral("с фильтром: "));
     }
 
-    const Panel bode{QRectF(480, 30, 320, 250), 0.01, 10, -40, 60, true};
+    const Panel bode{QRectF(60, 330, 480, 220), 0.01, 10, -40, 60, true};
     Axes(p, bode,
          modular ? "ЛАХ разомкнутого контура 1/(2Tμp(Tμp + 1))"
                  : "ЛАХ: (4Tμp + 1)/(8Tμ²p²(Tμp + 1))",
@@ -204,18 +206,18 @@ QImage OptimumFigure(bool modular) {
 // The oscillation-index family: left the open loops' Nyquist curves with their M-circles,
 // right the closed loops' magnitudes with the peaks Mr.
 QImage IndexFigure() {
-    QImage image = Blank();
+    QImage image = Blank(2);
     QPainter p(&image);
     Begin(p);
     const double Ms[] = {1.1, 1.3, 1.5, 2.0};
     const QColor colors[] = {kBlue, kGreen, kViolet, kRed};
-    const Panel plane{QRectF(60, 30, 330, 250), -3, 1, -3, 1};
+    const Panel plane{QRectF(60, 30, 480, 250), -3, 1, -3, 1};
     Axes(p, plane, "Годографы W(jω) и M-окружности", "Re W",
          {{-3, "−3"}, {-2, "−2"}, {-1, "−1"}, {0, "0"}, {1, "1"}},
          {{-3, "−3"}, {-2, "−2"}, {-1, "−1"}, {0, "0"}, {1, "1"}});
     Line(p, plane, -3, 0, 1, 0, QPen(kGray, 1));
     Line(p, plane, 0, -3, 0, 1, QPen(kGray, 1));
-    const Panel peaks{QRectF(480, 30, 320, 250), 0.01, 10, 0, 2.2, true};
+    const Panel peaks{QRectF(60, 330, 480, 220), 0.01, 10, 0, 2.2, true};
     Axes(p, peaks, "|Φ(jω)| замкнутого контура", "ω·Tμ", kDecades,
          {{0, "0"}, {0.5, "0,5"}, {1, "1"}, {1.5, "1,5"}, {2, "2"}});
     const std::vector<double> w = Logarithmic(0.01, 10, 600);
@@ -265,13 +267,13 @@ QImage IndexFigure() {
 // with the velocity gain D = 20 1/s, and a PI regulator with Kε = A/e = 10^4 1/s^2 and
 // Tп = 0.021 s (crossover 210 rad/s), beside the separation bound Wcs/3.
 QImage PositionFigure() {
-    QImage image = Blank();
+    QImage image = Blank(1);
     QPainter p(&image);
     Begin(p);
-    const Panel bode{QRectF(70, 30, 730, 250), 1, 10000, -40, 100, true};
+    const Panel bode{QRectF(60, 30, 480, 230), 1, 10000, -40, 130, true};
     Axes(p, bode, "ЛАХ разомкнутого контура положения (контур скорости принят за 1)", "ω, рад/с",
          {{1, "1"}, {10, "10"}, {100, "100"}, {1000, "1000"}, {10000, "10000"}},
-         {{-40, "−40"}, {-20, "−20"}, {0, "0 дБ"}, {20, "20"}, {40, "40"}, {60, "60"}, {80, "80"}});
+         {{-40, "−40"}, {0, "0 дБ"}, {40, "40"}, {80, "80"}, {120, "120"}});
     const std::vector<double> w = Logarithmic(1, 10000, 400);
     const double D = 20, Ke = 1e4, Tp = 0.021;
     const Rational pLoop{{D}, {0, 1}};
@@ -287,25 +289,30 @@ QImage PositionFigure() {
     const double bound = 636.376 / 3;
     Line(p, bode, bound, -40, bound, 100, QPen(kGreen, 1, Qt::DashLine));
     Label(p, bode.at(1.3, -22), QStringLiteral("П: D/p, D = Kv = 20 1/с — 0 дБ на ω = D"), kBlue);
-    Label(p, bode.at(1.3, 92),
+    Label(p, bode.at(1.3, 128),
           QStringLiteral("ПИ: Kε(Tп·p + 1)/p², Kε = A/e = 10000 1/с², Tп = 0,021 с"), kRed);
-    Label(p, bode.at(1.3, 80),
-          QStringLiteral(
-              "Kε/ω² проходит 0 дБ на √Kε = 100 рад/с; ωп = Kε·Tп = %1 рад/с, |W| = 1 на %2 рад/с")
+    Label(p, bode.at(1.3, 116), QStringLiteral("Kε/ω² проходит 0 дБ на √Kε = 100 рад/с;"), kRed);
+    Label(p, bode.at(1.3, 104),
+          QStringLiteral("ωп = Kε·Tп = %1, |W| = 1 на %2 рад/с")
               .arg(Num(Ke * Tp, 0))
               // In units of 100 rad/s, where the crossover search looks.
               .arg(Num(CrossoverOf(Rational{{Ke * 1e-4, Ke * Tp * 1e-2}, {0, 0, 1}}) * 100, 0)),
           kRed);
-    Label(p, bode.at(bound * 1.05, -30), QStringLiteral("ωс/3 = 212 рад/с"), kGreen);
+    Label(p, bode.at(bound * 1.08, 60), QStringLiteral("ωс/3 = 212 рад/с"), kGreen);
     return image;
 }
 
 // The cascade as the tuning sees it: regulators, converter, armature, mechanics, feedbacks.
 QImage CascadeFigure() {
-    QImage image(kWidth, 240, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kWidth, 176, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
     Begin(p);
+    // Drawn on an 820 x 240 plan, scaled into the figure's width.
+    p.scale(kWidth / 820.0, kWidth / 820.0);
+    QFont f = p.font();
+    f.setPixelSize(13);
+    p.setFont(f);
     p.setPen(QPen(kInk, 1.4));
     const double y = 80, h = 36;
     struct Box {

@@ -63,7 +63,7 @@ TEST(HelpFigures, EveryFigureAPageNamesIsPaintedWithCurvesAndText) {
         EXPECT_TRUE(HelpFigureNames().contains(it.key()));
         const QImage image = HelpFigure(it.key());
         ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), 600);
+        EXPECT_GE(image.width(), 500);
         const Ink ink = InkOf(image);
         // Axes, text and curves: a few per cent of the image at least, and colours beyond
         // black and white.
