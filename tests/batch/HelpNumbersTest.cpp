@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -75,9 +76,11 @@ std::optional<double> ReadQuoted(std::string text, int& decimals) {
         if (c == ',') c = '.';
     const size_t point = text.find('.');
     decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size()) return std::nullopt;
+    // from_chars reads the C form whatever the locale: the suite also runs under a decimal comma.
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, v);
+    if (text.empty() || fault != std::errc() || stop != end) return std::nullopt;
     return v;
 }
 
