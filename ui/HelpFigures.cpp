@@ -171,7 +171,7 @@ QImage OptimumFigure(bool modular) {
         drawStep(SymmetricClosed(true), kBlue, QStringLiteral("с фильтром: "));
     }
 
-    const Panel bode{QRectF(60, 330, 480, 220), 0.01, 10, -40, 60, true};
+    const Panel bode{QRectF(60, 340, 480, 215), 0.01, 10, -40, 60, true};
     Axes(p, bode,
          modular ? "ЛАХ разомкнутого контура 1/(2Tμp(Tμp + 1))"
                  : "ЛАХ: (4Tμp + 1)/(8Tμ²p²(Tμp + 1))",
@@ -211,13 +211,14 @@ QImage IndexFigure() {
     Begin(p);
     const double Ms[] = {1.1, 1.3, 1.5, 2.0};
     const QColor colors[] = {kBlue, kGreen, kViolet, kRed};
-    const Panel plane{QRectF(60, 30, 480, 250), -3, 1, -3, 1};
+    // One scale on both axes, so that the M-circles are circles.
+    const Panel plane{QRectF(60, 30, 480, 250), -3, 1, -1.6, -1.6 + 4.0 * 250 / 480};
     Axes(p, plane, "Годографы W(jω) и M-окружности", "Re W",
          {{-3, "−3"}, {-2, "−2"}, {-1, "−1"}, {0, "0"}, {1, "1"}},
-         {{-3, "−3"}, {-2, "−2"}, {-1, "−1"}, {0, "0"}, {1, "1"}});
+         {{-1.5, "−1,5"}, {-1, "−1"}, {-0.5, "−0,5"}, {0, "0"}});
     Line(p, plane, -3, 0, 1, 0, QPen(kGray, 1));
-    Line(p, plane, 0, -3, 0, 1, QPen(kGray, 1));
-    const Panel peaks{QRectF(60, 330, 480, 220), 0.01, 10, 0, 2.2, true};
+    Line(p, plane, 0, plane.y0, 0, plane.y1, QPen(kGray, 1));
+    const Panel peaks{QRectF(60, 340, 480, 215), 0.01, 10, 0, 2.2, true};
     Axes(p, peaks, "|Φ(jω)| замкнутого контура", "ω·Tμ", kDecades,
          {{0, "0"}, {0.5, "0,5"}, {1, "1"}, {1.5, "1,5"}, {2, "2"}});
     const std::vector<double> w = Logarithmic(0.01, 10, 600);
@@ -271,7 +272,7 @@ QImage PositionFigure() {
     QPainter p(&image);
     Begin(p);
     const Panel bode{QRectF(60, 30, 480, 230), 1, 10000, -40, 130, true};
-    Axes(p, bode, "ЛАХ разомкнутого контура положения (контур скорости принят за 1)", "ω, рад/с",
+    Axes(p, bode, "ЛАХ контура положения (контур скорости принят за 1)", "ω, рад/с",
          {{1, "1"}, {10, "10"}, {100, "100"}, {1000, "1000"}, {10000, "10000"}},
          {{-40, "−40"}, {0, "0 дБ"}, {40, "40"}, {80, "80"}, {120, "120"}});
     const std::vector<double> w = Logarithmic(1, 10000, 400);
