@@ -22,6 +22,7 @@
 
 #include "batch/Study.h"
 #include "batch/StudyRunner.h"
+#include "commands/HelpTopics.h"
 #include "core/DriveState.h"
 
 namespace keldan::batch {
@@ -228,9 +229,11 @@ class HelpWorkedExamples : public ::testing::Test {
 
 TEST_F(HelpWorkedExamples, EveryDerivationAndTheExercisesQuoteCheckedNumbers) {
     // The worked examples of each loop's derivation, the controlled studies and the answers.
-    for (const char* page : {"topic-2210.html", "topic-2211.html", "topic-2212.html",
-                             "topic-2213.html", "topic-2214.html", "topic-2215.html",
-                             "topic-2216.html", "topic-2221.html", "topic-2222.html"}) {
+    std::vector<int> topics(std::begin(kHelpTopicDerivations), std::end(kHelpTopicDerivations));
+    topics.push_back(kHelpTopicRealLoops);
+    topics.push_back(kHelpTopicExercises);
+    for (int topic : topics) {
+        const std::string page = "topic-" + std::to_string(topic) + ".html";
         ASSERT_TRUE(pages_.count(page)) << page;
         EXPECT_GE(pages_.at(page).size(), 2u) << page << " marks too few of its numbers";
     }

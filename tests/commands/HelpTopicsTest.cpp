@@ -244,6 +244,42 @@ TEST_F(HelpPages, EveryTopicTheMapsCanGiveHasItsPage) {
     for (int topic : topics) EXPECT_TRUE(hasPage(topic)) << PageName(topic) << " is missing";
 }
 
+// The derivations, the glossary, the page on real loops and the exercises are reached from every
+// criterion page, and each of them leads to the glossary and to the analysis pages.
+TEST_F(HelpPages, TheCriteriaAndTheirDerivationsLinkToEachOtherAndToTheGlossary) {
+    const auto linksTo = [&](int from, const std::string& to) {
+        for (const std::string& href : ReadMarkup(page(from)).hrefs)
+            if (SplitLink(href).first == to) return true;
+        return false;
+    };
+    std::vector<int> derivations(std::begin(kHelpTopicDerivations),
+                                 std::end(kHelpTopicDerivations));
+    for (int topic : derivations) ASSERT_TRUE(hasPage(topic)) << topic;
+    for (int topic : {kHelpTopicGlossary, kHelpTopicRealLoops, kHelpTopicExercises})
+        ASSERT_TRUE(hasPage(topic)) << topic;
+    const int criteria[] = {2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208};
+    for (int topic : criteria) {
+        SCOPED_TRACE(PageName(topic));
+        for (int to :
+             {kHelpTopicGlossary, kHelpTopicTransientFigures, kHelpTopicFrequencyResponse, 2501})
+            EXPECT_TRUE(linksTo(topic, PageName(to))) << "no link to " << to;
+        bool derivation = false;
+        for (int d : derivations) derivation = derivation || linksTo(topic, PageName(d));
+        EXPECT_TRUE(derivation) << "no link to its derivation";
+    }
+    for (int topic : derivations) {
+        SCOPED_TRACE(PageName(topic));
+        for (int to : {kHelpTopicGlossary, kHelpTopicTransientFigures, kHelpTopicFrequencyResponse})
+            EXPECT_TRUE(linksTo(topic, PageName(to))) << "no link to " << to;
+    }
+    // And back: the analysis pages lead to the criteria.
+    for (int from : {kHelpTopicTransientFigures, kHelpTopicFrequencyResponse})
+        for (int to : {2202, 2203, 2204})
+            EXPECT_TRUE(linksTo(from, PageName(to))) << from << " to " << to;
+    // The menu's page lists every popup, the analysis included.
+    EXPECT_NE(page(kHelpTopicMenu).find("<td>Анализ</td>"), std::string::npos);
+}
+
 TEST(HelpTopicMaps, EveryMenuItemOpensThePageOfWhatItDoes) {
     struct Case {
         int command;
