@@ -4,8 +4,11 @@
 #include <QPainterPath>
 #include <cmath>
 #include <functional>
+#include <variant>
 #include <vector>
 
+#include "commands/SetupDialog.h"
+#include "core/CurrentSpeedTuning.h"
 #include "core/TransientFigures.h"
 #include "ui/HelpFigureLoops.h"
 
@@ -303,6 +306,73 @@ QImage PositionFigure() {
     return image;
 }
 
+// The start-up drive's speed loop tuned by the program and closed through the linear model the
+// analysis uses, its reference stepped: with the back-EMF, nearly without it, and the textbook
+// symmetric optimum with T = 2 Ty it was designed for.
+std::vector<double> ModelSpeedStep(float Kw, const std::vector<double>& t) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    s.params.Kw = Kw;
+    UpdateDerivedQuantities(s.params);
+    const auto tuned = TuneCurrentAndSpeedLoops(s);
+    if (const auto* settings = std::get_if<CurrentSpeedSettings>(&tuned)) {
+        s.regs = settings->regs;
+        s.gains = settings->gains;
+        s.design.Wcs = settings->Wcs;
+    }
+    const LinearSystem sys = LinearLoop(s, Loop::Speed, LoopView::Closed);
+    const std::vector<StateVector> states = StepStates(sys, 1.0, t, 2e-6, 0, 1e300);
+    std::vector<double> y;
+    for (const StateVector& x : states) {
+        double v = 0;
+        for (int i = 0; i < sys.n; ++i) v += sys.C[i] * x[sys.component[i]];
+        y.push_back(sys.outputSign * v);
+    }
+    return y;
+}
+
+QImage RealSpeedLoopFigure() {
+    QImage image = Blank(1);
+    QPainter p(&image);
+    Begin(p);
+    const double span = 0.012;
+    const Panel step{QRectF(60, 30, 480, 220), 0, span * 1000, 0, 1.6};
+    Axes(p, step, "Контур скорости исходного варианта: скачок задания", "t, мс",
+         {{0, "0"}, {3, "3"}, {6, "6"}, {9, "9"}, {12, "12"}},
+         {{0, "0"}, {0.5, "0,5"}, {1, "1"}, {1.5, "1,5"}});
+    Line(p, step, 0, 1, span * 1000, 1, QPen(kGray, 1, Qt::DashLine));
+    const std::vector<double> t = Linear(0, span, 601), tLong = Linear(0, 0.05, 2501);
+    std::vector<double> ms;
+    for (double x : t) ms.push_back(1000 * x);
+    const double Ty = MakeStartupState().params.Ty, Tmu = 2 * Ty;
+    // The textbook loop in seconds: (4 Tmu p + 1)/(8 Tmu^3 p^3 + 8 Tmu^2 p^2 + 4 Tmu p + 1).
+    const Rational textbook{{1, 4 * Tmu}, {1, 4 * Tmu, 8 * Tmu * Tmu, 8 * Tmu * Tmu * Tmu}};
+    const Rational* none = nullptr;
+    struct Curve3 {
+        const Rational* textbook;
+        float Kw;
+        QColor color;
+        QString name;
+    };
+    const Curve3 curves[] = {
+        {&textbook, 0, kGreen, QStringLiteral("критерий (Tμ = 2·Ty)")},
+        {none, 1e-6f, kBlue, QStringLiteral("модель, Kw = 10⁻⁶")},
+        {none, MakeStartupState().params.Kw, kRed, QStringLiteral("модель, Kw = 1,86")},
+    };
+    int row = 0;
+    for (const Curve3& c : curves) {
+        const std::vector<double> y =
+            c.textbook ? StepValues(*c.textbook, t) : ModelSpeedStep(c.Kw, t);
+        const std::vector<double> yl =
+            c.textbook ? StepValues(*c.textbook, tLong) : ModelSpeedStep(c.Kw, tLong);
+        Curve(p, step, ms, y, QPen(c.color, 2));
+        const StepFigures f = FiguresOf(tLong, yl);
+        Label(p, QPointF(step.area.left() + 200, step.area.bottom() - 70 + 16 * row++),
+              c.name + QStringLiteral(": σ = %1 %").arg(Num(f.overshootPct, 1)), c.color);
+    }
+    return image;
+}
+
 // The cascade as the tuning sees it: regulators, converter, armature, mechanics, feedbacks.
 QImage CascadeFigure() {
     QImage image(kWidth, 176, QImage::Format_ARGB32_Premultiplied);
@@ -396,6 +466,7 @@ const std::vector<std::pair<QString, std::function<QImage()>>>& Figures() {
         {QStringLiteral("symmetric"), [] { return OptimumFigure(false); }},
         {QStringLiteral("index-family"), IndexFigure},
         {QStringLiteral("position"), PositionFigure},
+        {QStringLiteral("real-speed-loop"), RealSpeedLoopFigure},
     };
     return figures;
 }
