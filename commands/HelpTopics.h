@@ -11,6 +11,14 @@ inline constexpr int kHelpTopicMenu = 258;
 // item or a dialog that shows them carries one of these ids and so opens its page.
 inline constexpr int kHelpTopicTransientFigures = 1041;
 inline constexpr int kHelpTopicFrequencyResponse = 1042;
+// How each tuning formula follows from its loop and criterion, with a worked example on the
+// start-up data: the structure, the current loop, the speed loop by the modular optimum, the
+// symmetric optimum, the oscillation index and a relay current regulator, the position loop.
+// The criteria pages, the glossary and the analysis pages link to them.
+inline constexpr int kHelpTopicDerivations[] = {2210, 2211, 2214, 2212, 2213, 2215, 2216};
+inline constexpr int kHelpTopicGlossary = 2220;
+inline constexpr int kHelpTopicRealLoops = 2221;  // why the real loop differs from the criterion
+inline constexpr int kHelpTopicExercises = 2222;
 
 // The topic to open for a dialog's Help button or for F1 over a menu item.
 int HelpTopicOfDialog(int dialogId);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "resources/StringTable.h"
+#include "ui/HelpFigures.h"
 
 namespace keldan::ui {
 namespace {
@@ -28,6 +29,22 @@ QString TopicPage(int topic) {
 bool PageExists(const QString& url) {
     return QFile::exists(QUrl(url).toString(QUrl::RemoveScheme).prepend(QLatin1Char(':')));
 }
+
+// A page's <img src="figure:NAME"> is painted by the help's figure code when the page asks for
+// it; everything else loads as the browser would.
+class FigureBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type == QTextDocument::ImageResource && name.scheme() == QLatin1String("figure")) {
+            const QImage figure = HelpFigure(name.path());
+            if (!figure.isNull()) return figure;
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 
 // One window for all help: it stays open beside the main window and follows links between the
 // pages; a topic without a page of its own falls back to the index with a note saying so.
@@ -50,7 +67,7 @@ class HelpWindow : public QWidget {
         note_->setWordWrap(true);
         note_->setStyleSheet(QStringLiteral("QLabel { background: #fff6cc; padding: 4px; }"));
         note_->hide();
-        browser_ = new QTextBrowser(this);
+        browser_ = new FigureBrowser(this);
         browser_->setOpenExternalLinks(true);
         browser_->document()->setDocumentMargin(12);
 

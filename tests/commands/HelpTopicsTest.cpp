@@ -136,13 +136,14 @@ std::string Attribute(const std::string& tag, const std::string& name) {
 
 // Reads the page as the strict subset of HTML the help is written in: every element closed in
 // order (only br, hr and meta stand alone), entities limited to the five that QTextBrowser and
-// every reader know, no script, no style sheet, no images that the resource does not carry.
+// every reader know, no script, no style sheet, no images but the figures the viewer paints
+// ("figure:NAME"; tests/ui holds that each of them paints).
 Markup ReadMarkup(const std::string& s) {
-    static const std::set<std::string> kVoid = {"br", "hr", "meta"};
+    static const std::set<std::string> kVoid = {"br", "hr", "meta", "img"};
     static const std::set<std::string> kAllowed = {
-        "html", "head", "title", "meta", "body", "h1", "h2", "h3", "p",    "ul",
-        "ol",   "li",   "table", "tr",   "th",   "td", "b",  "i",  "a",    "br",
-        "hr",   "tt",   "pre",   "sub",  "sup",  "dl", "dt", "dd", "code", "small"};
+        "html", "head",  "title", "meta", "body", "h1", "h2",   "h3",    "p",    "ul", "ol",
+        "li",   "table", "tr",    "th",   "td",   "b",  "i",    "a",     "br",   "hr", "tt",
+        "pre",  "sub",   "sup",   "dl",   "dt",   "dd", "code", "small", "span", "img"};
     static const std::set<std::string> kEntities = {"amp", "lt", "gt", "quot", "nbsp"};
     Markup m;
     std::vector<std::string> open;
@@ -209,6 +210,10 @@ Markup ReadMarkup(const std::string& s) {
                 if (!href.empty()) m.hrefs.push_back(href);
                 if (!anchor.empty()) m.anchors.push_back(anchor);
             }
+            if (name == "img" && Attribute(tag, "src").rfind("figure:", 0) != 0) {
+                m.error = "<img> that is not a figure at " + std::to_string(i);
+                return m;
+            }
             if (name == "h1") ++m.h1;
             if (name == "title") titleStart = end + 1;
             if (!kVoid.count(name)) open.push_back(name);
@@ -237,6 +242,42 @@ TEST_F(HelpPages, EveryTopicTheMapsCanGiveHasItsPage) {
         topics.insert(HelpTopicOfCommand(id));
     }
     for (int topic : topics) EXPECT_TRUE(hasPage(topic)) << PageName(topic) << " is missing";
+}
+
+// The derivations, the glossary, the page on real loops and the exercises are reached from every
+// criterion page, and each of them leads to the glossary and to the analysis pages.
+TEST_F(HelpPages, TheCriteriaAndTheirDerivationsLinkToEachOtherAndToTheGlossary) {
+    const auto linksTo = [&](int from, const std::string& to) {
+        for (const std::string& href : ReadMarkup(page(from)).hrefs)
+            if (SplitLink(href).first == to) return true;
+        return false;
+    };
+    std::vector<int> derivations(std::begin(kHelpTopicDerivations),
+                                 std::end(kHelpTopicDerivations));
+    for (int topic : derivations) ASSERT_TRUE(hasPage(topic)) << topic;
+    for (int topic : {kHelpTopicGlossary, kHelpTopicRealLoops, kHelpTopicExercises})
+        ASSERT_TRUE(hasPage(topic)) << topic;
+    const int criteria[] = {2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208};
+    for (int topic : criteria) {
+        SCOPED_TRACE(PageName(topic));
+        for (int to :
+             {kHelpTopicGlossary, kHelpTopicTransientFigures, kHelpTopicFrequencyResponse, 2501})
+            EXPECT_TRUE(linksTo(topic, PageName(to))) << "no link to " << to;
+        bool derivation = false;
+        for (int d : derivations) derivation = derivation || linksTo(topic, PageName(d));
+        EXPECT_TRUE(derivation) << "no link to its derivation";
+    }
+    for (int topic : derivations) {
+        SCOPED_TRACE(PageName(topic));
+        for (int to : {kHelpTopicGlossary, kHelpTopicTransientFigures, kHelpTopicFrequencyResponse})
+            EXPECT_TRUE(linksTo(topic, PageName(to))) << "no link to " << to;
+    }
+    // And back: the analysis pages lead to the criteria.
+    for (int from : {kHelpTopicTransientFigures, kHelpTopicFrequencyResponse})
+        for (int to : {2202, 2203, 2204})
+            EXPECT_TRUE(linksTo(from, PageName(to))) << from << " to " << to;
+    // The menu's page lists every popup, the analysis included.
+    EXPECT_NE(page(kHelpTopicMenu).find("<td>Анализ</td>"), std::string::npos);
 }
 
 TEST(HelpTopicMaps, EveryMenuItemOpensThePageOfWhatItDoes) {
