@@ -25,9 +25,11 @@ expected=(
     bin/keldan-batch
     share/man/man1/keldan-batch.1.gz share/man/ru/man1/keldan-batch.1.gz
     share/doc/keldan/README.md share/doc/keldan/copyright share/doc/keldan/changelog.gz
-    share/doc/keldan/examples/startup-study.json
-    share/doc/keldan/examples/position-loop-study.json
 )
+# Every example study of the source tree, the help pages' worked examples among them.
+while IFS= read -r f; do
+    expected+=("share/doc/keldan/examples/$f")
+done < <(cd "$source/examples" && find . -type f -printf '%P\n')
 if [ "$window" = 1 ]; then
     expected+=(
         bin/keldan
