@@ -1,5 +1,6 @@
 #include "commands/IntegrationCommand.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -128,6 +129,13 @@ std::string OverflowedVariable(int column) {
     return std::string(LoadString(str::TimeAxis));
 }
 
+// A result column by its full name, as the results table and the graph title it.
+std::string VariableTitle(int column) {
+    for (int v = 0; v < kResultVarCount; ++v)
+        if (ResultVarColumn(v) == column) return std::string(ResultVar(v).fullName);
+    return std::string(LoadString(str::TimeAxis));
+}
+
 void Refuse(Conversation& talk, std::string text) {
     text += LoadString(str::IntegrationImpossible);
     talk.warn(LoadString(str::Attention), text);
@@ -154,6 +162,14 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
         Refuse(talk, RefusalText(check.failed()));
         return 0;
     }
+    // No time to integrate over would fill the table with a hundred single steps: refused. An
+    // infinite or undefined one is the plan's to refuse.
+    const float IntTime = state.integration.IntTime;
+    if (std::isfinite(IntTime) && IntTime <= 0) {
+        const std::string format(LoadString(str::IntTimeNotPositive));
+        Refuse(talk, FormatC(format.c_str(), double(IntTime)));
+        return 0;
+    }
     StepPlan plan;
     if (const PlanRefusal why = PlanSteps(state, method, plan); why != PlanRefusal::None) {
         Refuse(talk, RefusalText(why, state));
@@ -168,6 +184,13 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
         outcome = IntegrateRowsObserved(state, method, plan, table, &talk, *figures);
     } else {
         outcome = IntegrateRows(state, method, plan, table, &talk);
+    }
+    if (outcome.diverged && outcome.beyondBoundColumn >= 0) {
+        const std::string format(LoadString(str::IntegrationBeyondBound));
+        talk.warn(LoadString(str::Attention),
+                  FormatC(format.c_str(), double(outcome.divergedAt),
+                          VariableTitle(outcome.beyondBoundColumn).c_str(), outcome.bound));
+        return 0;
     }
     if (outcome.diverged) {
         const std::string format(LoadString(str::IntegrationDiverged));

@@ -156,6 +156,10 @@ Next designByOscillationIndex(DriveState& state, Conversation& talk) {
     if (!openDialog(state, talk, MakeOscillationIndexForm, ApplyOscillationIndexForm, work))
         return kStopped;
     const PositionStep step = DesignForOscillationIndex(work);
+    if (step.verdict == PositionVerdict::RefusedIndex) {
+        talk.warn(LoadString(str::Attention), RefusalText(step.refusal));
+        return go(Step::AdditionalData);
+    }
     if (!landed(step, state, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
         talk.warn(LoadString(str::Attention), separationWarning(state));

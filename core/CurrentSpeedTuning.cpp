@@ -28,6 +28,11 @@ constexpr std::string_view kCurLoopGainTm =
 constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
 constexpr std::string_view kSpeedCrossover = "частоты среза скоростного контура";
 
+// Without a current loop the P speed regulator's loop gain is (Tm + Ty)^2/(2*Tm*(Тэ + Ty)) - 1:
+// for a light drive (Tm below about 2*Тэ) it is negative or zero, and the drive would settle
+// away from the reference, on the wrong side of it.
+constexpr std::string_view kNoCurrentLoopPSpeedRule = "(Tm + Ty)^2 > 2*Tm*(Тэ + Ty)";
+
 // Tm = J*Ra/(Km*Kw) with J = Jd + Jn. The values the person typed are named before Tm itself,
 // which can still vanish or overflow when it is rounded to a float.
 void requireMechanicalTimeConstant(const DriveParams& p, DivisorCheck& check) {
@@ -38,6 +43,26 @@ void requireMechanicalTimeConstant(const DriveParams& p, DivisorCheck& check) {
     check.require(p.Km, param::Km.name());
     check.require(p.Kw, param::Kw.name());
     check.require(p.Tm, kTm);
+    // A negative inertia or resistance (or a torque and a back-EMF constant of opposite signs)
+    // turns every rule's signs round: the regulators would push the drive away.
+    check.requireNotNegative(p.J, InertiaSumName());
+    check.requireNotNegative(p.Ra, param::Ra.name());
+    check.requireNotNegative(p.Tm, kTm);
+}
+
+// The rules lump the converter's and the armature's lags into the next loop: neither may be
+// negative.
+void requireLagsNotNegative(const DriveParams& p, DivisorCheck& check) {
+    check.requireNotNegative(p.Te, param::Te.name());
+    check.requireNotNegative(p.Ty, param::Ty.name());
+}
+
+// The oscillation-index rules divide by Mск - 1, and their time constant and gain have its sign:
+// the index must lie above 1 (it is at least 1 by definition).
+void requireOscillationIndex(const DriveParams& p, DivisorCheck& check) {
+    check.require(double(p.Msk) - 1.0, kMskMinusOne);
+    check.require(p.Msk, param::Msk.name());
+    check.requireAboveOne(p.Msk, param::Msk.name());
 }
 
 }  // namespace
@@ -60,6 +85,7 @@ void tuneWithoutCurrentLoop(const DriveState& s, CurrentSpeedSettings& out, Divi
     check.require(double(p.Te) + p.Ty, kTeTy);
     check.require(p.Kc, param::Kc.name());
     check.require(p.Ky, param::Ky.name());
+    requireLagsNotNegative(p, check);
     if (s.config.SpeedRegKind == kP) {  // A1
         g.SpeedLoopGain =
             StoreFloat(sq(double(p.Tm) + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)) - 1.0);
@@ -95,6 +121,7 @@ void tuneWithPCurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
     check.require(p.Kc, param::Kc.name());
     requireMechanicalTimeConstant(p, check);
     check.require(double(p.Te) + p.Ty, kTeTy);
+    requireLagsNotNegative(p, check);
     if (s.config.SpeedRegKind == kP) {  // B1
         r.Tc = 0;
         r.InvTc = 0;
@@ -102,8 +129,7 @@ void tuneWithPCurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
             sq(double(g.CurLoopGainTm) + p.Tm + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)) - 1.0);
         r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw / (double(p.Kc) * p.Ky * r.Kpt));
     } else if (s.config.SpeedTuneKind == 0) {  // B2, oscillation index
-        check.require(double(p.Msk) - 1.0, kMskMinusOne);
-        check.require(p.Msk, param::Msk.name());
+        requireOscillationIndex(p, check);
         r.Tc =
             StoreFloat(4.0 * p.Msk * p.Ty * p.Te / ((double(p.Msk) - 1.0) * (double(p.Ty) + p.Te)));
         r.InvTc = StoreFloat(1.0 / r.Tc);
@@ -140,6 +166,7 @@ void tuneWithPICurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
     check.require(p.Ra, param::Ra.name());  // Kpt divides the speed gain
     check.require(p.Kc, param::Kc.name());
     requireMechanicalTimeConstant(p, check);
+    requireLagsNotNegative(p, check);
     if (s.config.SpeedRegKind == kP) {  // C1
         r.Tc = 0;
         r.InvTc = 0;
@@ -151,8 +178,7 @@ void tuneWithPICurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
             r.InvTc = StoreFloat(1.0 / r.Tc);
             g.SpeedLoopGain = StoreFloat(2.0 * (1.0 + g.CurLoopGainTm) / sq(r.Tc));
         } else {  // C3, oscillation index
-            check.require(double(p.Msk) - 1.0, kMskMinusOne);
-            check.require(p.Msk, param::Msk.name());
+            requireOscillationIndex(p, check);
             r.Tc = StoreFloat(4.0 * p.Msk * p.Ty / (double(p.Msk) - 1.0));
             r.InvTc = StoreFloat(1.0 / r.Tc);
             g.SpeedLoopGain =
@@ -171,6 +197,7 @@ void tuneWithRelayCurrentRegulator(const DriveState& s, CurrentSpeedSettings& ou
     RegulatorSettings& r = out.regs;
     TuningGains& g = out.gains;
     check.require(s.design.Wcs, kBand);
+    check.requireNotNegative(s.design.Wcs, kBand);
     check.require(p.Km, param::Km.name());
     check.require(p.Kc, param::Kc.name());
     if (s.config.SpeedRegKind == kP) {  // D1
@@ -179,8 +206,7 @@ void tuneWithRelayCurrentRegulator(const DriveState& s, CurrentSpeedSettings& ou
         g.SpeedLoopGain = s.design.Wcs;
         r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kt * p.J / (double(p.Km) * p.Kc));
     } else {  // D2
-        check.require(double(p.Msk) - 1.0, kMskMinusOne);
-        check.require(p.Msk, param::Msk.name());
+        requireOscillationIndex(p, check);
         r.Tc = StoreFloat(double(p.Msk) / ((double(p.Msk) - 1.0) * s.design.Wcs));
         r.InvTc = StoreFloat(1.0 / r.Tc);
         g.SpeedLoopGain = StoreFloat(sq(s.design.Wcs) * (double(p.Msk) - 1.0) / p.Msk);
@@ -206,6 +232,17 @@ void requireFiniteSettings(const CurrentSpeedSettings& out, DivisorCheck& check)
     check.requireFinite(g.CurLoopGainTm, kCurLoopGainTm);
     check.requireFinite(g.SpeedLoopGain, kSpeedLoopGain);
     check.requireFinite(out.Wcs, kSpeedCrossover);
+}
+
+// Of the rules' loop gains only that of the P speed regulator without a current loop can come
+// out negative or zero for a drive whose lags, inertia and resistance are not negative (with a P
+// current regulator the same form is at least Ty/Тэ > 0, whatever Tm). Checked on
+// the finite settings, so that the warning prints them.
+void requirePositiveSpeedLoopGain(const DriveState& s, const CurrentSpeedSettings& out,
+                                  DivisorCheck& check) {
+    if (s.config.CurLoopOn || s.config.SpeedRegKind != kP) return;
+    check.requireRule(out.gains.SpeedLoopGain > 0, SymbolInText(str::SpeedRegPGain), out.regs.Kpc,
+                      kNoCurrentLoopPSpeedRule);
 }
 
 }  // namespace
@@ -238,6 +275,7 @@ RuleResult<CurrentSpeedSettings> TuneCurrentAndSpeedLoops(const DriveState& s) {
     else
         tuneWithRelayCurrentRegulator(s, out, check);
     if (check.ok()) requireFiniteSettings(out, check);
+    if (check.ok()) requirePositiveSpeedLoopGain(s, out, check);
     if (!check.ok()) return check.failed();
     return out;
 }

@@ -1,5 +1,6 @@
 #include "core/IntegrationRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,6 +62,59 @@ PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPla
     if (double(IntTime) / plan.h > kNominalStepBound) return PlanRefusal::TooManySteps;
     return method == IntegrationMethod::RungeKutta4 ? CountSteps<detail::RungeKutta4Scheme>(plan)
                                                     : CountSteps<detail::TrapezoidScheme>(plan);
+}
+
+namespace {
+
+// Grows `scale` to |value| where the value is a finite number.
+void Widen(double& scale, double value) {
+    if (std::isfinite(value)) scale = std::max(scale, std::fabs(value));
+}
+
+}  // namespace
+
+double DivergenceScale(const DriveState& state, const DriveModel& initial) {
+    const DriveParams& p = state.params;
+    const LoopConfig& c = state.config;
+    const StateVector& X = initial.ModelState;
+    double scale = 0;
+    for (const double reference : {p.Upc, p.Upp, p.Upt, p.UpcKc, p.UptKt, p.Mv})
+        Widen(scale, reference);
+    const double loadCurrent = double(p.Mv) / p.Km;
+    Widen(scale, loadCurrent);
+    Widen(scale, std::fabs(double(p.Ra) * loadCurrent) + std::fabs(double(p.Kw) * p.Upc));
+    for (int i = 0; i < initial.StateCount; ++i) Widen(scale, X[i]);
+    if (c.CurLoopOn) Widen(scale, double(X[sv::Urt]) / p.Kt);
+    if (c.PosLoopOn) Widen(scale, double(X[sv::Urs]) / p.Kc);
+    if (!UsesRelayCurrentModel(c)) Widen(scale, double(p.Ky) * X[sv::Uy]);
+    return scale;
+}
+
+double DivergenceBound(const DriveState& state, const DriveModel& initial) {
+    return kDivergenceFactor * DivergenceScale(state, initial);
+}
+
+double DivergenceBound(const DriveState& state) {
+    DriveModel model;
+    InitModel(state, model);
+    return DivergenceBound(state, model);
+}
+
+int ColumnBeyondBound(const DriveState& state, const ResultRow& row, double bound) {
+    const LoopConfig& c = state.config;
+    const double Ired = state.params.Ired;
+    const auto beyond = [&](double value) { return !(std::fabs(value) <= bound); };
+    for (int col = 0; col < 4; ++col)  // w, Ia, Ua, Urt
+        if (beyond(row.column(col))) return col;
+    if (c.PosLoopOn) {
+        if (beyond(row.Urs)) return 4;
+        if (beyond(c.ElasticLoadOn ? double(row.phi) : double(row.phi) * Ired)) return 5;
+    }
+    if (c.ElasticLoadOn) {
+        if (beyond(double(row.wLoad) * Ired)) return 6;
+        if (beyond(double(row.phiLoad) * Ired)) return 7;
+    }
+    return -1;
 }
 
 namespace detail {

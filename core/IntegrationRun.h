@@ -134,8 +134,14 @@ PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPla
 
 struct RunOutcome {
     bool completed = false;  // false: stopped from the progress report, or diverged
-    bool diverged = false;   // a row's state was no longer finite: the step is too long
-    float divergedAt = 0;    // the time of that row, s
+    // A row's state was no longer finite, or a row went beyond the divergence bound: the step
+    // is too long for the scheme, or the tuned loop is unstable.
+    bool diverged = false;
+    float divergedAt = 0;  // the time of that row, s
+    // The column that went beyond the divergence bound, and the bound; -1 when the state was no
+    // longer finite.
+    int beyondBoundColumn = -1;
+    double bound = 0;
     // A row whose state is finite but whose value seen through the gear (an angle or the load
     // speed divided by a small Ired) leaves the float range: that column, else -1.
     int overflowColumn = -1;
@@ -168,6 +174,27 @@ struct StepView {
 struct NoStepObserver {
     void operator()(const StepView&) const {}
 };
+
+// A sound drive stays within a small multiple of its own scale; a run whose row goes a million
+// times beyond it has diverged, long before it reaches infinity.
+inline constexpr double kDivergenceFactor = 1e6;
+
+// The drive's scale: the largest magnitude among its references and limits (Upс, Upп, Upт and
+// their voltages Upс*Kс, Upт*Kт), the external torque M'в with the current M'в/Кm it demands and
+// the armature voltage Rя*M'в/Кm + Kw*Upс that holds the speed under it, and the state the run
+// starts from (the regulators' kick) with the current and speed that kick demands (Uрт/Kт with
+// a current loop, Uрс/Kс with a position loop) and the converter's Ky*Uy. Terms that are not
+// finite (a zero Kс) are left out.
+double DivergenceScale(const DriveState& state, const DriveModel& initial);
+
+// kDivergenceFactor times the scale of the drive as the run starts from `initial`.
+double DivergenceBound(const DriveState& state, const DriveModel& initial);
+// The same from the drive record alone.
+double DivergenceBound(const DriveState& state);
+
+// The first column the configuration writes in `row` whose value, taken on the motor shaft (an
+// angle or the load speed multiplied back by Iред), exceeds `bound` in magnitude; -1 if none.
+int ColumnBeyondBound(const DriveState& state, const ResultRow& row, double bound);
 
 namespace detail {
 
@@ -227,6 +254,7 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
     auto evaluate = [&]()
                         KELDAN_INLINE_STEP { rates::EvaluateRates<Shape>(constants, Mapp, X, R); };
     const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
+    const double bound = DivergenceBound(state, model);
 
     float t = -plan.h;  // the first step makes it 0 and stores the initial state as row 0
     float NextRowTime = 0;
@@ -264,6 +292,14 @@ RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable&
                 return outcome;
             }
         }
+        if (const int c = ColumnBeyondBound(state, row, bound); c >= 0) {
+            outcome.evaluations = outcome.steps * Scheme::kEvaluations;
+            outcome.diverged = true;
+            outcome.divergedAt = t;
+            outcome.beyondBoundColumn = c;
+            outcome.bound = bound;
+            return outcome;
+        }
         out[RowIndex] = row;
         NextRowTime = NextRowTime + plan.RowStep;
     }
@@ -279,8 +315,8 @@ KELDAN_SCALAR_CODE_END
 // The integration proper, from the initial state to row 99, into `out` (columns the
 // configuration does not produce are left as they are), with `observer` called after every
 // step. Allocates nothing. `progress` may be null; a false answer to a progress report stops
-// the run, and `out` is then half-written. A row whose state is no longer finite stops the run
-// as diverged, before that row is stored.
+// the run, and `out` is then half-written. A row whose state is no longer finite, or that goes
+// beyond the divergence bound, stops the run as diverged, before that row is stored.
 template <class Observer>
 RunOutcome IntegrateRowsObserved(const DriveState& state, IntegrationMethod method,
                                  const StepPlan& plan, ResultTable& out, RunProgress* progress,

@@ -33,6 +33,13 @@ constexpr std::string_view kDobr = "добротности";
 constexpr std::string_view kMp = "показателя колебательности";
 // The divisor of Mp = 1/(1 - Amax/(Epos*Wcp^2)), by the crossover dialogs' fields.
 constexpr std::string_view kMpDivisor = "1 - макс. ускорение/(ошибка*частота среза^2)";
+// The position oscillation index by its symbol.
+constexpr std::string_view kMpSymbol = "Mп";
+// A P regulator's gain has the quality factor's sign, a PI regulator's time constant the
+// crossover's: the loop needs both positive.
+constexpr std::string_view kQualityFactorRule = "добротность > 0";
+constexpr std::string_view kDynamicErrorRule = "макс. скорость/ошибка > 0";
+constexpr std::string_view kCrossoverRule = "частота среза > 0";
 
 PositionStep refused(const DivisorCheck& check) {
     return {PositionVerdict::Refused, {}, check.failed()};
@@ -115,8 +122,10 @@ bool insideOscillationRange(float mp) {
     return mp <= kMaxOscillationIndex && 1.0 < mp;
 }
 
-// The P regulator for the quality factor in `out.design.Dobr`.
-PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out) {
+// The P regulator for the quality factor in `out.design.Dobr`; `rule` is how that factor was
+// given, for the warning when it is not positive.
+PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out,
+                              std::string_view rule) {
     if (!clearOfInnerLoops(out.design, out.design.Dobr)) return rejected(s, out);
     DivisorCheck check;
     requireGainDivisors(s, check);
@@ -126,7 +135,13 @@ PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out) {
     out.regs.InvTp = 0;
     out.regs.Kpp = positionRegulatorGain(s, out.gains.PosLoopGain, kNoTimeConstant);
     out.PosRegKind = kP;
-    return designed(s, out);
+    const PositionStep step = designed(s, out);
+    if (step.verdict != PositionVerdict::Designed) return step;
+    // A factor of 0 or below passes the separation test, but would leave the drive standing or
+    // push it away from the reference.
+    check.requireRule(out.design.Dobr > 0, SymbolInText(str::PosRegPGain), out.regs.Kpp, rule);
+    if (!check.ok()) return refused(check);
+    return step;
 }
 
 // The open-loop gain of a PI design, SpeedLoopGain*Amax/Epos.
@@ -160,7 +175,7 @@ void PositionLoopSettings::StoreIn(DriveState& s) const {
 }
 
 PositionStep DesignForQualityFactor(const DriveState& s) {
-    return designPRegulator(s, PositionLoopSettings::Of(s));
+    return designPRegulator(s, PositionLoopSettings::Of(s), kQualityFactorRule);
 }
 
 // An Epos of 0 would make Dobr infinite (or not a number): it is refused before Dobr is computed.
@@ -170,7 +185,7 @@ PositionStep DesignForDynamicError(const DriveState& s) {
     check.require(out.design.Epos, kEpos);
     if (!check.ok()) return refused(check);
     out.design.Dobr = StoreFloat(double(out.design.Vmax) / out.design.Epos);
-    return designPRegulator(s, out);
+    return designPRegulator(s, out, kDynamicErrorRule);
 }
 
 // Wcs and Wn are shown for reference only: Wcp is not tested against them.
@@ -198,6 +213,9 @@ PositionStep DesignForCrossover(const DriveState& s) {
     if (check.ok()) {
         r.Tp = StoreFloat(double(d.Wcp) * g.SpeedLoopGain / g.PosLoopGain);  // Tp = Wcp*Epos/Amax
         check.require(r.Tp, kTpLabel.name());
+        // The index only sees the crossover squared: a negative one passes the range test.
+        if (std::isfinite(r.Tp))
+            check.requireRule(r.Tp > 0, SymbolInText(str::CrossoverTp), r.Tp, kCrossoverRule);
     }
     if (!check.ok()) return refused(check);
     r.InvTp = StoreFloat(1.0 / r.Tp);
@@ -212,6 +230,10 @@ PositionStep DesignForOscillationIndex(const DriveState& s) {
     TuningGains& g = out.gains;
     RegulatorSettings& r = out.regs;
     DivisorCheck check;
+    // The index is the dialog's own figure: one not above 1 is refused before anything is
+    // computed from it, and the person may give another.
+    check.requireAboveOne(d.Mp, kMpSymbol);
+    if (!check.ok()) return {PositionVerdict::RefusedIndex, {}, check.failed()};
     if (!piOpenLoopGain(out, check)) return refused(check);
     const bool indexAboveOne = double(d.Mp) > 1.0 && std::isfinite(d.Mp);
     double radicand = 0;

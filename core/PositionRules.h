@@ -19,16 +19,18 @@ struct PositionLoopSettings {
 };
 
 enum class PositionVerdict {
-    Designed,  // a regulator: settings complete
-    Rejected,  // the figures fail the separation or range test: settings hold what was computed
-    Refused,   // a value the step would divide by is zero or not finite, or a value it would
-               // store overflows: nothing is stored
+    Designed,      // a regulator: settings complete
+    Rejected,      // the figures fail the separation or range test: settings hold what was computed
+    Refused,       // a value the step would divide by is zero or not finite, or a value it would
+                   // store overflows, or a setting's rule does not hold: nothing is stored
+    RefusedIndex,  // the oscillation index typed is not above 1: nothing is stored, and the
+                   // person chooses the design data again
 };
 
 struct PositionStep {
     PositionVerdict verdict = PositionVerdict::Refused;
     PositionLoopSettings settings;
-    Refusal refusal;  // for Refused
+    Refusal refusal;  // for Refused and RefusedIndex
 };
 
 // Each rule reads the drive record with the step's dialog answers applied.
@@ -40,7 +42,8 @@ PositionStep DesignForDynamicError(const DriveState& s);
 // PI regulator for the crossover Wcp; the oscillation index it gives must lie in ]1, 1.3].
 PositionStep DesignForCrossover(const DriveState& s);
 // PI regulator for the oscillation index Mp; the crossover it gives must be clear of the inner
-// loops. An index that gives no real time constant leaves Tp, InvTp and Wcp as they were.
+// loops. An index not above 1 is refused; one that gives no real time constant otherwise leaves
+// Tp, InvTp and Wcp as they were.
 PositionStep DesignForOscillationIndex(const DriveState& s);
 
 }  // namespace keldan

@@ -1,7 +1,8 @@
 // Whole studies through the batch path from fuzzed configurations, parameters and answers: the
 // study file is written, read, checked against the dialogs and run variant after variant to
-// the saved report and the CSV. Every run ends (its step bound holds), and no stored field, no
-// row, no report line, no CSV cell and no message holds a NaN or an infinity.
+// the saved report and the CSV. Every run ends (its step bound holds), no stored field, no row,
+// no report line, no CSV cell and no message holds a NaN or an infinity, and a study reported as
+// done holds no row beyond the divergence bound: a run that blew up is never a success.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -196,6 +197,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             keldan::testing::SectionTables(state));
         if (!fault.empty()) Fail("section: " + fault, json);
         if (HoldsNonFinite(ReadAll(*options.csvPath))) Fail("the CSV holds nan or inf", json);
+        // The last variant's table, by the bound its own drive data give.
+        const double bound = keldan::DivergenceBound(state);
+        for (int r = 0; r < keldan::kResultRows; ++r) {
+            const int column = keldan::ColumnBeyondBound(state, state.table[r], bound);
+            if (column >= 0)
+                Fail("exit 0 with row " + std::to_string(r) + " beyond the divergence bound " +
+                         keldan::FormatC("%.6g", bound) + " in column " + std::to_string(column),
+                     json);
+        }
     }
     // The messages name the results file, whose directory's random name is no number of ours.
     std::string said = out.str();

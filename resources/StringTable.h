@@ -98,6 +98,13 @@ inline constexpr int ReportNotClosed = 1423;
 inline constexpr int TornSectionRemoved = 1424;
 inline constexpr int ReportNotSaved = 1425;
 inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
+// Our own texts for a finite value outside the range its formula holds for.
+inline constexpr int NegativeValue = 1440;       // %s the value's name, %7.7f the value
+inline constexpr int IndexNotAboveOne = 1441;    // %s the index's symbol, %7.7f the index
+inline constexpr int SettingRuleFails = 1442;    // %s the setting, %7.7f its value, %s the rule
+inline constexpr int IntTimeNotPositive = 1443;  // %7.7f: the integration time
+// %.6g the row's time, %s the variable, %.6g the bound.
+inline constexpr int IntegrationBeyondBound = 1444;
 // The units the graph names beside its vertical axis.
 inline constexpr int UnitVolt = 1460;
 inline constexpr int UnitAmpere = 1461;

@@ -143,6 +143,35 @@ TEST_F(StudyRun, RefusedCommandStopsAfterTheSectionsWritten) {
     EXPECT_EQ(Count(ReadBytes(report), Cp866("Bapиaнт")), 1u);
 }
 
+// Data the commands refuse as outside their rules end the batch run with 1, after the
+// sections already written, as a refused divisor does.
+TEST_F(StudyRun, RunsThatWouldBlowUpExitWithOneAfterTheSectionsWritten) {
+    struct Case {
+        const char* variant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"integration": {"IntParam": 0.15, "method": "trapezoid"}})",
+         "вариант 2: интегрирование: Интегрирование расходится: к моменту 0.0746667 с величина "
+         "\"Напряжение якоря двигателя\" по модулю превысила 1.125e+10\n"},
+        {R"({"integration": {"IntTime": 0}})",
+         "вариант 2: интегрирование: Время интегрирования 0.0000000 с не является положительным "
+         "числом.\nИнтегрирование невозможно.\n"},
+        {R"({"setup": {"SpeedTuneKind": 0}, "params": {"Msk": 0.5}})",
+         "вариант 2: расчет настройки: Показатель колебательности Mск = 0.5000000 должен быть "
+         "больше 1:\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        const fs::path study = write("s.json", std::string("[{}, ") + c.variant + "]");
+        const fs::path report = dir_ / "k.res";
+        fs::remove(report);
+        EXPECT_EQ(run({study.string(), "--report", report.string(), "--quiet"}), 1);
+        EXPECT_EQ(err_.str().rfind(c.reason, 0), 0u) << err_.str();
+        EXPECT_EQ(Count(ReadBytes(report), Cp866("Bapиaнт")), 1u);
+    }
+}
+
 TEST_F(StudyRun, PositionDesignThatCannotBeMetEndsWithItsWarning) {
     const fs::path study =
         write("s.json", R"({"setup": {"PosLoopOn": 1}, "tuning": {"mode": "quality",

@@ -463,6 +463,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     1,
                     InfiniteValue("Kpc / Tc")},
+        // No time to integrate over would fill the table with a hundred single steps.
+        RefusalCase{"ZeroIntegrationTime",
+                    [](DriveState&) {},
+                    {{kIntTimeField, "0"}},
+                    0,
+                    "Время интегрирования 0.0000000 с не является положительным числом.\r\n"},
+        RefusalCase{"MinusZeroIntegrationTime",
+                    [](DriveState&) {},
+                    {{kIntTimeField, "-0"}},
+                    1,
+                    "Время интегрирования -0.0000000 с не является положительным числом.\r\n"},
+        RefusalCase{"NegativeIntegrationTime",
+                    [](DriveState&) {},
+                    {{kIntTimeField, "-1"}},
+                    1,
+                    "Время интегрирования -1.0000000 с не является положительным числом.\r\n"},
+        RefusalCase{"HugeNegativeIntegrationTime",
+                    [](DriveState&) {},
+                    {{kIntTimeField, "-1e38"}},
+                    0,
+                    "Время интегрирования -99999996802856924650656260769173209088.0000000 с не "
+                    "является положительным числом.\r\n"},
         RefusalCase{"ZeroIntegrationParameter",
                     [](DriveState&) {},
                     {{kIntParamField, "0"}},
@@ -502,10 +524,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     1,
                     kTimeNotFinite},
-        // The half step of the Runge-Kutta scheme rounds to 0: t could never leave -h.
+        // The half step of the Runge-Kutta scheme rounds to 0: t could never leave -h. (A
+        // time this short keeps the nominal count of steps below the step bound.)
         RefusalCase{"HalfStepLostInSinglePrecision",
                     [](DriveState& s) { s.params.Ty = 1e-30f; },
-                    {{kIntTimeField, "0"}, {kIntParamField, "1e15"}},
+                    {{kIntTimeField, "1e-38"}, {kIntParamField, "1e15"}},
                     1,
                     kTimeStalls},
         RefusalCase{

@@ -397,12 +397,74 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexWithoutTimeConstant,
-                         ::testing::Values(NoTimeConstantCase{"IndexOne", "1", "1"},
-                                           NoTimeConstantCase{"IndexBelowOne", "0.5", "1"},
-                                           NoTimeConstantCase{"IndexNotANumber", "nan", "1", kNaN},
+                         ::testing::Values(NoTimeConstantCase{"IndexNotANumber", "nan", "1", kNaN},
                                            NoTimeConstantCase{"IndexInfinite", "inf", "1", kInf},
                                            NoTimeConstantCase{"NegativeAcceleration", "1.1", "-1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An index not above 1 has no criterion (it is at least 1 by definition, and at 1 the time
+// constant is infinite): refused by name, nothing of the step stored, and the person is led back
+// to the choice of the additional data, from which an index above 1 designs the regulator.
+struct IndexCaseNotAboveOne {
+    const char* name;
+    const char* typed;
+};
+
+class PositionIndexNotAboveOne : public ::testing::TestWithParam<IndexCaseNotAboveOne> {};
+
+void ExpectSameDesign(const DriveState& actual, const DriveState& expected);
+
+TEST_P(PositionIndexNotAboveOne, IsRefusedStoresNothingAndMayBeGivenAgain) {
+    const char* typed = GetParam().typed;
+    DriveState s = TunedUpToPositionLoop();
+    GiveEarlierRegulator(s);
+    s.design.Wcp = 12.5f;
+    ScriptedConversation talk;
+    ToAdditionalData(talk, "0.02", "1");
+    DriveState atIndexDialog;
+    talk.okChoice(1).then([&](Form& form) {
+        atIndexDialog = s;
+        form.field(kOscillationIndexField)->text = typed;
+        return true;
+    });
+    talk.then([&](Form& form) {  // the additional data again, after the warning
+        EXPECT_EQ(form.id, kAdditionalDataDialog);
+        DriveState expected = atIndexDialog;
+        expected.Choice = 0;  // this dialog always opens on its first button
+        ExpectSameDesign(s, expected);
+        ExpectEarlierRegulator(s);
+        return false;
+    });
+    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_TRUE(talk.scriptDone());
+
+    float index = 0;
+    ASSERT_TRUE(ParseField(typed, index));
+    const auto warnings = talk.of(Kind::Warn);
+    ASSERT_EQ(warnings.size(), 2u);  // the failed P design's, then this one
+    EXPECT_EQ(warnings.back().caption, "Внимание");
+    EXPECT_EQ(warnings.back().text,
+              "Показатель колебательности Mп = " + FormatC("%7.7f", double(index)) +
+                  " должен быть больше 1:\r\nпо определению он не меньше 1, а при 1 настройка по "
+                  "нему не определена.\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexNotAboveOne,
+                         ::testing::Values(IndexCaseNotAboveOne{"One", "1"},
+                                           IndexCaseNotAboveOne{"Half", "0.5"},
+                                           IndexCaseNotAboveOne{"Zero", "0"},
+                                           IndexCaseNotAboveOne{"Negative", "-2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PositionIndexNotAboveOne, AnIndexAboveOneGivenAfterTheRefusalDesignsTheRegulator) {
+    DriveState s = TunedUpToPositionLoop();
+    ScriptedConversation talk;
+    ByOscillationIndex(ByOscillationIndex(ToAdditionalData(talk, "0.02", "1"), "0.9"), "1.1");
+    EXPECT_EQ(TunePositionLoop(s, talk), 1);
+    EXPECT_TRUE(talk.scriptDone());
+    EXPECT_TRUE(AgreesWith(s.regs.Tp, "0.469042"));
+    EXPECT_TRUE(AgreesWith(s.regs.Kpp, "1.12570"));
+}
 
 // --- A failed design hands its computed figure to the next dialog -------------------------
 
@@ -837,6 +899,8 @@ struct RefusalCase {
     const char* typed;
     std::string_view value;  // as the warning names it
     bool infinite = false;   // refused as not finite rather than as zero
+    // For a setting whose rule does not hold: the warning's first lines, which print it.
+    const char* outsideRule = nullptr;
 };
 
 class PositionRefusals : public ::testing::TestWithParam<RefusalCase> {};
@@ -865,9 +929,10 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
     EXPECT_EQ(refusal.kind, Kind::Warn);
     EXPECT_EQ(refusal.caption, LoadString(str::Attention));
     const int format = c.infinite ? str::InfiniteValue : str::DegenerateValue;
-    EXPECT_EQ(refusal.text,
-              FormatC(std::string(LoadString(format)).c_str(), std::string(c.value).c_str()) +
-                  std::string(LoadString(str::TuningImpossible)));
+    const std::string first = c.outsideRule ? std::string(c.outsideRule)
+                                            : FormatC(std::string(LoadString(format)).c_str(),
+                                                      std::string(c.value).c_str());
+    EXPECT_EQ(refusal.text, first + std::string(LoadString(str::TuningImpossible)));
     ExpectSameDesign(s, atDialog);
 }
 
@@ -931,7 +996,30 @@ INSTANTIATE_TEST_SUITE_P(
                     kOscillationIndexDialog, kOscillationIndexField, "1.2", "макс. ускорения"},
         RefusalCase{"IndexClearZeroKpt", testing::kC2, [](DriveState& s) { s.regs.Kpt = 0; },
                     [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(1); },
-                    kOscillationIndexDialog, kOscillationIndexField, "1.2", "Kрт"}),
+                    kOscillationIndexDialog, kOscillationIndexField, "1.2", "Kрт"},
+        // A quality factor of 0 or below passes the separation test, but its gain would leave
+        // the drive standing or drive it away from the reference.
+        RefusalCase{"QualityFactorZero", testing::kC2, NoChange, [](auto& t) { t.okChoice(0); },
+                    kQualityFactorDialog, kQualityFactorField, "0", "Kрп", false,
+                    "Настройка Kрп = 0.0000000 не годится: ее формула верна только при "
+                    "условии\r\nдобротность > 0.\r\n"},
+        RefusalCase{"QualityFactorNegativeWithoutCurrentLoop", testing::kA1, NoChange,
+                    [](auto& t) { t.okChoice(0); }, kQualityFactorDialog, kQualityFactorField, "-5",
+                    "Kрп", false,
+                    "Настройка Kрп = -0.2400000 не годится: ее формула верна только при "
+                    "условии\r\nдобротность > 0.\r\n"},
+        RefusalCase{"DynamicErrorNegativeSpeed", testing::kC2, NoChange,
+                    [](auto& t) { t.okChoice(1); }, kDynamicErrorDialog, kMaxSpeedField, "-1",
+                    "Kрп", false,
+                    "Настройка Kрп = -2.3999999 не годится: ее формула верна только при "
+                    "условии\r\nмакс. скорость/ошибка > 0.\r\n"},
+        // The index sees only the crossover's square: a negative crossover gives 1.0534, in
+        // range, and a negative time constant.
+        RefusalCase{"CrossoverNegative", testing::kC2, NoChange,
+                    [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(0); }, kCrossoverDialog,
+                    kCrossoverField, "-31.4", "Tп", false,
+                    "Настройка Tп = -0.6280000 не годится: ее формула верна только при "
+                    "условии\r\nчастота среза > 0.\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -444,13 +444,6 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"DenormalTmInA2", 0, kPI, kPI, 1, 0,
                        [](DriveState& s) { s.params.Tm = 1e-40f; }, nullptr,
                        "Величина 1/Tc не является конечным числом.\r\n"},
-        DegenerateCase{"NegativeLoadInertiaWithElasticLoad", 1, kPI, kPI, 1, 1,
-                       [](DriveState& s) {
-                           s.params.Jd = -0.5f;
-                           s.params.Jn = -0.2f;
-                           UpdateDerivedQuantities(s.params);
-                       },
-                       nullptr, "Величина c'/J'н равна нулю или не является числом.\r\n"},
         DegenerateCase{"NegativeStiffnessWithElasticLoad", 1, kPI, kPI, 1, 1,
                        [](DriveState& s) { s.params.Cn = -1000; }, nullptr,
                        "Величина c'/J'н равна нулю или не является числом.\r\n"},
@@ -462,6 +455,97 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        nullptr, "Величина c'/J'н не является конечным числом.\r\n"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Finite data outside the range the rules hold for: a negative inertia, resistance or lag turns
+// the rules' signs round, an oscillation index not above 1 has no criterion, and a light drive
+// without a current loop gets a P speed gain below zero. Each is refused by name and value,
+// with the condition that failed, before anything is stored.
+class OutOfRangeTuning : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(OutOfRangeTuning, IsRefusedNamingTheValueAndChangesNothing) {
+    ScriptedConversation talk;
+    ExpectRefusedTuning(GetParam(), talk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfRangeTuning,
+    ::testing::Values(
+        // The oscillation index gives Tc < 0 below 1, and a diverging drive.
+        DegenerateCase{
+            "MskHalfInC3", 1, kPI, kPI, 0, 0, [](DriveState& s) { s.params.Msk = 0.5f; }, nullptr,
+            "Показатель колебательности Mск = 0.5000000 должен быть больше 1:\r\n"
+            "по определению он не меньше 1, а при 1 настройка по нему не определена.\r\n"},
+        DegenerateCase{
+            "MskJustBelowOneInB2", 1, kP, kPI, 0, 0, [](DriveState& s) { s.params.Msk = 0.99f; },
+            nullptr,
+            "Показатель колебательности Mск = 0.9900000 должен быть больше 1:\r\n"
+            "по определению он не меньше 1, а при 1 настройка по нему не определена.\r\n"},
+        DegenerateCase{
+            "MskNegativeInD2", 1, kRelay, kPI, 1, 0, [](DriveState& s) { s.params.Msk = -3; },
+            "628",
+            "Показатель колебательности Mск = -3.0000000 должен быть больше 1:\r\n"
+            "по определению он не меньше 1, а при 1 настройка по нему не определена.\r\n"},
+        DegenerateCase{"NegativeTotalInertiaInC2", 1, kPI, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Jd = -0.0561f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Jд + J'н = -0.0100000 отрицательна.\r\n"},
+        DegenerateCase{"NegativeInertiasWithElasticLoad", 1, kPI, kPI, 1, 1,
+                       [](DriveState& s) {
+                           s.params.Jd = -0.5f;
+                           s.params.Jn = -0.2f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Jд + J'н = -0.7000000 отрицательна.\r\n"},
+        DegenerateCase{"NegativeResistanceInC2", 1, kPI, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Ra = -2.53f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Rя = -2.5300000 отрицательна.\r\n"},
+        DegenerateCase{"TorqueAndBackEmfConstantsOfOppositeSignsInA2", 0, kPI, kPI, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Km = -1.86f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr, "Величина Tm = -0.0439510 отрицательна.\r\n"},
+        DegenerateCase{"NegativeArmatureLagInC1", 1, kPI, kP, 1, 0,
+                       [](DriveState& s) { s.params.Te = -0.0173f; }, nullptr,
+                       "Величина Тэ = -0.0173000 отрицательна.\r\n"},
+        DegenerateCase{"NegativeConverterLagInB3", 1, kP, kPI, 1, 0,
+                       [](DriveState& s) { s.params.Ty = -0.0004f; }, nullptr,
+                       "Величина Ty = -0.0004000 отрицательна.\r\n"},
+        DegenerateCase{"NegativeConverterLagInA1", 0, kPI, kP, 1, 0,
+                       [](DriveState& s) { s.params.Ty = -0.0004f; }, nullptr,
+                       "Величина Ty = -0.0004000 отрицательна.\r\n"},
+        DegenerateCase{"NegativeBandInD1", 1, kRelay, kP, 1, 0, [](DriveState&) {}, "-628",
+                       "Величина полосы пропускания = -628.0000000 отрицательна.\r\n"},
+        // A light load: Tm = 0.0114 s < 2*Тэ, the P speed gain (Tm + Ty)^2/(2*Tm*(Тэ + Ty)) - 1
+        // comes out negative and the speed would settle at -20.9 rad/s for +10.
+        DegenerateCase{"LightDriveWithoutCurrentLoopInA1", 0, kPI, kP, 1, 0,
+                       [](DriveState& s) {
+                           s.params.Jn = 0.001f;
+                           UpdateDerivedQuantities(s.params);
+                       },
+                       nullptr,
+                       "Настройка Kpc = -0.6645444 не годится: ее формула верна только при "
+                       "условии\r\n(Tm + Ty)^2 > 2*Tm*(Тэ + Ty).\r\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The same light drive is sound with a PI speed regulator, and with a current loop.
+TEST(TuneRegulators, LightDriveIsTunedWhereItsRulesHold) {
+    for (const auto& [curLoop, speedReg] : {std::pair{0, kPI}, std::pair{1, kP}}) {
+        DriveState s = Configured(curLoop, kPI, speedReg, 1);
+        s.params.Jn = 0.001f;
+        UpdateDerivedQuantities(s.params);
+        ScriptedConversation talk;
+        talk.yes();
+        EXPECT_EQ(TuneRegulators(s, talk), 1);
+        EXPECT_TRUE(talk.of(Kind::Warn).empty());
+        EXPECT_GT(s.regs.Kpc, 0.0f);
+    }
+}
 
 TEST(TuneRegulators, OscillationIndexOfOneIsFineWhereTheCaseDoesNotReadIt) {
     DriveState s = Configured(1, kPI, kPI, 1);  // symmetric optimum
