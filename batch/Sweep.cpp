@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include "batch/StudyAnalysis.h"
 #include "batch/StudyConversation.h"
 #include "commands/AdjustDialog.h"
+#include "commands/FormCheck.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/ParamsDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupCommand.h"
+#include "core/NumberText.h"
 #include "core/ParamLabels.h"
 
 namespace keldan::batch {
@@ -37,6 +40,24 @@ bool WholeNumber(const std::string& text, double& v) {
     char* end = nullptr;
     v = ::strtod_l(text.c_str(), &end, c);
     return end == text.c_str() + text.size() && std::isfinite(v);
+}
+
+// An end of an axis, FROM or TO: what a parameter field would take, read as a double so the
+// axis's values between the ends are spaced exactly as typed. A command line has no use for
+// blanks inside a value, so the field's blanks around the number are refused here.
+bool AxisEnd(const std::string& text, const char* which, double& v, std::string& why) {
+    const FieldReading r = ReadField(text);
+    const bool blank = !text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) ||
+                                         std::isspace(static_cast<unsigned char>(text.back())));
+    if (r.stored() && !blank) {
+        v = r.wide;
+        return true;
+    }
+    why = std::string(which) + " \"" + QuotedFieldText(text) + "\" не принято: " +
+          (blank && r.stored() ? std::string("пробелы в значении не допускаются")
+                               : std::string(RefusalReason(r.refusal))) +
+          ".";
+    return false;
 }
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -111,10 +132,14 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');
     double from = 0, to = 0, count = 0;
     const bool log = parts.size() == 4 && parts[3] == "log";
-    if ((parts.size() != 3 && !log) || !WholeNumber(parts[0], from) || !WholeNumber(parts[1], to) ||
-        !WholeNumber(parts[2], count)) {
+    if ((parts.size() != 3 && !log) || !WholeNumber(parts[2], count)) {
         error = "--sweep " + text + ": значения задаются как НАЧАЛО:КОНЕЦ:ЧИСЛО или " +
                 "НАЧАЛО:КОНЕЦ:ЧИСЛО:log.";
+        return std::nullopt;
+    }
+    std::string why;
+    if (!AxisEnd(parts[0], "НАЧАЛО", from, why) || !AxisEnd(parts[1], "КОНЕЦ", to, why)) {
+        error = "--sweep " + text + ": " + why;
         return std::nullopt;
     }
     if (count < 1 || count > double(kMaxSweepCount) || count != std::floor(count)) {

@@ -259,8 +259,8 @@ TEST_F(StudyRun, BadOptionsAndBadFilesExitWithTwoBeforeAnythingIsWritten) {
     const fs::path bad = write("b.json", R"([{}, {"params": {"Ra": "x"}}])");
     EXPECT_EQ(run({bad.string(), "--report", report.string()}), 2);
     EXPECT_EQ(err_.str(), bad.string() +
-                              ": вариант 2: params.Ra: текст \"x\" не начинается с "
-                              "числа.\n");
+                              ": вариант 2: params.Ra: текст \"x\" не принят: это не "
+                              "число.\n");
     EXPECT_TRUE(out_.str().empty());
     EXPECT_FALSE(fs::exists(report));
 }
