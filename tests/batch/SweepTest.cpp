@@ -17,6 +17,7 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
+#include "core/ParamLabels.h"
 
 namespace keldan::batch {
 namespace {
@@ -199,6 +200,24 @@ TEST_F(Sweep, ARefusedPointKeepsItsRowWithTheReason) {
         EXPECT_EQ(row.at("reason"), "");
         EXPECT_NE(row.at("Kpt"), "");
     }
+}
+
+// Between two ends a field takes, a point can still round to 0: its row is refused by the
+// parameters dialog's own check, naming the field, and the other points run.
+TEST_F(Sweep, APointNoFieldTakesIsRefusedByTheDialog) {
+    const std::string study = (SourceDir() / "examples/startup-study.json").string();
+    ASSERT_EQ(run({"--sweep", "Msk=-8e-46:8e-46:4", study}), 0) << err_.str();
+    const std::vector<std::string> rows = Lines(out_.str());
+    ASSERT_EQ(rows.size(), 5u);
+    const std::string msk(param::Msk.name());
+    for (int i : {2, 3}) {
+        const auto row = Named(rows[0], rows[i]);
+        EXPECT_EQ(row.at("status"), "отказ");
+        EXPECT_EQ(row.at("reason").rfind("ввод параметров: Поле '" + msk + "': текст '", 0), 0u)
+            << row.at("reason");
+        EXPECT_NE(row.at("reason").find("стало бы нулем"), std::string::npos) << row.at("reason");
+    }
+    for (int i : {1, 4}) EXPECT_EQ(Named(rows[0], rows[i]).at("status"), "ok");
 }
 
 struct AxisCase {
