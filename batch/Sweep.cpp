@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -47,8 +46,8 @@ bool WholeNumber(const std::string& text, double& v) {
 // blanks inside a value, so the field's blanks around the number are refused here.
 bool AxisEnd(const std::string& text, const char* which, double& v, std::string& why) {
     const FieldReading r = ReadField(text);
-    const bool blank = !text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) ||
-                                         std::isspace(static_cast<unsigned char>(text.back())));
+    const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const bool blank = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
     if (r.stored() && !blank) {
         v = r.wide;
         return true;
