@@ -5,6 +5,7 @@
 
 #include "batch/SetupAnswers.h"
 #include "batch/StudyJson.h"
+#include "commands/FormCheck.h"
 #include "commands/ParamsDialog.h"
 #include "commands/SetupDialog.h"
 #include "core/NumberText.h"
@@ -24,24 +25,17 @@ struct Fault {
     std::string message;
 };
 
-// The text must begin with a number that a dialog field stores.
+// The text must be one number that a dialog field stores, as the window's OK would take it.
 std::string checkedTypedNumber(std::string text, const std::string& at) {
-    float probe = 0;
-    switch (ReadFieldNumber(text, probe)) {
-        case FieldNumber::Read:
-            return text;
-        case FieldNumber::None:
-            throw Fault{at + ": текст \"" + text + "\" не начинается с числа."};
-        case FieldNumber::OutOfRange:
-            break;
-    }
-    throw Fault{at + ": число \"" + text +
-                "\" по модулю больше наибольшего допустимого (3.4e+38)."};
+    const FieldReading r = ReadField(text);
+    if (r.stored()) return text;
+    throw Fault{at + ": текст \"" + QuotedFieldText(text) +
+                "\" не принят: " + std::string(RefusalReason(r.refusal)) + "."};
 }
 
 // A JSON number becomes the shortest text that reads back as the same double, which is what a
-// person types for it; a string is typed as it is. Either must begin with a number that a dialog
-// field stores.
+// person types for it; a string is typed as it is ("2,53" too: the field takes a decimal comma).
+// Either must be one number that a dialog field stores.
 std::string typedNumber(const json& v, const std::string& at) {
     if (v.is_number()) {
         const double d = v.get<double>();

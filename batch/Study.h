@@ -9,8 +9,8 @@
 
 namespace keldan::batch {
 
-// A number as the person would type it into a dialog field: the study file's text, read later
-// with the dialog's own "%f" parsing.
+// A number as the person would type it into a dialog field: the study file's text, one number
+// that the field takes (checked when the file is read), read later as the dialog's OK reads it.
 using TypedNumber = std::optional<std::string>;
 
 // The setup dialog's answers, in the order of the drive record's configuration.

@@ -5,10 +5,12 @@
 #include <ostream>
 
 #include "commands/AdjustDialog.h"
+#include "commands/FormCheck.h"
 #include "commands/IntegrationDialog.h"
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
 #include "commands/RelayDialog.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -92,7 +94,21 @@ bool StudyConversation::fillPosition(Form& form) {
     }
 }
 
+// The study's texts are checked when the file is read; a sweep's values are typed later, and a
+// value no field takes (beyond the float range, or rounding to 0) is refused here as the window
+// would refuse it: the dialog is cancelled with the window's warning as the reason.
 bool StudyConversation::fill(Form& form) {
+    Form typed = form;
+    if (!typeAnswers(typed)) return false;
+    if (const std::optional<RefusedField> refused = FirstRefusedField(form, typed)) {
+        warn(LoadString(str::Attention), refused->message);
+        return false;
+    }
+    form = std::move(typed);
+    return true;
+}
+
+bool StudyConversation::typeAnswers(Form& form) {
     switch (form.id) {
         case kParamsDialog:
             for (int i = 0; i < kParamCount; ++i)

@@ -32,6 +32,7 @@ class StudyConversation : public Conversation {
 
   private:
     void print(std::string_view caption, std::string_view text);
+    bool typeAnswers(Form& form);
     bool type(Form& form, int fieldId, const TypedNumber& text);
     bool fillPosition(Form& form);
 

@@ -14,10 +14,12 @@
 #include "batch/StudyAnalysis.h"
 #include "batch/StudyConversation.h"
 #include "commands/AdjustDialog.h"
+#include "commands/FormCheck.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/ParamsDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupCommand.h"
+#include "core/NumberText.h"
 #include "core/ParamLabels.h"
 
 namespace keldan::batch {
@@ -30,14 +32,16 @@ std::string Typed(double v) {
     return std::string(buf, r.ptr);
 }
 
-// A whole field of the axis text as a double: the C locale's strtod over all of it, whatever
-// the process's locale (a decimal comma would cut "0.01" at its point).
+// COUNT: decimal digits and nothing else (no sign, blank, point or hexadecimal form); a count
+// too long for a double is refused later by the cap.
 bool WholeNumber(const std::string& text, double& v) {
-    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    if (text.empty()) return false;
-    char* end = nullptr;
-    v = ::strtod_l(text.c_str(), &end, c);
-    return end == text.c_str() + text.size() && std::isfinite(v);
+    if (text.empty() || text.size() > 18) return false;
+    v = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    return true;
 }
 
 // Why a value of an axis cannot be typed into a field, empty when it can: the field stores a
@@ -51,6 +55,24 @@ std::string FieldValueFault(double v) {
     if (v != 0 && std::fabs(v) <= std::ldexp(1.0, -150))
         return "значение " + Typed(v) + " округляется до 0.";
     return {};
+}
+
+// An end of an axis, FROM or TO: what a parameter field would take, read as a double so the
+// axis's values between the ends are spaced exactly as typed. A command line has no use for
+// blanks inside a value, so the field's blanks around the number are refused here.
+bool AxisEnd(const std::string& text, const char* which, double& v, std::string& why) {
+    const FieldReading r = ReadField(text);
+    const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const bool blank = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
+    if (r.stored() && !blank) {
+        v = r.wide;
+        return true;
+    }
+    why = std::string(which) + " \"" + QuotedFieldText(text) + "\" не принято: " +
+          (blank && r.stored() ? std::string("пробелы в значении не допускаются")
+                               : std::string(RefusalReason(r.refusal))) +
+          ".";
+    return false;
 }
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -125,13 +147,17 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');
     double from = 0, to = 0, count = 0;
     const bool log = parts.size() == 4 && parts[3] == "log";
-    if ((parts.size() != 3 && !log) || !WholeNumber(parts[0], from) || !WholeNumber(parts[1], to) ||
-        !WholeNumber(parts[2], count)) {
+    if (parts.size() != 3 && !log) {
         error = "--sweep " + text + ": значения задаются как НАЧАЛО:КОНЕЦ:ЧИСЛО или " +
                 "НАЧАЛО:КОНЕЦ:ЧИСЛО:log.";
         return std::nullopt;
     }
-    if (count < 1 || count > double(kMaxSweepCount) || count != std::floor(count)) {
+    std::string why;
+    if (!AxisEnd(parts[0], "НАЧАЛО", from, why) || !AxisEnd(parts[1], "КОНЕЦ", to, why)) {
+        error = "--sweep " + text + ": " + why;
+        return std::nullopt;
+    }
+    if (!WholeNumber(parts[2], count) || count < 1 || count > double(kMaxSweepCount)) {
         error = "--sweep " + text + ": число точек должно быть целым от 1 до " +
                 std::to_string(kMaxSweepCount) + ".";
         return std::nullopt;

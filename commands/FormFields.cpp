@@ -11,7 +11,10 @@ FormField NumberField(int id, std::string label, std::string unit, float value, 
 }
 
 void ReadNumber(const Form& form, int id, float& target) {
-    if (const FormField* f = form.field(id)) ParseField(f->text, target);
+    const FormField* f = form.field(id);
+    if (f == nullptr) return;
+    const FieldReading r = ReadField(f->text);
+    if (r.stored()) target = r.value;
 }
 
 FormChoice TwoWayChoice(std::string heading, int firstId, std::string first, int secondId,

@@ -10,7 +10,9 @@ namespace keldan {
 FormField NumberField(int id, std::string label, std::string unit, float value,
                       bool enabled = true);
 
-// What OK stores from a number field: the number its text begins with, or `target` unchanged.
+// What OK stores from a number field: the number its text holds. A text that is not one number
+// leaves `target` unchanged; the conversations never accept a form with one in an open field
+// (FirstRefusedField).
 void ReadNumber(const Form& form, int id, float& target);
 
 // A radio pair opened on `selected` (0 first, 1 second).

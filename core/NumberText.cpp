@@ -1,15 +1,19 @@
 #include "core/NumberText.h"
 
 #include <locale.h>
-#include <cerrno>
-#include <clocale>
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 namespace keldan {
 namespace {
+
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
 
 // Switches this thread to the C locale for the lifetime of the guard.
 class CLocaleScope {
@@ -20,10 +24,6 @@ class CLocaleScope {
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
   private:
-    static locale_t cLocale() {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
     locale_t previous_;
 };
 
@@ -36,38 +36,32 @@ bool isSpace(char ch) {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
-size_t skipDigits(std::string_view text, size_t at) {
-    while (at < text.size() && isDigit(text[at])) ++at;
-    return at;
+bool startsWithWord(std::string_view text, std::string_view lowerWord) {
+    if (text.size() < lowerWord.size()) return false;
+    for (size_t i = 0; i < lowerWord.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
+        if (c != lowerWord[i]) return false;
+    }
+    return true;
+}
+
+// Copies the digits from `at` on into `out`; true when one of them is not 0.
+bool copyDigits(std::string_view text, size_t& at, std::string& out) {
+    bool nonZero = false;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+        out += text[at];
+        nonZero = nonZero || text[at] != '0';
+    }
+    return nonZero;
+}
+
+FieldReading refused(FieldRefusal why) {
+    FieldReading r;
+    r.refusal = why;
+    return r;
 }
 
 }  // namespace
-
-std::string_view LeadingDecimalNumber(std::string_view text) {
-    size_t at = 0;
-    while (at < text.size() && isSpace(text[at])) ++at;
-    const size_t begin = at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    const size_t intBegin = at;
-    at = skipDigits(text, at);
-    size_t digits = at - intBegin;
-    if (at < text.size() && text[at] == '.') {
-        const size_t fracBegin = at + 1;
-        const size_t fracEnd = skipDigits(text, fracBegin);
-        digits += fracEnd - fracBegin;
-        // A point with no digit on either side is no number: "." or "-.".
-        if (digits > 0) at = fracEnd;
-    }
-    if (digits == 0) return {};
-    // The exponent belongs to the number only when it has digits: "1e" and "1e+" read as 1.
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t exp = at + 1;
-        if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
-        const size_t expEnd = skipDigits(text, exp);
-        if (expEnd > exp) at = expEnd;
-    }
-    return text.substr(begin, at - begin);
-}
 
 std::string FormatC(const char* format, ...) {
     CLocaleScope c;
@@ -97,21 +91,49 @@ std::string FormatField(float value) {
     return FormatC("%7.7f", static_cast<double>(value));
 }
 
-FieldNumber ReadFieldNumber(std::string_view text, float& value) {
-    const std::string_view number = LeadingDecimalNumber(text);
-    if (number.empty()) return FieldNumber::None;
-    const std::string buffer(number);  // strtof needs the terminator
-    CLocaleScope c;
-    errno = 0;
-    const float parsed = std::strtof(buffer.c_str(), nullptr);
-    // Overflow gives an infinity with ERANGE; underflow (a zero or a denormal) is a number.
-    if (errno == ERANGE && std::isinf(parsed)) return FieldNumber::OutOfRange;
-    value = parsed;
-    return FieldNumber::Read;
-}
+FieldReading ReadField(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isSpace(text[begin])) ++begin;
+    while (end > begin && isSpace(text[end - 1])) --end;
+    const std::string_view number = text.substr(begin, end - begin);
+    if (number.empty()) return refused(FieldRefusal::Empty);
 
-bool ParseField(std::string_view text, float& value) {
-    return ReadFieldNumber(text, value) == FieldNumber::Read;
+    // The number in the form strtof reads in the C locale: the comma becomes a point.
+    std::string cForm;
+    size_t at = 0;
+    if (number[at] == '+' || number[at] == '-') cForm += number[at++];
+    const std::string_view unsignedPart = number.substr(at);
+    if (startsWithWord(unsignedPart, "nan") || startsWithWord(unsignedPart, "inf"))
+        return refused(FieldRefusal::NotFinite);
+    if (startsWithWord(unsignedPart, "0x")) return refused(FieldRefusal::Hexadecimal);
+
+    const size_t intBegin = at;
+    bool nonZero = copyDigits(number, at, cForm);
+    size_t digits = at - intBegin;
+    if (at < number.size() && (number[at] == '.' || number[at] == ',')) {
+        cForm += '.';
+        const size_t fracBegin = ++at;
+        nonZero = copyDigits(number, at, cForm) || nonZero;
+        digits += at - fracBegin;
+    }
+    if (digits == 0) return refused(FieldRefusal::NoNumber);
+    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
+        cForm += 'e';
+        ++at;
+        if (at < number.size() && (number[at] == '+' || number[at] == '-')) cForm += number[at++];
+        const size_t expBegin = at;
+        copyDigits(number, at, cForm);
+        // "1.5e": an exponent without digits is a typing slip, not the number 1.5.
+        if (at == expBegin) return refused(FieldRefusal::TrailingText);
+    }
+    if (at != number.size()) return refused(FieldRefusal::TrailingText);
+
+    FieldReading r;
+    r.value = strtof_l(cForm.c_str(), nullptr, cLocale());
+    if (std::isinf(r.value)) return refused(FieldRefusal::TooLarge);
+    if (r.value == 0 && nonZero) return refused(FieldRefusal::Underflow);
+    r.wide = strtod_l(cForm.c_str(), nullptr, cLocale());
+    return r;
 }
 
 }  // namespace keldan

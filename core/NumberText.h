@@ -12,25 +12,35 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 // The text of a dialog's number field: "%7.7f" of the value widened to double.
 std::string FormatField(float value);
 
-// The number a dialog's field begins with, in the decimal form a C runtime's "%f" reads: leading
-// white space skipped, then an optional sign, digits with an optional point and more digits (at
-// least one digit in all), and an exponent e or E with an optional sign when it has digits.
-// Hexadecimal, "nan" and "inf" are not this form. Empty when the text begins with no number; the
-// view is of `text`, without the white space.
-std::string_view LeadingDecimalNumber(std::string_view text);
-
-enum class FieldNumber {
-    Read,        // the number is stored
-    None,        // the text begins with no number
-    OutOfRange,  // a number too large for a float
+// Why a number field's text cannot be stored. A field holds one decimal number and nothing
+// else: blanks around it, an optional sign, digits with one decimal separator (a point or, as a
+// Russian keyboard gives it, a comma) and more digits, at least one digit in all, and an
+// exponent e or E with an optional sign and digits.
+enum class FieldRefusal {
+    None,          // one number, stored
+    Empty,         // nothing but blanks
+    NoNumber,      // no number where the text begins: "abc", ".", "- 1"
+    TrailingText,  // other characters after the number: "7abc", "1,2,3", "1.5e"
+    Hexadecimal,   // "0x10", "0x1p-4": a C runtime's other notation, not a person's
+    NotFinite,     // "nan", "inf", "Infinity"
+    TooLarge,      // a magnitude that rounds beyond the largest float (3.4e+38)
+    Underflow,     // not zero, yet it rounds to 0: the drive would get 0 without a word
 };
 
-// Reads a dialog's number field as "%f" does, in the C locale: the leading number, what follows
-// it ignored, rounded directly to the nearest float (a number too small for a float becomes 0 or
-// a denormal). The whole text is read. Unless the number is read, `value` is left unchanged.
-FieldNumber ReadFieldNumber(std::string_view text, float& value);
+// What a number field's text holds.
+struct FieldReading {
+    FieldRefusal refusal = FieldRefusal::None;
+    // The float nearest to the number (as strtof rounds it: straight, not through double), and
+    // the double nearest to it; both 0 unless the text is stored. A number below the normal
+    // float range that rounds to a denormal keeps that denormal: it is not 0, and the drive's
+    // formulas refuse whatever they cannot divide by.
+    float value = 0;
+    double wide = 0;
 
-// True when the field held a number that was stored in `value`.
-bool ParseField(std::string_view text, float& value);
+    bool stored() const { return refusal == FieldRefusal::None; }
+};
+
+// Reads a number field's whole text, in no locale but the C one.
+FieldReading ReadField(std::string_view text);
 
 }  // namespace keldan

@@ -1,11 +1,12 @@
-// The number field's reading against a scan of its own: the decimal form of a C runtime of the
-// program's era (white space, sign, digits, an optional point and digits, an optional exponent)
-// and nothing else. Both must accept the same texts and store the same float, and a stored float
-// is always finite.
-#include <cerrno>
+// The number field's reading against a scan of its own: blanks, then one decimal number (sign,
+// digits with one point or comma and more digits, an optional exponent with digits), then
+// blanks, and nothing else. Both must take the same texts; a taken text stores the float
+// nearest to it, always finite, and never 0 for a text that is not zero; a refused one stores
+// nothing.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,23 +22,24 @@ namespace {
     std::abort();
 }
 
-// The same grammar written as a table-free state machine, independent of the field's scanner.
-// Gives the length of the leading number (white space included), 0 when there is none, and the
-// number's text without its white space.
-size_t ReferenceScan(std::string_view s, std::string& number) {
-    enum State { Space, Sign, Int, Point, Frac, Exp, ExpSign, ExpDigits };
-    State st = Space;
-    size_t begin = 0, end = 0;  // end: past the last character of an accepted number
-    for (size_t i = 0; i <= s.size(); ++i) {
-        const char c = i < s.size() ? s[i] : '\0';
-        const bool digit = i < s.size() && c >= '0' && c <= '9';
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The grammar as a state machine, independent of the field's scanner. True when the whole text
+// is one number; `number` is then its C form (a point for the comma, no plus sign) and
+// `nonZero` whether a digit of its mantissa is not 0.
+bool ReferenceScan(std::string_view s, std::string& number, bool& nonZero) {
+    enum State { Lead, Sign, Int, Point, Frac, Exp, ExpSign, ExpDigits, Trail };
+    State st = Lead;
+    nonZero = false;
+    for (const char c : s) {
+        const bool digit = c >= '0' && c <= '9';
         switch (st) {
-            case Space:
-                if (i < s.size() &&
-                    (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'))
-                    continue;
-                begin = i;
+            case Lead:
+                if (Blank(c)) continue;
                 if (c == '+' || c == '-') {
+                    if (c == '-') number += c;
                     st = Sign;
                     continue;
                 }
@@ -45,59 +47,76 @@ size_t ReferenceScan(std::string_view s, std::string& number) {
             case Sign:
                 if (digit) {
                     st = Int;
-                    end = i + 1;
-                } else if (c == '.' && i < s.size()) {
+                } else if (c == '.' || c == ',') {
                     st = Point;
+                    number += '.';
+                    continue;
                 } else {
-                    return 0;
+                    return false;
                 }
-                continue;
+                break;
             case Int:
-                if (digit) {
-                    end = i + 1;
-                } else if (c == '.' && i < s.size()) {
-                    end = i + 1;  // "5." is a number
+                if (c == '.' || c == ',') {
                     st = Frac;
-                } else if ((c == 'e' || c == 'E') && i < s.size()) {
-                    st = Exp;
-                } else {
-                    goto done;
+                    number += '.';
+                    continue;
                 }
-                continue;
-            case Point:  // a point with no digit before it yet
-                if (!digit) return 0;
+                if (c == 'e' || c == 'E') {
+                    st = Exp;
+                    number += 'e';
+                    continue;
+                }
+                if (Blank(c)) {
+                    st = Trail;
+                    continue;
+                }
+                if (!digit) return false;
+                break;
+            case Point:  // a separator with no digit before it yet
+                if (!digit) return false;
                 st = Frac;
-                end = i + 1;
-                continue;
+                break;
             case Frac:
-                if (digit) {
-                    end = i + 1;
-                } else if ((c == 'e' || c == 'E') && i < s.size()) {
+                if (c == 'e' || c == 'E') {
                     st = Exp;
-                } else {
-                    goto done;
+                    number += 'e';
+                    continue;
                 }
-                continue;
+                if (Blank(c)) {
+                    st = Trail;
+                    continue;
+                }
+                if (!digit) return false;
+                break;
             case Exp:
                 if (c == '+' || c == '-') {
                     st = ExpSign;
+                    number += c;
                     continue;
                 }
                 [[fallthrough]];
             case ExpSign:
-                if (!digit) goto done;  // "1e", "1e+": the exponent is not part of the number
+                if (!digit) return false;
                 st = ExpDigits;
-                end = i + 1;
+                number += c;
                 continue;
             case ExpDigits:
-                if (!digit) goto done;
-                end = i + 1;
+                if (Blank(c)) {
+                    st = Trail;
+                    continue;
+                }
+                if (!digit) return false;
+                number += c;
+                continue;
+            case Trail:
+                if (!Blank(c)) return false;
                 continue;
         }
+        // A mantissa digit.
+        number += c;
+        nonZero = nonZero || c != '0';
     }
-done:
-    number.assign(s.substr(begin, end - begin));
-    return end;
+    return st == Int || st == Frac || st == ExpDigits || st == Trail;
 }
 
 }  // namespace
@@ -105,43 +124,48 @@ done:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string number;
-    const size_t length = ReferenceScan(text, number);
+    bool nonZero = false;
+    const bool isNumber = ReferenceScan(text, number, nonZero);
+    const keldan::FieldReading got = keldan::ReadField(text);
 
-    float value = 1234.5f;
-    const keldan::FieldNumber got = keldan::ReadFieldNumber(text, value);
-    if (length == 0) {
-        if (got != keldan::FieldNumber::None) Fail("a number read where there is none", text);
-        if (value != 1234.5f) Fail("the value changed without a number", text);
+    bool allBlank = true;
+    for (const char c : text) allBlank = allBlank && Blank(c);
+    if ((got.refusal == keldan::FieldRefusal::Empty) != allBlank) Fail("empty or not", text);
+    if (!isNumber) {
+        if (got.stored()) Fail("a text that is not one number stored", text);
+        if (got.value != 0 || got.wide != 0) Fail("a refused text gave a value", text);
         return 0;
     }
-    if (keldan::LeadingDecimalNumber(text) != number) Fail("another leading number", text);
 
-    // The float nearest to the decimal, from the standard library's exact conversion (which
-    // takes no plus sign).
-    const std::string unsigned_ = number[0] == '+' ? number.substr(1) : number;
+    // The float nearest to the decimal, from the standard library's exact conversion.
     float nearest = 0;
-    const auto r = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), nearest,
+    const auto r = std::from_chars(number.data(), number.data() + number.size(), nearest,
                                    std::chars_format::general);
-    if (r.ptr != unsigned_.data() + unsigned_.size()) Fail("reference did not take it all", text);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too large, or too small for a float: tell them apart by the exponent of the double.
-        const double d = std::strtod(number.c_str(), nullptr);
-        if (std::fabs(d) >= 1) {
-            if (got != keldan::FieldNumber::OutOfRange) Fail("overflow not refused", text);
-            if (value != 1234.5f) Fail("the value changed on overflow", text);
+    if (r.ptr != number.data() + number.size()) Fail("reference did not take it all", text);
+    const double wide = std::strtod(number.c_str(), nullptr);
+    if (r.ec == std::errc::result_out_of_range || std::isinf(nearest)) {
+        // Too large, or too small for a float: tell them apart by the double.
+        if (std::fabs(wide) >= 1) {
+            if (got.refusal != keldan::FieldRefusal::TooLarge) Fail("overflow not refused", text);
             return 0;
         }
-        if (got != keldan::FieldNumber::Read) Fail("an underflow not read", text);
-        if (!(std::fabs(value) < 1.2e-38f) || std::signbit(value) != (number[0] == '-'))
-            Fail("an underflow read as something else", text);
+        // Too small: a denormal or 0, as strtof rounds it; the field's own float decides which.
+        if (got.stored()) {
+            if (got.value == 0 || !(std::fabs(got.value) < 1.2e-38f))
+                Fail("an underflow read as something else", text);
+            if (std::signbit(got.value) != (number[0] == '-')) Fail("an underflow's sign", text);
+        } else if (got.refusal != keldan::FieldRefusal::Underflow) {
+            Fail("an underflow refused for another reason", text);
+        }
         return 0;
     }
-    if (std::isinf(nearest)) {
-        if (got != keldan::FieldNumber::OutOfRange) Fail("overflow not refused", text);
+    if (nearest == 0 && nonZero) {
+        if (got.refusal != keldan::FieldRefusal::Underflow) Fail("a 0 for a non-zero text", text);
         return 0;
     }
-    if (got != keldan::FieldNumber::Read) Fail("a number not read", text);
-    if (!std::isfinite(value)) Fail("a stored value is not finite", text);
-    if (std::memcmp(&value, &nearest, sizeof value) != 0) Fail("another float", text);
+    if (!got.stored()) Fail("a number not stored", text);
+    if (!std::isfinite(got.value)) Fail("a stored value is not finite", text);
+    if (std::memcmp(&got.value, &nearest, sizeof nearest) != 0) Fail("another float", text);
+    if (std::memcmp(&got.wide, &wide, sizeof wide) != 0) Fail("another double", text);
     return 0;
 }

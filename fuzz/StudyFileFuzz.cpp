@@ -1,5 +1,5 @@
 // The study-file reader on any bytes: it ends, and either gives a study whose every typed
-// number reads as a finite float, or refuses with a message.
+// number is one number a dialog field stores, a finite float, or refuses with a message.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,9 +18,9 @@ namespace {
 
 void CheckTyped(const keldan::batch::TypedNumber& typed) {
     if (!typed) return;
-    float v = 0;
-    if (!keldan::ParseField(*typed, v)) Fail("a typed text that holds no number", *typed);
-    if (!std::isfinite(v)) Fail("a typed number that is not finite", *typed);
+    const keldan::FieldReading r = keldan::ReadField(*typed);
+    if (!r.stored()) Fail("a typed text that a field refuses", *typed);
+    if (!std::isfinite(r.value)) Fail("a typed number that is not finite", *typed);
 }
 
 }  // namespace

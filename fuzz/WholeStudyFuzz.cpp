@@ -31,7 +31,8 @@ namespace {
 const char* const kHostile[] = {"0",      "-0",      "1e-45", "3.4028235e38", "3.5e38", "1e39",
                                 "nan",    "inf",     "-inf",  "0x10",         "0x1p-4", " 7",
                                 "5abc",   ".",       "-.",    "1e",           "1e+",    "+.5e-3",
-                                "1e-400", "-1e-300", "1e30",  "-3e38",        "1e-30",  "\t\n2"};
+                                "1e-400", "-1e-300", "1e30",  "-3e38",        "1e-30",  "\t\n2",
+                                "2,53",   "0,5",     "-,5e1", " 7 ",          "1,2,3",  "8e-46"};
 
 std::string Quoted(const std::string& s) {
     std::string q = "\"";
@@ -75,7 +76,9 @@ struct StepInputs {
 void Track(const std::string& typed, float& field) {
     std::string text = typed;
     if (!text.empty() && text.front() == '"') text = text.substr(1, text.size() - 2);
-    keldan::ParseField(text, field);
+    // A text the field refuses makes the study file refused: what it would store is moot.
+    const keldan::FieldReading r = keldan::ReadField(text);
+    if (r.stored()) field = r.value;
 }
 
 std::string Group(FuzzedDataProvider& p, const char* name, const char* const* keys, int count,

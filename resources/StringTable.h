@@ -98,6 +98,16 @@ inline constexpr int ReportNotClosed = 1423;
 inline constexpr int TornSectionRemoved = 1424;
 inline constexpr int ReportNotSaved = 1425;
 inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
+// Our own texts for a number field whose text cannot be stored: %s the field's label, %s the
+// text, %s why (one of the reasons after it).
+inline constexpr int FieldRefused = 1430;
+inline constexpr int FieldEmpty = 1431;
+inline constexpr int FieldNoNumber = 1432;
+inline constexpr int FieldTrailingText = 1433;
+inline constexpr int FieldHexadecimal = 1434;
+inline constexpr int FieldNotFinite = 1435;
+inline constexpr int FieldTooLarge = 1436;
+inline constexpr int FieldUnderflow = 1437;
 // Our own texts for a finite value outside the range its formula holds for.
 inline constexpr int NegativeValue = 1440;       // %s the value's name, %7.7f the value
 inline constexpr int IndexNotAboveOne = 1441;    // %s the index's symbol, %7.7f the index

@@ -9,10 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "commands/AdjustDialog.h"
 #include "commands/CurrentValuesDialog.h"
+#include "commands/FormCheck.h"
 #include "commands/ParamsDialog.h"
+#include "resources/StringTable.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogStyle.h"
 #include "ui/Dialogs.h"
@@ -57,7 +61,8 @@ std::vector<int> FieldRows(int dialogId, int fieldCount) {
     return rows;
 }
 
-FormDialog::FormDialog(QWidget* owner, Form& form) : QDialog(owner), form_(form) {
+FormDialog::FormDialog(QWidget* owner, Form& form, Warning warn)
+    : QDialog(owner), form_(form), warn_(std::move(warn)) {
     setObjectName(QString("dialog%1").arg(form.id));
     SetControlId(this, form.id);
     setWindowTitle(qt(form.caption));
@@ -83,10 +88,8 @@ FormDialog::FormDialog(QWidget* owner, Form& form) : QDialog(owner), form_(form)
     outer->addLayout(
         MakeDialogButtons(this, form.id, atRight ? Qt::Vertical : Qt::Horizontal, false));
     setLayout(outer);
-    connect(findChild<QPushButton*>("ok"), &QPushButton::clicked, this, [this] {
-        takeAnswers();
-        accept();
-    });
+    connect(findChild<QPushButton*>("ok"), &QPushButton::clicked, this,
+            &FormDialog::acceptIfEveryFieldIsANumber);
 
     // The first field the person may edit takes the focus with its text selected, so typing
     // replaces the value.
@@ -177,14 +180,31 @@ QRadioButton* FormDialog::radio(int which) const {
     return which == 0 || which == 1 ? radios_[which] : nullptr;
 }
 
-void FormDialog::takeAnswers() {
+void FormDialog::takeAnswers(Form& answered) const {
     for (size_t i = 0; i < edits_.size(); ++i)
-        form_.fields[i].text = edits_[i]->text().toStdString();
-    if (form_.choice && radios_[1]) form_.choice->selected = radios_[1]->isChecked() ? 1 : 0;
+        answered.fields[i].text = edits_[i]->text().toStdString();
+    if (answered.choice && radios_[1]) answered.choice->selected = radios_[1]->isChecked() ? 1 : 0;
 }
 
-bool RunFormDialog(QWidget* owner, Form& form) {
-    FormDialog dialog(owner, form);
+void FormDialog::acceptIfEveryFieldIsANumber() {
+    Form answered = form_;
+    takeAnswers(answered);
+    const std::optional<RefusedField> refused = FirstRefusedField(form_, answered);
+    if (!refused) {
+        form_ = std::move(answered);
+        accept();
+        return;
+    }
+    if (warn_) warn_(this, LoadString(str::Attention), refused->message);
+    // The field to mend, its text selected so that typing replaces it.
+    if (QLineEdit* edit = fieldEdit(refused->fieldId)) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}
+
+bool RunFormDialog(QWidget* owner, Form& form, const FormDialog::Warning& warn) {
+    FormDialog dialog(owner, form, warn);
     return dialog.exec() == QDialog::Accepted;
 }
 

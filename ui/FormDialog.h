@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "commands/Form.h"
@@ -16,10 +18,18 @@ namespace keldan::ui {
 // Any Form as a dialog of the program: static texts on top, the number fields in aligned
 // columns of label, field and unit, a radio pair in a frame under its heading, a read-only list
 // of sentences, and OK, Cancel and Help. OK copies what the person left in the fields (and the
-// radio choice) back into the Form; Cancel leaves the Form as it was.
+// radio choice) back into the Form; Cancel leaves the Form as it was. An OK with a field whose
+// text is not one number shows the warning over the dialog instead, selects that field and
+// keeps the dialog open with nothing copied back.
 class FormDialog : public QDialog {
   public:
-    FormDialog(QWidget* owner, Form& form);
+    // Shows a warning over `over` and returns when the person has closed it: the conversation's
+    // own message box, so the refusal looks like the program's other warnings. Without one
+    // (a dialog only looked at) a refused field is selected without a word.
+    using Warning =
+        std::function<void(QWidget* over, std::string_view caption, std::string_view text)>;
+
+    FormDialog(QWidget* owner, Form& form, Warning warn = {});
 
     QLineEdit* fieldEdit(int fieldId) const;  // null when the form has no such field
     QRadioButton* radio(int which) const;     // 0 first, 1 second; null without a choice
@@ -29,9 +39,11 @@ class FormDialog : public QDialog {
     QFrame* makeFields();
     void addChoice(QVBoxLayout* content);
     QListWidget* makeLines();
-    void takeAnswers();
+    void takeAnswers(Form& answered) const;
+    void acceptIfEveryFieldIsANumber();
 
     Form& form_;
+    Warning warn_;
     std::vector<QLineEdit*> edits_;  // in the order of form_.fields
     QRadioButton* radios_[2] = {nullptr, nullptr};
     QListWidget* lines_ = nullptr;

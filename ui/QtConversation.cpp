@@ -87,7 +87,10 @@ void QtConversation::warn(std::string_view caption, std::string_view text) {
 
 bool QtConversation::fill(Form& form) {
     endProgress();
-    return RunFormDialog(owner_, form);
+    return RunFormDialog(owner_, form,
+                         [](QWidget* over, std::string_view caption, std::string_view text) {
+                             showMessage(over, QMessageBox::Warning, caption, text);
+                         });
 }
 
 bool QtConversation::setup(SetupDialog& dialog) {

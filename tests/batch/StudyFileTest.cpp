@@ -10,12 +10,12 @@ namespace {
 
 TEST(StudyFile, OneVariantOrAListOfThem) {
     std::string error;
-    const auto one = ParseStudy(R"({"params": {"Ra": 2.5, "Te": "0.02 s"}})", error);
+    const auto one = ParseStudy(R"({"params": {"Ra": 2.5, "Te": " 0,02"}})", error);
     ASSERT_TRUE(one) << error;
     ASSERT_EQ(one->variants.size(), 1u);
-    EXPECT_EQ(one->variants[0].params[0], "2.5");     // typed as the shortest text
-    EXPECT_EQ(one->variants[0].params[1], "0.02 s");  // typed as it stands
-    EXPECT_FALSE(one->variants[0].params[2]);         // untouched field
+    EXPECT_EQ(one->variants[0].params[0], "2.5");    // typed as the shortest text
+    EXPECT_EQ(one->variants[0].params[1], " 0,02");  // typed as it stands
+    EXPECT_FALSE(one->variants[0].params[2]);        // untouched field
     EXPECT_FALSE(one->variants[0].adjust);
 
     const auto two = ParseStudy(
@@ -110,17 +110,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadStudy{"WrongTypeForNumber", R"({"params": {"Ra": true}})",
                  "params.Ra: значение должно быть числом."},
         BadStudy{"NotANumber", R"({"params": {"Ra": "abc"}})",
-                 "params.Ra: текст \"abc\" не начинается с числа."},
+                 "params.Ra: текст \"abc\" не принят: это не число."},
+        BadStudy{"EmptyText", R"({"params": {"Ra": " "}})",
+                 "params.Ra: текст \" \" не принят: в поле нет числа."},
+        // what a field once stored as the number the text begins with
+        BadStudy{"TextAfterTheNumber", R"([{}, {"params": {"Jd": "7abc"}}])",
+                 "вариант 2: params.Jd: текст \"7abc\" не принят: после числа стоят другие "
+                 "знаки."},
+        BadStudy{"TwoDecimalCommas", R"({"tuning": {"Dobr": "1,2,3"}})",
+                 "tuning.Dobr: текст \"1,2,3\" не принят: после числа стоят другие знаки."},
+        BadStudy{"Hexadecimal", R"({"tuning": {"Wcs": "0x10"}})",
+                 "tuning.Wcs: текст \"0x10\" не принят: шестнадцатеричная запись не "
+                 "принимается."},
         BadStudy{"NotANumberWord", R"({"params": {"Mv": "nan"}})",
-                 "params.Mv: текст \"nan\" не начинается с числа."},
+                 "params.Mv: текст \"nan\" не принят: это не конечное число."},
         BadStudy{"InfinityWord", R"({"tuning": {"Wcp": "-Infinity"}})",
-                 "tuning.Wcp: текст \"-Infinity\" не начинается с числа."},
+                 "tuning.Wcp: текст \"-Infinity\" не принят: это не конечное число."},
         BadStudy{"TextBeyondFloatRange", R"({"adjust": {"Kpc": "1e39"}})",
-                 "adjust.Kpc: число \"1e39\" по модулю больше наибольшего допустимого "
-                 "(3.4e+38)."},
-        BadStudy{"JsonNumberBeyondFloatRange", R"({"integration": {"IntTime": -5e38}})",
-                 "integration.IntTime: число \"-5e+38\" по модулю больше наибольшего "
+                 "adjust.Kpc: текст \"1e39\" не принят: число по модулю больше наибольшего "
                  "допустимого (3.4e+38)."},
+        BadStudy{"JsonNumberBeyondFloatRange", R"({"integration": {"IntTime": -5e38}})",
+                 "integration.IntTime: текст \"-5e+38\" не принят: число по модулю больше "
+                 "наибольшего допустимого (3.4e+38)."},
+        BadStudy{"TextRoundingToZero", R"({"integration": {"IntParam": "1e-50"}})",
+                 "integration.IntParam: текст \"1e-50\" не принят: число не равно нулю, но по "
+                 "модулю меньше наименьшего допустимого (1.4e-45) и стало бы нулем."},
+        BadStudy{"JsonNumberRoundingToZero", R"({"adjust": {"Tt": -1e-50}})",
+                 "adjust.Tt: текст \"-1e-50\" не принят: число не равно нулю, но по модулю "
+                 "меньше наименьшего допустимого (1.4e-45) и стало бы нулем."},
         BadStudy{"FlagOutOfRange", R"({"setup": {"PosLoopOn": 2}})",
                  "setup.PosLoopOn: значение 2 вне диапазона 0...1."},
         BadStudy{"FlagWrongType", R"({"setup": {"CurLoopOn": "on"}})",

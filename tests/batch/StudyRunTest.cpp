@@ -265,7 +265,9 @@ TEST_F(StudyRun, CsvHoldsTheLastTableSoThatItReadsBackExactly) {
 // and every row after them; now they are faults of the file, found before anything runs.
 TEST_F(StudyRun, WordsAndNumbersBeyondTheFloatRangeAreFaultsOfTheFile) {
     const fs::path report = dir_ / "k.res";
-    for (const char* typed : {R"("nan")", R"("inf")", R"("Infinity")", R"("1e39")", "1e39"}) {
+    for (const char* typed :
+         {R"("nan")", R"("inf")", R"("Infinity")", R"("1e39")", "1e39", R"("7abc")", R"("2,53 Нм")",
+          R"("0x10")", R"("1e-50")", "1e-50", R"(" ")"}) {
         const fs::path study =
             write("s.json",
                   std::string(R"({"setup": {"ExtTorqueOn": 1}, "params": {"Mv": )") + typed + "}}");
@@ -274,6 +276,24 @@ TEST_F(StudyRun, WordsAndNumbersBeyondTheFloatRangeAreFaultsOfTheFile) {
         EXPECT_TRUE(out_.str().empty()) << typed;
         EXPECT_FALSE(fs::exists(report)) << typed;
     }
+}
+
+// A decimal comma in a study's text is the number a person means: the same report as the JSON
+// number, and not the report of the digits before the comma.
+TEST_F(StudyRun, ADecimalCommaInATextIsTheNumber) {
+    int runs = 0;
+    const auto report = [&](const std::string& ra, const std::string& intTime) {
+        const fs::path res = dir_ / ("k" + std::to_string(++runs) + ".res");
+        const fs::path study =
+            write("s.json", R"({"params": {"Ra": )" + ra + R"(}, "integration": {"IntTime": )" +
+                                intTime + "}}");
+        EXPECT_EQ(run({study.string(), "--report", res.string()}), 0) << err_.str();
+        return ReadBytes(res);
+    };
+    const std::string comma = report(R"("2,6")", R"(" 0,1 ")");
+    EXPECT_EQ(comma, report("2.6", "0.1"));
+    EXPECT_NE(comma, report("2", "0.1"));
+    EXPECT_NE(comma, report("2.6", "0.2"));
 }
 
 TEST_F(StudyRun, BadOptionsAndBadFilesExitWithTwoBeforeAnythingIsWritten) {
@@ -288,8 +308,8 @@ TEST_F(StudyRun, BadOptionsAndBadFilesExitWithTwoBeforeAnythingIsWritten) {
     const fs::path bad = write("b.json", R"([{}, {"params": {"Ra": "x"}}])");
     EXPECT_EQ(run({bad.string(), "--report", report.string()}), 2);
     EXPECT_EQ(err_.str(), bad.string() +
-                              ": вариант 2: params.Ra: текст \"x\" не начинается с "
-                              "числа.\n");
+                              ": вариант 2: params.Ra: текст \"x\" не принят: это не "
+                              "число.\n");
     EXPECT_TRUE(out_.str().empty());
     EXPECT_FALSE(fs::exists(report));
 }

@@ -17,6 +17,7 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
+#include "core/ParamLabels.h"
 
 namespace keldan::batch {
 namespace {
@@ -201,6 +202,17 @@ TEST_F(Sweep, ARefusedPointKeepsItsRowWithTheReason) {
     }
 }
 
+// Between two ends a field takes, a point can still round to 0: its row is refused by the
+// parameters dialog's own check, naming the field, and the other points run.
+// The ends are fields' numbers, but the points between them would round to 0 in the field:
+// the sweep is refused before any point runs, not answered with refused rows.
+TEST_F(Sweep, APointNoFieldTakesRefusesTheSweepBeforeItRuns) {
+    const std::string study = (SourceDir() / "examples/startup-study.json").string();
+    EXPECT_EQ(run({"--sweep", "Msk=-8e-46:8e-46:4", study}), 2);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find("округляется до 0"), std::string::npos) << err_.str();
+}
+
 struct AxisCase {
     const char* text;
     std::vector<double> values;  // empty: refused
@@ -224,30 +236,35 @@ TEST_P(SweepAxisText, ValuesOrTheReason) {
         EXPECT_NEAR(a->values[i], c.values[i], 1e-12 * std::fabs(c.values[i])) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SweepAxisText,
-                         ::testing::Values(AxisCase{"Jn=0:1:5", {0, 0.25, 0.5, 0.75, 1}, ""},
-                                           AxisCase{"Ra=3:1:3", {3, 2, 1}, ""},
-                                           AxisCase{"Msk=1.5:1.5:1", {1.5}, ""},
-                                           AxisCase{"Cn=10:1000:3:log", {10, 100, 1000}, ""},
-                                           AxisCase{"Mv=-1:-100:3:log", {-1, -10, -100}, ""},
-                                           AxisCase{"J=1:2:3", {}, "параметр окна параметров"},
-                                           AxisCase{"Jn", {}, "параметр окна параметров"},
-                                           AxisCase{"Jn=1:2", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
-                                           AxisCase{"Jn=1:2:3:lin", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
-                                           AxisCase{"Jn=1:x:3", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
-                                           AxisCase{"Jn=1:nan:3", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
-                                           AxisCase{"Jn=1:2:0", {}, "число точек"},
-                                           AxisCase{"Jn=1:2:2.5", {}, "число точек"},
-                                           AxisCase{"Jn=1:2:10000000", {}, "число точек"},
-                                           AxisCase{"Jn=0:2:3:log", {}, "одного знака"},
-                                           AxisCase{"Jn=-1:2:3:log", {}, "одного знака"},
-                                           // Values no field holds as a float.
-                                           AxisCase{"Jn=1e39:1e39:1", {}, "--sweep Jn="},
-                                           AxisCase{"Jn=-1.7e308:1.7e308:3", {}, "--sweep Jn="},
-                                           AxisCase{"Jn=1:1e300:3:log", {}, "--sweep Jn="},
-                                           AxisCase{"Jn=1e-50:1e-50:1", {}, "--sweep Jn="},
-                                           AxisCase{"Jn=3.4e38:3.4e38:1", {3.4e38}, ""}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SweepAxisText,
+    ::testing::Values(
+        AxisCase{"Jn=0:1:5", {0, 0.25, 0.5, 0.75, 1}, ""}, AxisCase{"Ra=3:1:3", {3, 2, 1}, ""},
+        AxisCase{"Msk=1.5:1.5:1", {1.5}, ""}, AxisCase{"Cn=10:1000:3:log", {10, 100, 1000}, ""},
+        AxisCase{"Mv=-1:-100:3:log", {-1, -10, -100}, ""},
+        AxisCase{"J=1:2:3", {}, "параметр окна параметров"},
+        AxisCase{"Jn", {}, "параметр окна параметров"},
+        AxisCase{"Jn=1:2", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
+        AxisCase{"Jn=1:2:3:lin", {}, "НАЧАЛО:КОНЕЦ:ЧИСЛО"},
+        AxisCase{"Jn=1:x:3", {}, "КОНЕЦ \"x\" не принято"},
+        AxisCase{"Jn=1:nan:3", {}, "не конечное число"},
+        // the ends as a parameter field takes them
+        AxisCase{"Jn=0,01:0,05:3", {0.01, 0.03, 0.05}, ""},
+        AxisCase{"Jn=0x10:1:3", {}, "шестнадцатеричная"},
+        AxisCase{"Jn=1:0X1p4:3", {}, "КОНЕЦ \"0X1p4\""}, AxisCase{"Jn= 1:2:3", {}, "пробелы"},
+        AxisCase{"Jn=1:2 :3", {}, "КОНЕЦ \"2 \""},
+        AxisCase{"Jn=1e39:1e39:1", {}, "больше наибольшего"},
+        AxisCase{"Jn=1e-50:1:3", {}, "стало бы нулем"}, AxisCase{"Jn=7abc:8:2", {}, "после числа"},
+        AxisCase{"Jn=:1:2", {}, "НАЧАЛО \"\" не принято"}, AxisCase{"Jn=1:2:0", {}, "число точек"},
+        AxisCase{"Jn=1:2:2.5", {}, "число точек"}, AxisCase{"Jn=1:2:0x10", {}, "число точек"},
+        AxisCase{"Jn=1:2: 3", {}, "число точек"}, AxisCase{"Jn=1:2:+3", {}, "число точек"},
+        AxisCase{"Jn=1:2:10000000", {}, "число точек"},
+        AxisCase{"Jn=0:2:3:log", {}, "одного знака"}, AxisCase{"Jn=-1:2:3:log", {}, "одного знака"},
+        // Values no field holds as a float.
+        AxisCase{"Jn=-1.7e308:1.7e308:3", {}, "--sweep Jn="},
+        AxisCase{"Jn=1:1e300:3:log", {}, "--sweep Jn="},
+        AxisCase{"Jn=3.4e38:3.4e38:1", {3.4e38}, ""}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Sweep, FromTheCommandLineToItsFile) {
     const std::string study = (SourceDir() / "examples/startup-study.json").string();

@@ -131,15 +131,15 @@ TEST(ParamsDialog, OkRoundTripsEveryFieldAndRecomputesDerivedValues) {
     s.params.Xn = 0.00000004f;  // shows as 0.0000000 and becomes 0, though untouched
     Form f = MakeParamsForm(s);
     f.field(param::Kw.id)->text = "2";
-    f.field(param::Jd.id)->text = "12abc";  // the number it begins with
-    f.field(param::Jn.id)->text = "x0.5";   // no number: kept
+    f.field(param::Jd.id)->text = "12,5";  // a decimal comma
+    f.field(param::Jn.id)->text = "x0.5";  // no number (the conversations refuse it): kept
     ApplyParamsForm(f, s);
     EXPECT_EQ(s.params.Xn, 0.0f);
     EXPECT_EQ(s.params.Ky, 38.9000015f);
     EXPECT_EQ(s.params.Kw, 2.0f);
-    EXPECT_EQ(s.params.Jd, 12.0f);
+    EXPECT_EQ(s.params.Jd, 12.5f);
     EXPECT_EQ(s.params.Jn, 0.0461f);
-    EXPECT_EQ(s.params.J, static_cast<float>(12.0 + double(0.0461f)));
+    EXPECT_EQ(s.params.J, static_cast<float>(12.5 + double(0.0461f)));
     EXPECT_EQ(s.params.Tm, static_cast<float>(double(s.params.J) * 2.53f / (double(1.86f) * 2.0)));
 }
 

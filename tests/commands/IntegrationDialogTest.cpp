@@ -89,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, IntegrationFormOk,
     ::testing::Values(ApplyCase{"AsShown", "0.0500000", "3.0000000", 0, 0.05f, 3.0f, 0},
                       ApplyCase{"RungeKutta", "0.1", "6", 1, 0.1f, 6.0f, 1},
-                      // "%f" takes a leading number and ignores what follows it
-                      ApplyCase{"TrailingText", " 0.2 s", "4steps", 0, 0.2f, 4.0f, 0},
-                      // a text without a number keeps the stored value
-                      ApplyCase{"NoNumber", "abc", "", 1, 0.05f, 3.0f, 1},
+                      // a decimal comma, blanks around: 0,5 s is half a second, not 0
+                      ApplyCase{"DecimalComma", " 0,5 ", "4,0", 0, 0.5f, 4.0f, 0},
+                      // a text that is not one number (which the conversations refuse before
+                      // OK stores anything) keeps the stored value
+                      ApplyCase{"NotANumber", "0.2 s", "", 1, 0.05f, 3.0f, 1},
                       // read in full, not cut at 14 characters
                       ApplyCase{"LongText", "0.00000000000012", "3", 0, 1.2e-13f, 3.0f, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -134,7 +134,7 @@ TEST(PositionDialogFields, OkStoresTheEditableFieldsOnly) {
     Form quality = MakeQualityFactorForm(s);
     quality.field(kSpeedCrossoverField)->text = "1";
     quality.field(kLoadFrequencyField)->text = "2";
-    quality.field(kQualityFactorField)->text = " 60.5 1/s";
+    quality.field(kQualityFactorField)->text = " 60,5 ";
     ApplyQualityFactorForm(quality, s);
     EXPECT_EQ(s.design.Dobr, 60.5f);
     EXPECT_EQ(s.design.Wcs, 628.0f);

@@ -34,7 +34,6 @@ using Kind = ScriptedConversation::Kind;
 using Script = std::function<void(ScriptedConversation&)>;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A regulator kind no design writes: whatever a test finds there was left alone.
 constexpr std::int16_t kUntouchedKind = 7;
@@ -151,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PCase{"QualityFactorAboveWnHalfBelowWcsThird", true,
                             [](auto& t) { ByQualityFactor(t, "60"); }, false, 60.0f, nullptr,
                             kPositionModeDialog},
-                      // "nan" is no number: the quality factor shown stays and is designed for
-                      PCase{"QualityFactorTypedAsAWord", false,
-                            [](auto& t) { ByQualityFactor(t, "nan"); }, true, 31.4f, "1.50720", 0},
+                      // a decimal comma is the same number
+                      PCase{"QualityFactorWithDecimalComma", false,
+                            [](auto& t) { ByQualityFactor(t, "31,4"); }, true, 31.4f, "1.50720", 0},
                       PCase{"DynamicErrorTooSmall", false,
                             [](auto& t) {
                                 t.okChoice(1).ok({{kErrorField, "0.0025"}});
@@ -365,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NoTimeConstantCase {
     const char* name;
     const char *mp, *amax;
-    float stored = 1.1f;  // Mp when the dialog opens: a word typed over it keeps it
+    float stored = 1.1f;  // Mp when the dialog opens
 };
 
 class PositionIndexWithoutTimeConstant : public ::testing::TestWithParam<NoTimeConstantCase> {};
@@ -383,9 +382,7 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 
     ExpectEarlierRegulator(s);
     EXPECT_EQ(s.design.Wcp, 12.5f);
-    float typed = c.stored;
-    ParseField(c.mp, typed);
-    EXPECT_EQ(BitsOf(s.design.Mp), BitsOf(typed));
+    EXPECT_EQ(BitsOf(s.design.Mp), BitsOf(ReadField(c.mp).value));
     EXPECT_TRUE(AgreesToSixDigits(s.gains.PosLoopGain,
                                   double(s.gains.SpeedLoopGain) * s.design.Amax / s.design.Epos));
     const auto warnings = talk.of(Kind::Warn);
@@ -397,9 +394,7 @@ TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexWithoutTimeConstant,
-                         ::testing::Values(NoTimeConstantCase{"IndexNotANumber", "nan", "1", kNaN},
-                                           NoTimeConstantCase{"IndexInfinite", "inf", "1", kInf},
-                                           NoTimeConstantCase{"NegativeAcceleration", "1.1", "-1"}),
+                         ::testing::Values(NoTimeConstantCase{"NegativeAcceleration", "1.1", "-1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An index not above 1 has no criterion (it is at least 1 by definition, and at 1 the time
@@ -438,8 +433,9 @@ TEST_P(PositionIndexNotAboveOne, IsRefusedStoresNothingAndMayBeGivenAgain) {
     EXPECT_EQ(TunePositionLoop(s, talk), 0);
     EXPECT_TRUE(talk.scriptDone());
 
-    float index = 0;
-    ASSERT_TRUE(ParseField(typed, index));
+    const FieldReading reading = ReadField(typed);
+    ASSERT_TRUE(reading.stored());
+    const float index = reading.value;
     const auto warnings = talk.of(Kind::Warn);
     ASSERT_EQ(warnings.size(), 2u);  // the failed P design's, then this one
     EXPECT_EQ(warnings.back().caption, "Внимание");

@@ -220,7 +220,7 @@ TEST(TuneRegulators, MessagesWithoutCurrentLoopWithPAndWithRelayRegulators) {
 TEST(TuneRegulators, RelayDialogShowsAndStoresTheBand) {
     DriveState s = Configured(1, kRelay, kP, 1);
     ScriptedConversation talk;
-    talk.yes().ok({{kRelayBandField, "  500.5 rad/s"}});
+    talk.yes().ok({{kRelayBandField, "  500,5 "}});
     ASSERT_EQ(TuneRegulators(s, talk), 1);
     ASSERT_EQ(talk.shown.size(), 1u);
     const Form& relay = talk.shown[0];
@@ -316,12 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "Величина Mск - 1 равна нулю или не является числом.\r\n"},
         DegenerateCase{"RelayBandZero", 1, kRelay, kP, 1, 0, [](DriveState&) {}, "0",
                        "Величина полосы пропускания равна нулю или не является числом.\r\n"},
-        // A word typed over the band keeps the one shown.
+        // OK on the band as it is shown keeps the one stored.
         DegenerateCase{"RelayBandNaN", 1, kRelay, kPI, 1, 0,
-                       [](DriveState& s) { s.design.Wcs = kNaN; }, "nan",
+                       [](DriveState& s) { s.design.Wcs = kNaN; }, "    nan",
                        "Величина полосы пропускания равна нулю или не является числом.\r\n"},
         DegenerateCase{"RelayBandInfinite", 1, kRelay, kP, 1, 0,
-                       [](DriveState& s) { s.design.Wcs = kInf; }, "1e39",
+                       [](DriveState& s) { s.design.Wcs = kInf; }, "    inf",
                        "Величина полосы пропускания не является конечным числом.\r\n"},
         DegenerateCase{"TyZeroInC2", 1, kPI, kPI, 1, 0, [](DriveState& s) { s.params.Ty = 0; },
                        nullptr, "Величина Ty равна нулю или не является числом.\r\n"},

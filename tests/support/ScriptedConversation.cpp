@@ -1,6 +1,8 @@
 #include "support/ScriptedConversation.h"
 
+#include "commands/FormCheck.h"
 #include "commands/SetupDialog.h"
+#include "resources/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +56,27 @@ void ScriptedConversation::warn(std::string_view caption, std::string_view text)
     messages.push_back({Kind::Warn, std::string(caption), std::string(text)});
 }
 
+// As the window's dialog does: an OK with a field that is not one number shows the warning and
+// leaves the dialog open with what was typed, for the next answer to mend; only an accepted
+// dialog gives its texts back.
 bool ScriptedConversation::fill(Form& form) {
     shown.push_back(form);
-    if (fills_.empty()) {
-        ++unscripted;
-        return false;
+    Form open = form;
+    for (;;) {
+        if (fills_.empty()) {
+            ++unscripted;
+            return false;
+        }
+        auto a = std::move(fills_.front());
+        fills_.pop_front();
+        if (!a(open)) return false;
+        const std::optional<RefusedField> refused = FirstRefusedField(form, open);
+        if (!refused) break;
+        warn(LoadString(str::Attention), refused->message);
+        refusedFields.push_back(refused->fieldId);
     }
-    auto a = std::move(fills_.front());
-    fills_.pop_front();
-    return a(form);
+    form = std::move(open);
+    return true;
 }
 
 bool ScriptedConversation::setup(SetupDialog& dialog) {

@@ -13,7 +13,9 @@ namespace keldan::testing {
 
 // Answers a command the way a person at the screen would, from a script, and records every
 // message and every dialog it was shown. When the script runs out it says No and Cancel, so a
-// command that asks more than expected ends instead of looping; `unscripted` counts those.
+// command that asks more than expected ends instead of looping; `unscripted` counts those. An
+// OK that leaves a field's text not one number is refused as the window refuses it: the warning
+// is recorded and the next answer works the same dialog.
 class ScriptedConversation : public Conversation {
   public:
     enum class Kind { Ask, Tell, Warn };
@@ -62,6 +64,7 @@ class ScriptedConversation : public Conversation {
     std::vector<Message> messages;
     std::vector<Form> shown;  // each dialog as it opened
     std::vector<double> progressReports;
+    std::vector<int> refusedFields;  // the field each refused OK selected, in order
     int unscripted = 0;
 
     // Messages of one kind, in order.

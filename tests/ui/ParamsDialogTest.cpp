@@ -2,13 +2,17 @@
 // command through the window's conversation.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStyle>
 #include <QTest>
 
 #include "commands/ParamsDialog.h"
 #include "commands/SetupDialog.h"
 #include "core/DriveState.h"
+#include "core/ParamLabels.h"
 #include "ui/FormDialog.h"
 #include "ui/ModalDialogs.h"
 #include "ui/QtConversation.h"
@@ -120,7 +124,7 @@ struct TypedCase {
 class ParamsTyped : public ::testing::TestWithParam<TypedCase> {};
 
 // What OK stores from what the person left in a field.
-TEST_P(ParamsTyped, OkStoresWhatTheFieldBeginsWith) {
+TEST_P(ParamsTyped, OkStoresTheNumberTheFieldHolds) {
     const TypedCase& k = GetParam();
     DriveState s = ConfiguredState();
     s.params.*k.target = k.before;
@@ -135,13 +139,101 @@ TEST_P(ParamsTyped, OkStoresWhatTheFieldBeginsWith) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, ParamsTyped,
     ::testing::Values(
-        TypedCase{"DigitsThenLetters", 1005, "12abc", &DriveParams::Jd, 0.014f, 12.0f},
-        TypedCase{"LettersOnly", 1005, "abc", &DriveParams::Jd, 0.014f, 0.014f},
-        TypedCase{"EmptyField", 1014, "", &DriveParams::Jn, 0.0461f, 0.0461f},
+        TypedCase{"DecimalComma", 1005, "0,5", &DriveParams::Jd, 0.014f, 0.5f},
         TypedCase{"TinyValueUntouched", 1014, QString(), &DriveParams::Jn, 0.00000004f, 0.0f},
-        TypedCase{"NegativeWithSpaces", 1018, "  -1.5", &DriveParams::Msk, 2.0f, -1.5f},
+        TypedCase{"NegativeWithSpaces", 1018, "  -1.5 ", &DriveParams::Msk, 2.0f, -1.5f},
         TypedCase{"LargeValueUntouched", 1016, QString(), &DriveParams::Cn, 1.0e13f, 1.0e13f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    const ParamLabel* param;
+    QString typed;
+    QString reason;
+};
+
+class ParamsRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+// A text that is not one number: the warning names the field and quotes the text, the dialog
+// stays open with that field's text selected for typing over, and nothing of the dialog is
+// stored, the fields typed correctly before it included.
+TEST_P(ParamsRefused, OkWarnsAndKeepsTheDialogOpenOnTheField) {
+    const RefusedCase& k = GetParam();
+    const QByteArray field = QString("field%1").arg(k.param->id).toUtf8();
+    const QString label = QString::fromUtf8(k.param->name().data(), k.param->name().size());
+    DriveState s = ConfiguredState();
+    const DriveParams before = s.params;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stayedOpen = false;
+    QWidget* focused = nullptr;
+    QLineEdit* refused = nullptr;
+    QString selected;
+    const std::int16_t result = RunParams(s, [&](QWidget* d) {
+        Type(d, "field1001", "3,5");  // Ra, a number: stored only with the rest
+        refused = Child<QLineEdit>(d, field);
+        Type(d, field, k.typed);
+        WhenModalOpens([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            Click(box, "ok");
+        });
+        Click(d, "ok");
+        stayedOpen = d->isVisible();
+        focused = d->focusWidget();
+        selected = refused ? refused->selectedText() : QString();
+        Click(d, "cancel");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(caption, "Внимание");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(text, "Поле '" + label + "': текст '" + k.typed + "' не принят: " + k.reason +
+                        ".\nВведите одно число в десятичной записи, с точкой или запятой: "
+                        "например, 2.53 или 2,53.");
+    EXPECT_EQ(focused, refused);
+    EXPECT_EQ(selected, k.typed);
+    EXPECT_EQ(std::memcmp(&s.params, &before, sizeof before), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ParamsRefused,
+    ::testing::Values(
+        RefusedCase{"DigitsThenLetters", &param::Jd, "12abc", "после числа стоят другие знаки"},
+        RefusedCase{"LettersOnly", &param::Jn, "abc", "это не число"},
+        RefusedCase{"RoundsToZero", &param::Msk, "1e-50",
+                    "число не равно нулю, но по модулю меньше наименьшего допустимого (1.4e-45) "
+                    "и стало бы нулем"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An emptied field is refused too: the first refused field in the dialog's order is named, and
+// mending it lets OK store every field.
+TEST(ParamsDialogWidget, AMendedFieldIsStoredWithTheRest) {
+    DriveState s = ConfiguredState();
+    QString text;
+    const std::int16_t result = RunParams(s, [&](QWidget* d) {
+        Type(d, "field1002", "");      // Km
+        Type(d, "field1014", "0x10");  // J'n, after Km in the tab order
+        WhenModalOpens([&](QWidget* w) {
+            text = qobject_cast<QMessageBox*>(w)->text();
+            Click(w, "ok");
+        });
+        Click(d, "ok");
+        Type(d, "field1002", "1,9");
+        Type(d, "field1014", "0,05");
+        Click(d, "ok");
+    });
+    EXPECT_EQ(result, 1);
+    const std::string km(param::Km.name());
+    EXPECT_TRUE(text.startsWith(
+        QString::fromStdString("Поле '" + km + "': текст '' не принят: в поле нет числа.")))
+        << text.toStdString();
+    EXPECT_EQ(s.params.Km, 1.9f);
+    EXPECT_EQ(s.params.Jn, 0.05f);
+}
 
 TEST(ParamsDialogWidget, WithoutCurrentLoopKtShowsZeroDisabledAndUptKtBecomesZero) {
     DriveState s = ConfiguredState();
