@@ -98,6 +98,13 @@ inline constexpr int ReportNotClosed = 1423;
 inline constexpr int TornSectionRemoved = 1424;
 inline constexpr int ReportNotSaved = 1425;
 inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
+// The analysis views' own notes: the basis of the angles, a relay current loop's tuning, a
+// closed loop with a pole in the right half-plane (%s: the pole's real part; the loop's name).
+inline constexpr int AngleBasis = 1470;
+inline constexpr int RelayCurrentNoCriterion = 1471;
+inline constexpr int ClosedLoopUnstable = 1472;
+inline constexpr int UnstableMark = 1473;
+inline constexpr int RunLoopUnstable = 1474;  // %s: the loop's name, %s: the pole's real part
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.
