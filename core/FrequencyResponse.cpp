@@ -130,7 +130,9 @@ std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<dou
         } else {
             phase = PhaseNear(r, phase);
         }
-        out.push_back({grid[i], Db(std::abs(r)), phase});
+        // 20 lg |r| as 10 lg |r|^2: the modulus's overflow guard costs more than the solve of a
+        // small loop, and the responses stay far inside the range where |r|^2 is exact enough.
+        out.push_back({grid[i], 10.0 * std::log10(std::norm(r)), phase});
     }
     return out;
 }
@@ -198,7 +200,7 @@ LoopMargins MarginsOf(const LoopEvaluator& open, const std::vector<FrequencyPoin
         if ((L[i].magDb > 0) == (L[i + 1].magDb > 0)) continue;
         if (falling && L[i].magDb <= 0) continue;
         const double w =
-            RootBetween([&](double x) { return std::abs(open(x)) - 1.0; }, L[i].w, L[i + 1].w);
+            RootBetween([&](double x) { return std::norm(open(x)) - 1.0; }, L[i].w, L[i + 1].w);
         const double phase = PhaseNear(open(w), L[i].phaseDeg);
         double pm = std::fmod(180.0 + phase, 360.0);
         if (pm > 180.0) pm -= 360.0;
@@ -265,8 +267,9 @@ LoopMargins MarginsOf(const LoopEvaluator& open, const std::vector<FrequencyPoin
     for (std::size_t i = 0; i + 1 < T.size(); ++i) {
         if (T[i + 1].magDb - staticDb >= level) continue;
         if (T[i].magDb - staticDb < level) break;  // below already where the grid starts
-        m.bandwidth = RootBetween([&](double x) { return std::abs(closed(x)) / gain - kHalfPower; },
-                                  T[i].w, T[i + 1].w);
+        m.bandwidth =
+            RootBetween([&](double x) { return std::norm(closed(x)) / (gain * gain) - 0.5; },
+                        T[i].w, T[i + 1].w);
         break;
     }
     return m;

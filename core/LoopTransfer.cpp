@@ -13,8 +13,10 @@ using Vec = std::array<double, K>;
 
 // Complex arithmetic written out: the library's division and modulus guard against overflow
 // with calls that cost more than the whole Hessenberg step.
+// Left uninitialised on purpose: the factors' arrays are written before they are read, and
+// zeroing them would cost as much as the solve.
 struct Cx {
-    double re = 0, im = 0;
+    double re, im;
 };
 inline Cx operator-(Cx a, Cx b) {
     return {a.re - b.re, a.im - b.im};
@@ -23,8 +25,8 @@ inline Cx operator*(Cx a, Cx b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 inline Cx Reciprocal(Cx a) {
-    const double d = a.re * a.re + a.im * a.im;
-    return {a.re / d, -a.im / d};
+    const double d = 1 / (a.re * a.re + a.im * a.im);
+    return {a.re * d, -a.im * d};
 }
 inline double Size(Cx a) {
     return std::fabs(a.re) + std::fabs(a.im);
@@ -144,6 +146,7 @@ LoopTransfer Reduce(int n, Matrix A, Vec b0, Vec b1, Vec c, double D, bool minim
             if (std::fabs(A[(k + 1) * K + k]) <= tol) n = k + 1;
     }
     g.n = n;
+    g.norm = FrobeniusNorm(A, n);
     for (int i = 0; i < n; ++i) {
         g.b0[i] = b0[i];
         g.b1[i] = b1[i];
@@ -173,29 +176,30 @@ struct Factors {
 
 void Factor(const LoopTransfer& g, Cx s, Factors& f) {
     const int n = g.n;
-    Cx row[K];
+    // Row k of U starts as row k of (sI - H) less what the elimination took off it; rows below
+    // are still those of (sI - H), which are real but for their diagonal.
+    Cx* row = &f.U[0];
     for (int j = 0; j < n; ++j) row[j] = {-g.h(0, j), 0};
-    row[0] = row[0] - Cx{-s.re, -s.im};
+    row[0].re += s.re;
+    row[0].im += s.im;
     for (int k = 0; k < n; ++k) {
         if (k + 1 == n) {
-            for (int j = k; j < n; ++j) f.U[k * K + j] = row[j];
             f.inversePivot[k] = Reciprocal(row[k]);
             f.swapped[k] = false;
             break;
         }
-        Cx next[K];
+        Cx* next = &f.U[(k + 1) * K];
         for (int j = k; j < n; ++j) next[j] = {-g.h(k + 1, j), 0};
-        next[k + 1] = next[k + 1] - Cx{-s.re, -s.im};
+        next[k + 1].re += s.re;
+        next[k + 1].im += s.im;
         f.swapped[k] = Size(next[k]) > Size(row[k]);
-        Cx* pivotRow = f.swapped[k] ? next : row;
-        Cx* other = f.swapped[k] ? row : next;
-        for (int j = k; j < n; ++j) f.U[k * K + j] = pivotRow[j];
-        f.inversePivot[k] = Reciprocal(pivotRow[k]);
-        const Cx m = other[k] * f.inversePivot[k];
+        if (f.swapped[k])
+            for (int j = k; j < n; ++j) std::swap(row[j], next[j]);
+        f.inversePivot[k] = Reciprocal(row[k]);
+        const Cx m = next[k] * f.inversePivot[k];
         f.multiplier[k] = m;
-        Cx rest[K];
-        for (int j = k + 1; j < n; ++j) rest[j] = other[j] - m * pivotRow[j];
-        for (int j = k + 1; j < n; ++j) row[j] = rest[j];
+        for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
+        row = next;
     }
 }
 
@@ -394,7 +398,16 @@ LoopTransfer MinimalTransferOf(const LinearSystem& sys) {
         bt[i] = reached.c[i];
         ct[i] = reached.b0[i];
     }
-    return Reduce(reached.n, At, bt, none, ct, D, true);
+    LoopTransfer minimal = Reduce(reached.n, At, bt, none, ct, D, true);
+    // With the input on the first state only, c_i A^k e1 vanishes for every i beyond k + 1, so
+    // the response's relative degree r rests on c's first r - 1 entries being 0: in the
+    // reduced form they are rounding, which far above the loop would outweigh the true
+    // response's w^-r. They are put back to 0.
+    double largest = 0;
+    for (int i = 0; i < minimal.n; ++i) largest = std::max(largest, std::fabs(minimal.c[i]));
+    for (int i = 0; i < minimal.n && std::fabs(minimal.c[i]) <= kNegligibleCoupling * largest; ++i)
+        minimal.c[i] = 0;
+    return minimal;
 }
 
 std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
@@ -415,14 +428,14 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
             terms += std::fabs(g.c[i]) * Size(z[i]);
             cc += g.c[i] * g.c[i];
         }
-        const double normH = FrobeniusNorm(g.H, g.n);
         *error = std::numeric_limits<double>::epsilon() * g.n *
-                 (normH * std::sqrt(cc) * zz / std::sqrt(input) + terms);
+                 (g.norm * std::sqrt(cc) * zz / std::sqrt(input) + terms);
     }
     return {y.re, y.im};
 }
 
-LoopEvaluator::LoopEvaluator(const LinearSystem& sys) : system_(sys), reduced_(TransferOf(sys)) {}
+LoopEvaluator::LoopEvaluator(const LinearSystem& sys)
+    : system_(sys), reduced_(MinimalTransferOf(sys)) {}
 
 std::complex<double> LoopEvaluator::operator()(double w) const {
     double error = 0;

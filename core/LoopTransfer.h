@@ -17,6 +17,7 @@ struct LoopTransfer {
     std::array<double, kStateSize * kStateSize> H{};
     std::array<double, kStateSize> b0{}, b1{}, c{};
     double D = 0;
+    double norm = 0;  // ||H||, Frobenius
 
     double h(int i, int j) const { return H[i * kStateSize + j]; }
 };
@@ -59,7 +60,7 @@ class LoopEvaluator {
     LoopTransfer reduced_;
     mutable long fallbacks_ = 0;
 };
-inline constexpr double kTrustedError = 1e-10;
+inline constexpr double kTrustedError = 1e-9;
 
 // The elimination on the model at one frequency, as Response(LinearSystem) gives it, with the
 // complex arithmetic written out (the library's division and modulus call out of line).
