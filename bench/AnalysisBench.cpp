@@ -198,14 +198,7 @@ std::vector<LoopResponse> AnalyseByElimination(const DriveState& s, const std::v
         if (r.linear) {
             const LinearSystem open = LinearLoop(s, loop, LoopView::Open);
             const LinearSystem closed = LinearLoop(s, loop, LoopView::Closed);
-            for (const LinearSystem* sys : {&open, &closed}) {
-                std::vector<FrequencyPoint>& curve = sys == &open ? r.open : r.closed;
-                for (double w : grid) {
-                    const std::complex<double> g = Response(*sys, w);
-                    curve.push_back({w, 20 * std::log10(std::abs(g)), std::arg(g)});
-                }
-            }
-            r.margins = testing::MarginsByElimination(open, closed, grid, staticGains[k]);
+            r.margins = testing::MarginsByElimination(open, closed, grid, staticGains[k], &r);
         }
         ++k;
         out.push_back(std::move(r));

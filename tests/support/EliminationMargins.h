@@ -18,8 +18,10 @@ inline constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // The margins as a fresh dense complex elimination per frequency and 50 bisections between two
 // grid points give them (a golden-section search for the peak), against the same static gain.
+// `curves`, when given, receives the two responses on the grid as the figures read them.
 inline LoopMargins MarginsByElimination(const LinearSystem& open, const LinearSystem& closed,
-                                        const std::vector<double>& grid, double staticGain) {
+                                        const std::vector<double>& grid, double staticGain,
+                                        LoopResponse* curves = nullptr) {
     auto bisect = [](auto f, double w0, double w1) {
         double lo = std::log(w0), hi = std::log(w1);
         const bool rising = f(w0) < 0;
@@ -40,7 +42,14 @@ inline LoopMargins MarginsByElimination(const LinearSystem& open, const LinearSy
         double p = std::arg(g) * kDegrees;
         if (i == 0 && p > 90) p -= 360;
         phase.push_back(i == 0 ? p : phaseNear(g, phase.back()));
+        if (curves) curves->open.push_back({grid[i], 20 * std::log10(mag.back()), phase.back()});
     }
+    std::vector<std::complex<double>> closedOnGrid;
+    for (double w : grid) closedOnGrid.push_back(Response(closed, w));
+    if (curves)
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            curves->closed.push_back(
+                {grid[i], 20 * std::log10(std::abs(closedOnGrid[i])), std::arg(closedOnGrid[i])});
     LoopMargins m;
     m.crossover = m.phaseMarginDeg = m.phaseCrossover = m.bandwidth = m.Mr = m.MrFrequency = NAN;
     m.gainMarginDb = INFINITY;
@@ -77,7 +86,7 @@ inline LoopMargins MarginsByElimination(const LinearSystem& open, const LinearSy
     if (std::isnan(staticGain)) return m;
     const double gain = std::fabs(staticGain);
     std::vector<double> T;
-    for (double w : grid) T.push_back(std::abs(Response(closed, w)) / gain);
+    for (const std::complex<double>& g : closedOnGrid) T.push_back(std::abs(g) / gain);
     const std::size_t peak = std::max_element(T.begin(), T.end()) - T.begin();
     m.Mr = 1;
     if (peak > 0 && peak + 1 < T.size()) {
@@ -86,7 +95,10 @@ inline LoopMargins MarginsByElimination(const LinearSystem& open, const LinearSy
         auto at = [&](double lw) { return std::abs(Response(closed, std::exp(lw))) / gain; };
         for (int i = 0; i < 50; ++i) {
             const double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-            (at(x1) < at(x2) ? lo : hi) = at(x1) < at(x2) ? x1 : x2;
+            if (at(x1) < at(x2))
+                lo = x1;
+            else
+                hi = x2;
         }
         if (at(0.5 * (lo + hi)) > 1) {
             m.Mr = at(0.5 * (lo + hi));
