@@ -147,6 +147,9 @@ LoopTransfer Reduce(int n, Matrix A, Vec b0, Vec b1, Vec c, double D, bool minim
     }
     g.n = n;
     g.norm = FrobeniusNorm(A, n);
+    double cc = 0;
+    for (int i = 0; i < n; ++i) cc += c[i] * c[i];
+    g.normTimesOutput = g.norm * std::sqrt(cc);
     for (int i = 0; i < n; ++i) {
         g.b0[i] = b0[i];
         g.b1[i] = b1[i];
@@ -200,6 +203,45 @@ void Factor(const LoopTransfer& g, Cx s, Factors& f) {
         f.multiplier[k] = m;
         for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
         row = next;
+    }
+}
+
+// (sI - H) z = rhs for one right-hand side, the elimination carrying it along (no factors
+// kept); rhs is overwritten by z.
+void SolveOnce(const LoopTransfer& g, Cx s, std::array<Cx, K>& z) {
+    const int n = g.n;
+    Cx U[K * K], inversePivot[K], y[K];
+    Cx* row = U;
+    for (int j = 0; j < n; ++j) row[j] = {-g.h(0, j), 0};
+    row[0].re += s.re;
+    row[0].im += s.im;
+    Cx carried = z[0];
+    for (int k = 0; k < n; ++k) {
+        if (k + 1 == n) {
+            inversePivot[k] = Reciprocal(row[k]);
+            y[k] = carried;
+            break;
+        }
+        Cx* next = U + (k + 1) * K;
+        for (int j = k; j < n; ++j) next[j] = {-g.h(k + 1, j), 0};
+        next[k + 1].re += s.re;
+        next[k + 1].im += s.im;
+        Cx nextRhs = z[k + 1];
+        if (Size(next[k]) > Size(row[k])) {
+            for (int j = k; j < n; ++j) std::swap(row[j], next[j]);
+            std::swap(carried, nextRhs);
+        }
+        inversePivot[k] = Reciprocal(row[k]);
+        const Cx m = next[k] * inversePivot[k];
+        for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
+        y[k] = carried;
+        carried = nextRhs - m * carried;
+        row = next;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        Cx sum = y[i];
+        for (int j = i + 1; j < n; ++j) sum = sum - U[i * K + j] * z[j];
+        z[i] = sum * inversePivot[i];
     }
 }
 
@@ -411,25 +453,22 @@ LoopTransfer MinimalTransferOf(const LinearSystem& sys) {
 }
 
 std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
-    Factors f;
-    Factor(g, {0, w}, f);
     std::array<Cx, K> z = Input(g, w);
     double input = 0;
     for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
-    Solve(f, g.n, z);
+    SolveOnce(g, {0, w}, z);
     const Cx y = Output(g, z);
     if (error != nullptr) {
         // The reduction perturbs H by rounding of its norm, mixing every state into every
         // other: the solution moves by about eps ||H|| ||z||^2 / ||b0 + jw b1||, and the output
         // sums c z with its own cancellation.
-        double zz = 0, terms = 0, cc = 0;
+        double zz = 0, terms = 0;
         for (int i = 0; i < g.n; ++i) {
             zz += z[i].re * z[i].re + z[i].im * z[i].im;
             terms += std::fabs(g.c[i]) * Size(z[i]);
-            cc += g.c[i] * g.c[i];
         }
         *error = std::numeric_limits<double>::epsilon() * g.n *
-                 (g.norm * std::sqrt(cc) * zz / std::sqrt(input) + terms);
+                 (g.normTimesOutput * zz / std::sqrt(input) + terms);
     }
     return {y.re, y.im};
 }

@@ -17,7 +17,8 @@ struct LoopTransfer {
     std::array<double, kStateSize * kStateSize> H{};
     std::array<double, kStateSize> b0{}, b1{}, c{};
     double D = 0;
-    double norm = 0;  // ||H||, Frobenius
+    double norm = 0;             // ||H||, Frobenius
+    double normTimesOutput = 0;  // ||H|| ||c||, for the rounding estimate
 
     double h(int i, int j) const { return H[i * kStateSize + j]; }
 };
