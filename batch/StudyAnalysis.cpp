@@ -87,12 +87,19 @@ json LoopJson(const LoopResponse& r) {
     json j;
     j["loop"] = LoopKey(r.loop);
     j["linear"] = r.linear;
-    j["criterion"] = r.design.criterion;
+    if (*r.design.criterion != '\0')
+        j["criterion"] = r.design.criterion;
+    else
+        j["criterion"] = nullptr;  // a relay current regulator: set by its band
     j["designedCrossover"] = Number(r.design.crossover);
     j["designedM"] = Number(r.design.M);
     j["designedDobr"] = Number(r.design.Dobr);
     if (!r.linear) return j;
     const LoopMargins& m = r.margins;
+    // An unstable closed loop has no margins, bandwidth or peak (null), only its crossover.
+    j["stable"] = !m.unstable;
+    j["rightmostPole"] = Number(m.rightmostPole);
+    j["staticGain"] = Number(m.staticGain);
     j["crossover"] = Number(m.crossover);
     j["phaseMarginDeg"] = Number(m.phaseMarginDeg);
     j["phaseCrossover"] = Number(m.phaseCrossover);

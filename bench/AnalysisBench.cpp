@@ -1,22 +1,30 @@
 // Cost of the analysis: a run watched by the transient figures against the same run unwatched
 // (same binary, same schemes), one loop's frequency response on 1000 frequencies, the margins of
-// every loop, and a sweep of 10 000 points on one thread and on all.
+// every loop, a sweep point's frequency analysis by the straightforward path (a dense
+// elimination per frequency, 50 bisections per figure) against the reduced loops (Hessenberg
+// form, Brent's method) on the same studies, and a sweep of 10 000 points on one thread and on
+// all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "batch/Study.h"
+#include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
 #include "core/FrequencyResponse.h"
 #include "core/IntegrationRun.h"
 #include "core/LinearLoops.h"
+#include "core/LoopTransfer.h"
 #include "core/TransientFigures.h"
+#include "tests/support/EliminationMargins.h"
 
 namespace keldan {
 namespace {
@@ -159,6 +167,132 @@ void BM_AnalyseLoops_PositionElastic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnalyseLoops_PositionElastic)->Unit(benchmark::kMicrosecond);
+
+// ---- A sweep point's frequency analysis: the straightforward path against the reduced one ----
+
+// The studies of a sweep point: the start-up drive, and it with a position loop around an
+// elastic load (9 states in the speed loop's closed view).
+DriveState SweepPointStudy(bool positionElastic) {
+    DriveState s = TunedStartup(3);
+    if (positionElastic) {
+        s.config.PosLoopOn = true;
+        s.config.ElasticLoadOn = true;
+        s.regs.Kpp = 1.0f;
+    }
+    return s;
+}
+
+// Every loop as the analysis stood before: each frequency of the grid by a fresh dense complex
+// elimination on the model, the margins by 50 bisections between grid points and a 50-step
+// golden section for the peak; the closed loops' static gains, constants of the study, are
+// given.
+std::vector<LoopResponse> AnalyseByElimination(const DriveState& s, const std::vector<double>& grid,
+                                               const std::vector<double>& staticGains) {
+    std::vector<LoopResponse> out;
+    std::size_t k = 0;
+    for (Loop loop : {Loop::Current, Loop::Speed, Loop::Position}) {
+        if (!LoopPresent(s.config, loop)) continue;
+        LoopResponse r;
+        r.loop = loop;
+        r.linear = LoopIsLinear(s.config, loop);
+        if (r.linear) {
+            const LinearSystem open = LinearLoop(s, loop, LoopView::Open);
+            const LinearSystem closed = LinearLoop(s, loop, LoopView::Closed);
+            r.margins = testing::MarginsByElimination(open, closed, grid, staticGains[k], &r);
+        }
+        ++k;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<double> StaticGains(const std::vector<LoopResponse>& loops) {
+    std::vector<double> gains;
+    for (const LoopResponse& r : loops) gains.push_back(r.margins.staticGain);
+    return gains;
+}
+
+// The two paths' figures agree, or the benchmark has nothing to compare.
+void CheckAgreement(const std::vector<LoopResponse>& reduced,
+                    const std::vector<LoopResponse>& direct) {
+    auto agree = [](double a, double b, double relative) {
+        return (std::isnan(a) && std::isnan(b)) || a == b ||
+               std::fabs(a - b) <= relative * std::fabs(b);
+    };
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        const LoopMargins &m = reduced[i].margins, &e = direct[i].margins;
+        // The golden section finds a flat peak's frequency only to about 1e-4 (see the tests).
+        const bool same = agree(m.crossover, e.crossover, 1e-9) &&
+                          agree(m.phaseMarginDeg, e.phaseMarginDeg, 1e-9) &&
+                          agree(m.phaseCrossover, e.phaseCrossover, 1e-9) &&
+                          agree(m.gainMarginDb, e.gainMarginDb, 1e-9) &&
+                          agree(m.bandwidth, e.bandwidth, 1e-9) && agree(m.Mr, e.Mr, 1e-9) &&
+                          agree(m.MrFrequency, e.MrFrequency, 1e-4);
+        if (!same) {
+            std::fprintf(stderr, "%s: the two paths' figures differ\n", LoopName(reduced[i].loop));
+            std::abort();
+        }
+    }
+}
+
+void SweepPointAnalysis(benchmark::State& state, bool reduced, bool positionElastic) {
+    const DriveState s = SweepPointStudy(positionElastic);
+    const std::vector<double> grid = FrequencyGrid(s, batch::kBatchGridPoints);
+    const std::vector<LoopResponse> now = AnalyseLoops(s, grid);
+    const std::vector<double> gains = StaticGains(now);
+    CheckAgreement(now, AnalyseByElimination(s, grid, gains));
+    for (auto _ : state) {
+        std::vector<LoopResponse> loops =
+            reduced ? AnalyseLoops(s, grid) : AnalyseByElimination(s, grid, gains);
+        benchmark::DoNotOptimize(loops);
+    }
+}
+void BM_SweepPointAnalysis_Startup_Elimination(benchmark::State& s) {
+    SweepPointAnalysis(s, false, false);
+}
+void BM_SweepPointAnalysis_Startup_Reduced(benchmark::State& s) {
+    SweepPointAnalysis(s, true, false);
+}
+void BM_SweepPointAnalysis_PositionElastic_Elimination(benchmark::State& s) {
+    SweepPointAnalysis(s, false, true);
+}
+void BM_SweepPointAnalysis_PositionElastic_Reduced(benchmark::State& s) {
+    SweepPointAnalysis(s, true, true);
+}
+BENCHMARK(BM_SweepPointAnalysis_Startup_Elimination)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SweepPointAnalysis_Startup_Reduced)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SweepPointAnalysis_PositionElastic_Elimination)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SweepPointAnalysis_PositionElastic_Reduced)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+
+// One frequency of the speed loop's open view: the dense elimination against the reduced form.
+void BM_OneFrequency(benchmark::State& state, bool reduced) {
+    const DriveState s = SweepPointStudy(true);
+    const LinearSystem open = LinearLoop(s, Loop::Speed, LoopView::Open);
+    const LoopTransfer g = TransferOf(open);
+    double w = 700;
+    for (auto _ : state) {
+        std::complex<double> r = reduced ? Response(g, w) : Response(open, w);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(w);
+    }
+    state.counters["states"] = open.n;
+}
+void BM_OneFrequency_Elimination(benchmark::State& s) {
+    BM_OneFrequency(s, false);
+}
+void BM_OneFrequency_Reduced(benchmark::State& s) {
+    BM_OneFrequency(s, true);
+}
+BENCHMARK(BM_OneFrequency_Elimination)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_OneFrequency_Reduced)->Unit(benchmark::kNanosecond);
 
 // 10 000 points of Jn through the whole start-up study, tuning and analysis included, on the
 // given number of threads (0: one per core).

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LoopTransfer.h"
 #include "core/NumberText.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -36,9 +38,9 @@ std::string Promise(double v) {
 const char* VariableText(GovernedVariable v) {
     switch (v) {
         case GovernedVariable::MotorAngle:
-            return "угол вала двигателя φ";
+            return "угол поворота вала двигателя φ";
         case GovernedVariable::LoadAngle:
-            return "угол нагрузки φн (на валу двигателя)";
+            return "угол поворота упругой нагрузки φн";
         case GovernedVariable::MotorSpeed:
             break;
     }
@@ -50,7 +52,15 @@ const char* UnitOf(GovernedVariable v) {
 }
 
 std::string CriterionNote(Loop loop, const LoopDesign& d) {
+    if (*d.criterion == '\0' && loop == Loop::Current)
+        return std::string(LoadString(str::RelayCurrentNoCriterion));
     return std::string("Критерий настройки (") + LoopName(loop) + "): " + d.criterion;
+}
+
+// A string-table text with %s in it, each filled in turn.
+std::string Filled(int id, const std::string& first, const std::string& second = "") {
+    const std::string format(LoadString(id));
+    return FormatC(format.c_str(), first.c_str(), second.c_str());
 }
 
 }  // namespace
@@ -78,6 +88,12 @@ RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figur
     run.figures = figures;
     run.loop = state.config.PosLoopOn ? Loop::Position : Loop::Speed;
     run.design = DesignOf(state, run.loop);
+    for (Loop loop : {Loop::Current, Loop::Speed, Loop::Position}) {
+        if (!LoopIsLinear(state.config, loop)) continue;
+        const Stability s =
+            StabilityOf(MinimalTransferOf(LinearLoop(state, loop, LoopView::Closed)));
+        if (s.unstable) run.unstable.push_back({loop, s.rightmostPole});
+    }
     return run;
 }
 
@@ -153,7 +169,11 @@ AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
     t.caption = "Показатели переходного процесса";
     t.notes.push_back(std::string("Регулируемая величина: ") + VariableText(f.variable) + ", " +
                       unit);
+    if (f.variable != GovernedVariable::MotorSpeed)
+        t.notes.push_back(std::string(LoadString(str::AngleBasis)));
     t.notes.push_back(CriterionNote(run.loop, run.design));
+    for (const RunAnalysis::UnstableLoop& u : run.unstable)
+        t.notes.push_back(Filled(str::RunLoopUnstable, LoopName(u.loop), Num(u.rightmostPole)));
 
     const double overshoot = PromisedOvershootPct(run.design);
     const StepFigures promised = PromisedStep(run.design);
@@ -198,17 +218,23 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
         t.notes.push_back(NoLinearModelNote());
         return t;
     }
+    // An unstable loop's margins are not shown as if it settled: they say it runs away.
+    const char* missing = "нет";
+    if (m.unstable) {
+        t.notes.push_back(Filled(str::ClosedLoopUnstable, Num(m.rightmostPole)));
+        missing = LoadString(str::UnstableMark).data();
+    }
     std::string designed = kNothing;
     if (!std::isnan(d.crossover))
         designed = std::string(DesignedCrossoverName(response.loop)) + " = " + Num(d.crossover);
     t.rows.push_back({"Частота среза ωср, рад/с", Num(m.crossover), designed});
-    t.rows.push_back(
-        {"Запас по фазе, град", Num(m.phaseMarginDeg), Promise(PromisedPhaseMarginDeg(d))});
-    std::string gain = Num(m.gainMarginDb);
+    t.rows.push_back({"Запас по фазе, град", Num(m.phaseMarginDeg, missing),
+                      Promise(PromisedPhaseMarginDeg(d))});
+    std::string gain = Num(m.gainMarginDb, missing);
     if (std::isfinite(m.gainMarginDb)) gain += " при ω = " + Num(m.phaseCrossover);
     t.rows.push_back({"Запас по амплитуде, дБ", gain, kNothing});
-    t.rows.push_back({"Полоса пропускания (−3 дБ), рад/с", Num(m.bandwidth), kNothing});
-    std::string peak = Num(m.Mr);
+    t.rows.push_back({"Полоса пропускания (−3 дБ), рад/с", Num(m.bandwidth, missing), kNothing});
+    std::string peak = Num(m.Mr, missing);
     if (!std::isnan(m.Mr) && m.Mr > 1) peak += " при ω = " + Num(m.MrFrequency);
     std::string promisedPeak = kNothing;
     if (!std::isnan(d.M))

@@ -29,6 +29,12 @@ struct RunAnalysis {
     TransientFigures figures;
     Loop loop = Loop::Speed;
     LoopDesign design;
+    // The tuned loops whose closed loop has a pole in the right half-plane, with its real part.
+    struct UnstableLoop {
+        Loop loop;
+        double rightmostPole;
+    };
+    std::vector<UnstableLoop> unstable;
 };
 RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figures);
 

@@ -13,11 +13,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kRadToDeg = 57.29577951308232;
 // The grid reaches this factor beyond the slowest and the fastest corner.
 constexpr double kGridMargin = 100.0;
-// Bisection steps on log(w) between two grid points: 2^-50 of a grid step.
-constexpr int kRefineSteps = 50;
-// A closed loop whose peak stands this far above its value at the grid's low end has no
-// static gain to measure a peak or a bandwidth against.
-constexpr double kNoStaticGainDb = 20.0;
+// The root finder stops within this of log(w), beside its relative 2 eps: far below the 1e-9
+// the figures are read to.
+constexpr double kRootTolerance = 1e-15;
+constexpr int kMostRootSteps = 100;
 // -3 dB as a ratio.
 const double kHalfPower = 1.0 / std::sqrt(2.0);
 
@@ -32,19 +31,64 @@ double PhaseNear(std::complex<double> g, double near) {
     return p;
 }
 
-// Where f (continuous in log w) changes sign between w0 and w1.
+// Where f (continuous in log w) changes sign between w0 and w1, by Brent's method: inverse
+// quadratic interpolation, secant and bisection steps, the bracket kept. A smooth response
+// gives the root to rounding in about ten evaluations, where bisection takes fifty.
 template <class F>
-double Bisect(F f, double w0, double w1) {
-    double lo = std::log(w0), hi = std::log(w1);
-    const bool rising = f(w0) < 0;
-    for (int i = 0; i < kRefineSteps; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        if ((f(std::exp(mid)) < 0) == rising)
-            lo = mid;
-        else
-            hi = mid;
+double RootBetween(F f, double w0, double w1) {
+    double a = std::log(w0), b = std::log(w1);
+    double fa = f(w0), fb = f(w1);
+    if (fa == 0) return w0;
+    if (fb == 0) return w1;
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int step = 0; step < kMostRootSteps; ++step) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol =
+            2 * std::numeric_limits<double>::epsilon() * std::fabs(b) + 0.5 * kRootTolerance;
+        const double half = 0.5 * (c - b);
+        if (std::fabs(half) <= tol || fb == 0) break;
+        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
+            const double s = fb / fa;
+            double p, q;
+            if (a == c) {
+                p = 2 * half * s;
+                q = 1 - s;
+            } else {
+                const double qa = fa / fc, r = fb / fc;
+                p = s * (2 * half * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            else
+                p = -p;
+            if (2 * p < std::min(3 * half * q - std::fabs(tol * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = e = half;
+            }
+        } else {
+            d = e = half;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tol ? d : std::copysign(tol, half);
+        fb = f(std::exp(b));
     }
-    return std::exp(0.5 * (lo + hi));
+    return std::exp(b);
 }
 
 double ReciprocalOrNothing(double x) {
@@ -74,19 +118,21 @@ const char* SpeedCriterion(const LoopConfig& c) {
 }  // namespace
 
 // An integrating loop starts near -90 or -180 degrees, never at +180.
-std::vector<FrequencyPoint> OnGrid(const LinearSystem& sys, const std::vector<double>& grid) {
+std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
     std::vector<FrequencyPoint> out;
     out.reserve(grid.size());
     double phase = 0;
     for (std::size_t i = 0; i < grid.size(); ++i) {
-        const std::complex<double> g = Response(sys, grid[i]);
+        const std::complex<double> r = g(grid[i]);
         if (i == 0) {
-            phase = std::arg(g) * kRadToDeg;
+            phase = std::arg(r) * kRadToDeg;
             if (phase > 90.0) phase -= 360.0;
         } else {
-            phase = PhaseNear(g, phase);
+            phase = PhaseNear(r, phase);
         }
-        out.push_back({grid[i], Db(std::abs(g)), phase});
+        // 20 lg |r| as 10 lg |r|^2: the modulus's overflow guard costs more than the solve of a
+        // small loop, and the responses stay far inside the range where |r|^2 is exact enough.
+        out.push_back({grid[i], 10.0 * std::log10(std::norm(r)), phase});
     }
     return out;
 }
@@ -139,8 +185,9 @@ std::vector<double> FrequencyGrid(const DriveState& state, int count) {
     return grid;
 }
 
-LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint>& L,
-                      const LinearSystem& closed, const std::vector<FrequencyPoint>& T) {
+LoopMargins MarginsOf(const LoopEvaluator& open, const std::vector<FrequencyPoint>& L,
+                      const LoopEvaluator& closed, const std::vector<FrequencyPoint>& T,
+                      double staticGain) {
     LoopMargins m;
     m.crossover = m.phaseMarginDeg = kNaN;
     // Where |L| falls through 1 the loop's gain crossover lies; a rise through 1 (a loop whose
@@ -153,8 +200,8 @@ LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint
         if ((L[i].magDb > 0) == (L[i + 1].magDb > 0)) continue;
         if (falling && L[i].magDb <= 0) continue;
         const double w =
-            Bisect([&](double x) { return std::abs(Response(open, x)) - 1.0; }, L[i].w, L[i + 1].w);
-        const double phase = PhaseNear(Response(open, w), L[i].phaseDeg);
+            RootBetween([&](double x) { return std::norm(open(x)) - 1.0; }, L[i].w, L[i + 1].w);
+        const double phase = PhaseNear(open(w), L[i].phaseDeg);
         double pm = std::fmod(180.0 + phase, 360.0);
         if (pm > 180.0) pm -= 360.0;
         if (pm <= -180.0) pm += 360.0;
@@ -173,10 +220,9 @@ LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint
         for (double k = kFirst; k <= kLast; ++k) {
             const double level = -180.0 - 360.0 * k;
             if (a == b) continue;
-            const double w =
-                Bisect([&](double x) { return PhaseNear(Response(open, x), a) - level; }, L[i].w,
-                       L[i + 1].w);
-            const double gm = -Db(std::abs(Response(open, w)));
+            const double w = RootBetween([&](double x) { return PhaseNear(open(x), a) - level; },
+                                         L[i].w, L[i + 1].w);
+            const double gm = -Db(std::abs(open(w)));
             if (gm < m.gainMarginDb) {
                 m.gainMarginDb = gm;
                 m.phaseCrossover = w;
@@ -184,39 +230,46 @@ LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint
         }
     }
 
-    const double staticDb = T.front().magDb;
-    std::size_t peak = 0;
-    for (std::size_t i = 1; i < T.size(); ++i)
-        if (T[i].magDb > T[peak].magDb) peak = i;
+    m.staticGain = staticGain;
     m.Mr = m.MrFrequency = m.bandwidth = kNaN;
     // A closed loop that passes no static gain (the back-EMF cancels a P current loop's at
     // rest) has neither a resonance peak over it nor a bandwidth below it.
-    if (T[peak].magDb - staticDb > kNoStaticGainDb) return m;
-    const double staticGain = std::pow(10.0, staticDb / 20.0);
+    if (std::isnan(staticGain) || T.empty()) return m;
+    const double gain = std::fabs(staticGain);
+    const double staticDb = Db(gain);
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < T.size(); ++i)
+        if (T[i].magDb > T[peak].magDb) peak = i;
     m.Mr = 1.0;
     if (peak > 0 && peak + 1 < T.size()) {
-        // Golden-section search for the peak between its neighbours.
-        double lo = std::log(T[peak - 1].w), hi = std::log(T[peak + 1].w);
-        const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-        auto mag = [&](double lw) { return std::abs(Response(closed, std::exp(lw))); };
-        for (int i = 0; i < kRefineSteps; ++i) {
-            const double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-            if (mag(x1) < mag(x2))
-                lo = x1;
-            else
-                hi = x2;
-        }
-        const double Mr = mag(0.5 * (lo + hi)) / staticGain;
+        // The peak is where d|T|^2/dw = 2 Re(conj T dT/dw) changes sign from + to -, found to
+        // rounding; the grid's largest point and a neighbour bracket it.
+        auto slope = [&](double w) {
+            const ResponseAndSlope r = ResponseWithSlope(closed.reduced(), w);
+            return std::real(std::conj(r.G) * r.dGdw);
+        };
+        double lo = T[peak - 1].w, hi = T[peak + 1].w;
+        const double mid = T[peak].w;
+        const double sMid = slope(mid);
+        if (sMid < 0)
+            hi = mid;
+        else
+            lo = mid;
+        double w = mid;
+        if (slope(lo) > 0 && slope(hi) < 0) w = RootBetween(slope, lo, hi);
+        const double Mr = std::abs(closed(w)) / gain;
         if (Mr > 1.0) {
             m.Mr = Mr;
-            m.MrFrequency = std::exp(0.5 * (lo + hi));
+            m.MrFrequency = w;
         }
     }
+    const double level = Db(kHalfPower);
     for (std::size_t i = 0; i + 1 < T.size(); ++i) {
-        if (T[i + 1].magDb - staticDb >= Db(kHalfPower)) continue;
-        m.bandwidth = Bisect(
-            [&](double x) { return std::abs(Response(closed, x)) / staticGain - kHalfPower; },
-            T[i].w, T[i + 1].w);
+        if (T[i + 1].magDb - staticDb >= level) continue;
+        if (T[i].magDb - staticDb < level) break;  // below already where the grid starts
+        m.bandwidth =
+            RootBetween([&](double x) { return std::norm(closed(x)) / (gain * gain) - 0.5; },
+                        T[i].w, T[i + 1].w);
         break;
     }
     return m;
@@ -228,6 +281,8 @@ LoopDesign DesignOf(const DriveState& state, Loop loop) {
     d.crossover = d.M = d.Dobr = kNaN;
     switch (loop) {
         case Loop::Current:
+            // A relay regulator is set by its pass band, by no criterion.
+            if (UsesRelayCurrentModel(c)) return d;
             d.criterion = kModular;
             if (c.CurRegKind == kPI) d.crossover = state.gains.CurLoopGain;
             return d;
@@ -259,11 +314,23 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
         r.design = DesignOf(state, loop);
         r.linear = LoopIsLinear(state.config, loop);
         if (r.linear) {
-            const LinearSystem open = LinearLoop(state, loop, LoopView::Open);
-            const LinearSystem closed = LinearLoop(state, loop, LoopView::Closed);
+            const LinearSystem openLoop = LinearLoop(state, loop, LoopView::Open);
+            const LinearSystem closedLoop = LinearLoop(state, loop, LoopView::Closed);
+            const LoopEvaluator open(openLoop), closed(closedLoop);
+            const LoopTransfer minimal = MinimalTransferOf(closedLoop);
             r.open = OnGrid(open, grid);
             r.closed = OnGrid(closed, grid);
-            r.margins = MarginsOf(open, r.open, closed, r.closed);
+            const Stability stability = StabilityOf(minimal);
+            r.margins = MarginsOf(open, r.open, closed, r.closed, StaticGain(minimal));
+            r.margins.rightmostPole = stability.rightmostPole;
+            if (stability.unstable) {
+                // Margins, a bandwidth and a peak describe a loop that settles; this one runs
+                // away, and only its crossover is a fact of it.
+                LoopMargins& m = r.margins;
+                m.unstable = true;
+                m.phaseMarginDeg = m.phaseCrossover = m.gainMarginDb = kNaN;
+                m.bandwidth = m.Mr = m.MrFrequency = kNaN;
+            }
         }
         out.push_back(std::move(r));
     }

@@ -4,6 +4,7 @@
 
 #include "core/DriveState.h"
 #include "core/LinearLoops.h"
+#include "core/LoopTransfer.h"
 
 namespace keldan {
 
@@ -18,15 +19,20 @@ struct FrequencyPoint {
 //   crossover: |L(jw)| = 1 (0 dB), the one with the smallest phase margin when there are several;
 //   phase margin: 180 + arg L at the crossover;
 //   gain margin: -20 lg |L| where the phase crosses -180 (mod 360), the smallest of them;
-//   bandwidth: the lowest frequency where the closed loop falls 3 dB below its value at the
-//              grid's low end (its static gain);
+//   static gain: T(0) of the closed loop, from its model (D - c H^-1 b on the states that take
+//                part), none when T has a pole at s = 0 or a zero there;
+//   bandwidth: the lowest frequency where the closed loop falls 3 dB below its static gain;
 //   resonance peak Mr: max |T(jw)| over that static gain (1 when T never rises above it);
-//   neither exists for a closed loop without a static gain (its peak 20 dB above the low end).
+//   neither exists for a closed loop without a static gain, nor any margin, bandwidth or peak
+//   for a closed loop with a pole in the right half-plane (unstable; the crossover stays).
 struct LoopMargins {
     double crossover = 0, phaseMarginDeg = 0;
     double phaseCrossover = 0, gainMarginDb = 0;
     double bandwidth = 0;
     double Mr = 0, MrFrequency = 0;
+    double staticGain = 0;
+    bool unstable = false;
+    double rightmostPole = 0;  // the largest real part of the closed loop's poles, 1/s
 };
 
 // What the tuning's criterion set out for a loop, NaN where it set out nothing.
@@ -53,12 +59,14 @@ std::vector<double> FrequencyGrid(const DriveState& state, int count);
 
 // A system's response on the grid, the phase unwrapped from the low end, where it starts in
 // (-270, 90] degrees.
-std::vector<FrequencyPoint> OnGrid(const LinearSystem& sys, const std::vector<double>& grid);
+std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid);
 
 // The margins of an open loop and its closed loop from their responses on one grid, refined
-// between the grid's points.
-LoopMargins MarginsOf(const LinearSystem& open, const std::vector<FrequencyPoint>& L,
-                      const LinearSystem& closed, const std::vector<FrequencyPoint>& T);
+// between the grid's points by a bracketing root finder; `staticGain` is the closed loop's
+// (NaN: none, and then no bandwidth and no peak).
+LoopMargins MarginsOf(const LoopEvaluator& open, const std::vector<FrequencyPoint>& L,
+                      const LoopEvaluator& closed, const std::vector<FrequencyPoint>& T,
+                      double staticGain);
 
 LoopDesign DesignOf(const DriveState& state, Loop loop);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace keldan {
 namespace {
@@ -65,8 +66,13 @@ float GovernedValue(GovernedVariable v, const StateVector& state) {
     return state[sv::w];
 }
 
+float InTableUnits(GovernedVariable v, float modelValue, const DriveParams& p) {
+    if (v == GovernedVariable::MotorSpeed) return modelValue;
+    return float(double(modelValue) / p.Ired);
+}
+
 double IdealValue(GovernedVariable v, const DriveParams& p) {
-    return v == GovernedVariable::MotorSpeed ? double(p.Upc) : double(p.Upp);
+    return v == GovernedVariable::MotorSpeed ? double(p.Upc) : double(p.Upp) / p.Ired;
 }
 
 StepFigures StepResponseFigures(const float* t, const float* y, std::size_t n, double ideal) {
@@ -98,6 +104,9 @@ StepFigures StepResponseFigures(const float* t, const float* y, std::size_t n, d
 
 void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
     variable_ = GovernedVariableOf(state.config);
+    params_ = state.params;
+    // The run applies Mv after row 50 whatever the dialogs say; a torque of 0 is no step.
+    torque_ = state.params.Mv != 0;
     ideal_ = IdealValue(variable_, state.params);
     h_ = plan.h;
     steps_ = plan.steps;
@@ -126,7 +135,7 @@ void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
     loadStarted_ = false;
     yfinal_ = band_ = 0;
     maxDeviationAbs_ = -1;
-    maxDeviation_ = 0;
+    maxDeviationY_ = 0;
     maxDeviationTime_ = 0;
 }
 
@@ -158,10 +167,24 @@ TransientFigures TransientRecorder::figures() const {
     f.maxCurrentTime = maxCurrentTime_;
     f.maxVoltage = maxVoltage_;
     f.maxVoltageTime = maxVoltageTime_;
-    if (count_ >= 2) f.reference = StepResponseFigures(t_.get(), y_.get(), count_, ideal_);
+    // The figures are read off the samples in the table's units, each rounded as the table
+    // rounds its cell: the final value is then row 50's cell itself.
+    const float* y = y_.get();
+    std::vector<float> inTable;
+    if (variable_ != GovernedVariable::MotorSpeed) {
+        inTable.resize(count_);
+        for (std::size_t k = 0; k < count_; ++k)
+            inTable[k] = InTableUnits(variable_, y_[k], params_);
+        y = inTable.data();
+    }
+    if (count_ >= 2) f.reference = StepResponseFigures(t_.get(), y, count_, ideal_);
     DisturbanceFigures& d = f.disturbance;
+    // Without a torque the run after row 50 only goes on with the reference's step: what it
+    // still does there is no disturbance.
+    if (!torque_) d = DisturbanceFigures{};
     if (d.present) {
-        d.maxDeviation = maxDeviation_;
+        d.maxDeviation =
+            double(InTableUnits(variable_, maxDeviationY_, params_)) - f.reference.finalValue;
         d.maxDeviationTime = maxDeviationTime_;
         const double step = f.reference.finalValue - f.reference.initial;
         d.maxDeviationPct = step != 0 ? 100.0 * d.maxDeviation / std::fabs(step) : kNaN;

@@ -13,12 +13,18 @@
 namespace keldan {
 
 // The variable a configuration governs: the speed without a position loop, the shaft angle
-// with one, the load's angle when the load is elastic. Values are the model's, on the motor
-// shaft (the table divides the rigid angle by the gear ratio; the figures do not).
+// with one, the load's angle when the load is elastic. The model holds both angles on the motor
+// shaft; the table, the graph and the report show them through the gear (divided by Ired), and
+// so do the figures, so that all four read the same number.
 enum class GovernedVariable { MotorSpeed, MotorAngle, LoadAngle };
 GovernedVariable GovernedVariableOf(const LoopConfig& config);
+// The model's value, on the motor shaft.
 float GovernedValue(GovernedVariable v, const StateVector& state);
-// The value the reference asks for: Upc for the speed, Upp for an angle.
+// A model value as the table stores it: an angle divided by Ired in double and rounded once,
+// the speed as it is.
+float InTableUnits(GovernedVariable v, float modelValue, const DriveParams& p);
+// The value the reference asks for, in the table's units: Upc for the speed, Upp/Ired for an
+// angle (Upp is set on the motor shaft).
 double IdealValue(GovernedVariable v, const DriveParams& p);
 
 // Fractions of the step that the figures use.
@@ -55,7 +61,7 @@ StepFigures StepResponseFigures(const float* t, const float* y, std::size_t n, d
 
 // What the external torque does to the governed variable once it steps in.
 struct DisturbanceFigures {
-    bool present = false;        // the run went on after the torque's step
+    bool present = false;        // a torque other than 0 stepped in after row 50
     double stepTime = 0;         // the first step on which the torque acts, s
     double maxDeviation = 0;     // signed, from the reference part's final value
     double maxDeviationPct = 0;  // of the reference step
@@ -118,7 +124,7 @@ class TransientRecorder {
                 size = std::fabs(deviation);
             }
             maxDeviationAbs_ = size;
-            maxDeviation_ = deviation;
+            maxDeviationY_ = y;
             maxDeviationTime_ = t;
         }
         const bool outside = size > band_;
@@ -158,6 +164,8 @@ class TransientRecorder {
     }
 
     GovernedVariable variable_ = GovernedVariable::MotorSpeed;
+    DriveParams params_;   // Ired, for the table's units
+    bool torque_ = false;  // Mv is not 0: the run has a torque's part
     double ideal_ = 0;
     float h_ = 0;
     float UptKt_ = 0, UpcKc_ = 0;
@@ -174,7 +182,7 @@ class TransientRecorder {
     TransientFigures load_;  // the figures gathered as they come
     bool loadStarted_ = false;
     double yfinal_ = 0, band_ = 0, maxDeviationAbs_ = -1;
-    double maxDeviation_ = 0;  // signed
+    float maxDeviationY_ = 0;  // the governed value there, in the model's units
     float maxDeviationTime_ = 0;
     float prevT_ = 0, prevY_ = 0;
     bool prevOutside_ = false;

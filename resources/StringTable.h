@@ -123,6 +123,13 @@ inline constexpr int UnitRadian = 1463;
 // A run stopped by Cancel in its progress dialog, with and without the rows of an earlier run.
 inline constexpr int IntegrationCancelled = 1464;
 inline constexpr int IntegrationCancelledNoRows = 1465;
+// The analysis views' own notes: the basis of the angles, a relay current loop's tuning, a
+// closed loop with a pole in the right half-plane (%s: the pole's real part; the loop's name).
+inline constexpr int AngleBasis = 1470;
+inline constexpr int RelayCurrentNoCriterion = 1471;
+inline constexpr int ClosedLoopUnstable = 1472;
+inline constexpr int UnstableMark = 1473;
+inline constexpr int RunLoopUnstable = 1474;  // %s: the loop's name, %s: the pole's real part
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

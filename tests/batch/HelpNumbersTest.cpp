@@ -164,7 +164,7 @@ std::optional<double> LoopFigure(const VariantAnalysis& a, const std::string& lo
             {"crossover", m.crossover},           {"phaseMarginDeg", m.phaseMarginDeg},
             {"phaseCrossover", m.phaseCrossover}, {"gainMarginDb", m.gainMarginDb},
             {"bandwidth", m.bandwidth},           {"Mr", m.Mr},
-            {"MrFrequency", m.MrFrequency}};
+            {"MrFrequency", m.MrFrequency},       {"rightmostPole", m.rightmostPole}};
         const auto f = figures.find(figure);
         if (f != figures.end()) return f->second;
     }

@@ -379,5 +379,37 @@ TEST_F(Sweep, GridAndThreadsAtTheirCapsAreTaken) {
     EXPECT_EQ(out_.str(), SweepCsv(startup_, {axis("Jn=0.01:0.02:2")}, 1));
 }
 
+// A study without a torque has no torque figures (null, empty cells); a speed loop pushed past
+// its gain margin is said to be unstable and keeps no margin; a relay current loop names no
+// criterion.
+TEST_F(Sweep, FiguresSayWhatALoopAndARunDoNotHave) {
+    const fs::path study = dir_ / "s.json", figures = dir_ / "f.json";
+    std::ofstream(study) << (R"({"setup": {"CurLoopOn": 1, "ExtTorqueOn": 0, "CurRegKind": "PI",
+        "SpeedRegKind": "PI", "SpeedTuneKind": 1}, "adjust": {"Kpc": 320}})");
+    ASSERT_EQ(run({"--quiet", "--report", (dir_ / "r.res").string(), "--figures", figures.string(),
+                   study.string()}),
+              0)
+        << err_.str();
+    const json f = json::parse(ReadText(figures)).at(0);
+    EXPECT_TRUE(f.at("transient").at("torque").is_null());
+    const json& speed = f.at("loops").at(1);
+    EXPECT_EQ(speed.at("stable"), false);
+    EXPECT_GT(speed.at("rightmostPole").get<double>(), 0);
+    for (const char* key : {"phaseMarginDeg", "gainMarginDb", "bandwidth", "Mr"})
+        EXPECT_TRUE(speed.at(key).is_null()) << key;
+    EXPECT_EQ(f.at("loops").at(0).at("stable"), true);
+
+    std::ofstream(study)
+        << (R"({"setup": {"CurLoopOn": 1, "CurRegKind": "relay", "SpeedRegKind": "PI"},
+        "tuning": {"Wcs": 628}})");
+    ASSERT_EQ(run({"--quiet", "--report", (dir_ / "r.res").string(), "--figures", figures.string(),
+                   study.string()}),
+              0)
+        << err_.str();
+    const json relay = json::parse(ReadText(figures)).at(0).at("loops").at(0);
+    EXPECT_EQ(relay.at("linear"), false);
+    EXPECT_TRUE(relay.at("criterion").is_null());
+}
+
 }  // namespace
 }  // namespace keldan::batch

@@ -284,6 +284,70 @@ TEST(AnalysisTables, APositionLoopTunedForAQualityFactorHasIt) {
     EXPECT_NEAR(shown, s.design.Dobr, 0.01 * s.design.Dobr);
 }
 
+bool HasNote(const AnalysisTable& t, std::string_view start) {
+    for (const std::string& n : t.notes)
+        if (n.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+// A relay current regulator is set by its pass band: its footer names no criterion.
+TEST(AnalysisTables, ARelayCurrentLoopNamesNoCriterion) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    s.config.CurRegKind = kRelay;
+    ScriptedConversation talk;
+    testing::AnswerCurrentSpeedTuning(talk, testing::kD2);
+    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, 400));
+    ASSERT_EQ(loops.front().loop, Loop::Current);
+    const AnalysisTable t = LoopFiguresTable(loops.front());
+    ASSERT_FALSE(t.notes.empty());
+    EXPECT_EQ(t.notes.front(), LoadString(str::RelayCurrentNoCriterion));
+    for (const std::string& n : t.notes) EXPECT_EQ(n.find("оптимум"), std::string::npos) << n;
+}
+
+// The start-up speed loop with four times its gain (past its 9.4 dB gain margin): both views
+// say the closed loop is unstable, and the margins' rows say so in place of a number.
+TEST(AnalysisTables, AnUnstableLoopIsNamedAndGetsNoMargins) {
+    DriveState s = MakeStartupState();
+    ApplySetupDefaultsIfPending(s);
+    ScriptedConversation talk;
+    testing::AnswerCurrentSpeedTuning(talk, testing::kC2);
+    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    const std::string unstableRow(LoadString(str::UnstableMark));
+    const std::string loopNote(LoadString(str::ClosedLoopUnstable));
+    const std::string runNote(LoadString(str::RunLoopUnstable));
+    const std::string loopNoteStart = loopNote.substr(0, loopNote.find('%'));
+    const std::string runNoteStart = runNote.substr(0, runNote.find('%'));
+    for (float factor : {1.0f, 4.0f}) {
+        SCOPED_TRACE(factor);
+        DriveState tuned = s;
+        tuned.regs.Kpc *= factor;
+        const bool unstable = factor > 1;
+        const AnalysisTable t = LoopFiguresTable(AnalyseLoops(tuned, FrequencyGrid(tuned, 400))[1]);
+        EXPECT_EQ(HasNote(t, loopNoteStart), unstable);
+        for (const char* row :
+             {"Запас по фазе", "Запас по амплитуде", "Полоса пропускания", "Резонансный пик"})
+            EXPECT_EQ(Row(t, row)->value == unstableRow, unstable) << row;
+        EXPECT_NE(Row(t, "Частота среза")->value, unstableRow);
+        const RunAnalysis run = AnalysisOfRun(tuned, TransientFigures{});
+        ASSERT_EQ(run.unstable.size(), unstable ? 1u : 0u);
+        EXPECT_EQ(HasNote(TransientFiguresTable(run), runNoteStart + "контур скорости"), unstable);
+    }
+}
+
+// An angle's figures say they are in the table's units; the speed's need no such line.
+TEST(AnalysisTables, AnAnglesFiguresStateTheirBasis) {
+    const std::string basis(LoadString(str::AngleBasis));
+    for (GovernedVariable v : {GovernedVariable::MotorSpeed, GovernedVariable::MotorAngle,
+                               GovernedVariable::LoadAngle}) {
+        RunAnalysis run;
+        run.design.criterion = "добротность";
+        run.figures.variable = v;
+        EXPECT_EQ(HasNote(TransientFiguresTable(run), basis), v != GovernedVariable::MotorSpeed);
+    }
+}
+
 // ---- The analysis commands in the shell -------------------------------------------------------
 
 class AnalysisView : public ShellView {

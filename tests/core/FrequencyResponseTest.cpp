@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <numbers>
 #include <vector>
 
 #include "core/FrequencyResponse.h"
 #include "core/LinearLoops.h"
+#include "core/LoopTransfer.h"
+#include "core/NumberText.h"
 #include "core/TransientFigures.h"
 #include "resources/StringTable.h"
+#include "support/EliminationMargins.h"
 #include "support/TuningFixtures.h"
 
 namespace keldan {
@@ -255,6 +260,279 @@ TEST(LinearLoops, OpenLoopsFallAtHighFrequencyAndIntegrateAtLow) {
     const LinearSystem closed = LinearLoop(s, Loop::Speed, LoopView::Closed);
     EXPECT_NEAR(std::abs(Response(closed, 1e-3)), 1.0, 1e-4);  // PI: no static error
 }
+
+// ---- The static gain, from the model ----
+
+// A log grid from lo to hi.
+std::vector<double> GridFrom(double lo, double hi, int count = kGridPoints) {
+    std::vector<double> g(count);
+    for (int i = 0; i < count; ++i) g[i] = lo * std::pow(hi / lo, double(i) / (count - 1));
+    return g;
+}
+
+LoopResponse OnGridOf(const DriveState& s, Loop loop, const std::vector<double>& grid) {
+    for (LoopResponse& r : AnalyseLoops(s, grid))
+        if (r.loop == loop) return r;
+    ADD_FAILURE() << "no " << LoopName(loop);
+    return {};
+}
+
+DriveState PositionTunedByQualityFactor(const char* Dobr) {
+    DriveState s = testing::WithPositionLoop(testing::kC2);
+    testing::ScriptedConversation talk;
+    testing::AnswerCurrentSpeedTuning(talk, testing::kC2)
+        .okChoice(0)
+        .ok({{kQualityFactorField, Dobr}});
+    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    return s;
+}
+
+// A P current regulator against the back-EMF: at rest the motor's EMF cancels the converter's
+// voltage and the current returns to 0, a zero of T at s = 0. It has no static gain, so neither
+// a peak over it nor a bandwidth below it, whatever the grid: on one that starts close to the
+// loop its low end is no longer small, and a judgement from the grid's low end took it for one.
+TEST(StaticGain, APCurrentLoopHasNoneOnAnyGrid) {
+    const DriveState s = TunedWith(testing::kB1);
+    EXPECT_TRUE(
+        std::isnan(StaticGain(MinimalTransferOf(LinearLoop(s, Loop::Current, LoopView::Closed)))));
+    for (const std::vector<double>& grid : {FrequencyGrid(s, kGridPoints), GridFrom(30, 1e7),
+                                            GridFrom(300, 1e7), GridFrom(1e-4, 1e8)}) {
+        SCOPED_TRACE(grid.front());
+        const LoopResponse r = OnGridOf(s, Loop::Current, grid);
+        EXPECT_TRUE(std::isnan(r.margins.staticGain));
+        EXPECT_TRUE(std::isnan(r.margins.Mr));
+        EXPECT_TRUE(std::isnan(r.margins.bandwidth));
+        EXPECT_FALSE(std::isnan(r.margins.crossover));
+    }
+}
+
+// Closed loops with a static gain, against their closed forms: a loop with an integrator ahead
+// of its disturbance passes its reference whole (1, to the float coefficients' 1e-7); the PI
+// current loop against the back-EMF keeps L0/(1 + L0) of it, L0 the open loop's gain at rest
+// (to 1e-7 too: the regulator's float coefficients for its reference and for its feedback
+// differ in their last bits).
+TEST(StaticGain, FollowsTheLoopsStructure) {
+    const DriveState c2 = TunedWith(testing::kC2);
+    EXPECT_NEAR(StaticGain(MinimalTransferOf(LinearLoop(c2, Loop::Speed, LoopView::Closed))), 1.0,
+                1e-7);
+    DriveState textbook = c2;
+    textbook.params.Kw = 0;
+    EXPECT_NEAR(
+        StaticGain(MinimalTransferOf(LinearLoop(textbook, Loop::Current, LoopView::Closed))), 1.0,
+        1e-7);
+    const LinearSystem open = LinearLoop(c2, Loop::Current, LoopView::Open);
+    // The open loop's gain flattens out far below its corners: L0 to 1e-9.
+    const double L0 = std::abs(Response(open, 1e-6));
+    EXPECT_NEAR(StaticGain(MinimalTransferOf(LinearLoop(c2, Loop::Current, LoopView::Closed))),
+                L0 / (1 + L0), 1e-7);
+    const DriveState position = PositionTunedByQualityFactor("20");
+    EXPECT_NEAR(
+        StaticGain(MinimalTransferOf(LinearLoop(position, Loop::Position, LoopView::Closed))), 1.0,
+        1e-12);
+}
+
+// The bandwidth measures against the model's static gain, so it is the same on a grid that
+// starts close to a slow position loop as on one that starts decades below it; read against
+// the grid's low end it came out 0.2 % high there.
+TEST(StaticGain, TheBandwidthDoesNotDependOnWhereTheGridStarts) {
+    const DriveState s = PositionTunedByQualityFactor("2");
+    const double wide = OnGridOf(s, Loop::Position, GridFrom(1e-3, 1e6)).margins.bandwidth;
+    const double close = OnGridOf(s, Loop::Position, GridFrom(0.2, 1e6)).margins.bandwidth;
+    ASSERT_FALSE(std::isnan(wide));
+    EXPECT_NEAR(close / wide, 1.0, 1e-9);
+    // And it is where |T| is 1/sqrt 2 of T(0).
+    const LinearSystem closed = LinearLoop(s, Loop::Position, LoopView::Closed);
+    EXPECT_NEAR(std::abs(Response(closed, wide)), std::sqrt(0.5), 1e-9);
+}
+
+// ---- Stability of a tuned loop ----
+
+// The start-up speed loop has a 9.39 dB gain margin (a factor 2.95): its gain times 2 keeps it
+// stable, times 4 puts a pair of poles in the right half-plane. The view then gives no margin
+// as if the loop settled, and the linear model's step response does run away.
+TEST(Stability, ALoopPastItsGainMarginIsUnstableAndHasNoMargins) {
+    struct Case {
+        float factor;
+        bool unstable;
+    };
+    for (const Case c : {Case{2.0f, false}, Case{4.0f, true}}) {
+        SCOPED_TRACE(c.factor);
+        DriveState s = TunedWith(testing::kC2);
+        s.regs.Kpc *= c.factor;
+        const LoopResponse r = Analysed(s, Loop::Speed);
+        EXPECT_EQ(r.margins.unstable, c.unstable);
+        EXPECT_EQ(r.margins.rightmostPole > 0, c.unstable);
+        EXPECT_EQ(std::isnan(r.margins.phaseMarginDeg), c.unstable);
+        EXPECT_EQ(std::isnan(r.margins.gainMarginDb), c.unstable);
+        EXPECT_EQ(std::isnan(r.margins.bandwidth), c.unstable);
+        EXPECT_EQ(std::isnan(r.margins.Mr), c.unstable);
+        EXPECT_FALSE(std::isnan(r.margins.crossover));
+        const LinearSystem closed = LinearLoop(s, Loop::Speed, LoopView::Closed);
+        const std::vector<double> times{0.05, 0.1};
+        const std::vector<StateVector> x = StepStates(closed, 1.0, times, 1e-5, 0, 1e30);
+        double y = 0;
+        for (int k = 0; k < closed.n; ++k) y += closed.C[k] * x[1][closed.component[k]];
+        EXPECT_EQ(std::fabs(y) > 10, c.unstable) << y;
+    }
+}
+
+// The poles of a system whose characteristic polynomial is known: (s + 1)(s + 2)(s^2 + 2s + 5)
+// and, shifted, one with a root at +0.5.
+TEST(Stability, PolesOfACompanionMatrix) {
+    struct Case {
+        std::vector<std::complex<double>> roots;
+        bool unstable;
+    };
+    const Case cases[] = {{{{-1, 0}, {-2, 0}, {-1, 2}, {-1, -2}}, false},
+                          {{{0.5, 0}, {-300, 0}, {-20, 150}, {-20, -150}, {-1e4, 0}}, true}};
+    for (const Case& c : cases) {
+        // The monic polynomial's coefficients from its roots.
+        std::vector<std::complex<double>> poly{1};
+        for (const auto& root : c.roots) {
+            poly.push_back(0);
+            for (std::size_t k = poly.size() - 1; k > 0; --k) poly[k] -= root * poly[k - 1];
+        }
+        LinearSystem sys;
+        sys.n = int(c.roots.size());
+        for (int i = 0; i + 1 < sys.n; ++i) sys.A[i * kStateSize + i + 1] = 1;
+        for (int j = 0; j < sys.n; ++j)
+            sys.A[(sys.n - 1) * kStateSize + j] = -poly[sys.n - j].real();
+        sys.B0[sys.n - 1] = 1;
+        sys.C[0] = 1;
+        const LoopTransfer g = MinimalTransferOf(sys);
+        ASSERT_EQ(g.n, sys.n);
+        const std::vector<std::complex<double>> poles = Poles(g);
+        ASSERT_EQ(poles.size(), c.roots.size());
+        for (const auto& root : c.roots) {
+            double nearest = 1e300;
+            for (const auto& p : poles) nearest = std::min(nearest, std::abs(p - root));
+            EXPECT_LT(nearest, 1e-9 * std::max(1.0, std::abs(root))) << root;
+        }
+        EXPECT_EQ(StabilityOf(g).unstable, c.unstable);
+    }
+}
+
+// ---- The reduced loop against the straightforward elimination ----
+
+::testing::AssertionResult Agree(double reduced, double direct, double relative) {
+    if ((std::isnan(reduced) && std::isnan(direct)) || reduced == direct)
+        return ::testing::AssertionSuccess();
+    if (std::fabs(reduced - direct) <= relative * std::fabs(direct))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << FormatC("%.17g against %.17g", reduced, direct);
+}
+
+struct StudyCase {
+    const char* name;
+    testing::CurrentSpeedCase regulators;
+    bool position, elastic;
+};
+
+class ReducedAgainstElimination : public ::testing::TestWithParam<StudyCase> {};
+
+std::complex<long double> ToExtended(std::complex<double> z) {
+    return {z.real(), z.imag()};
+}
+
+// The response by the straightforward elimination in extended precision: the referee of both.
+std::complex<long double> InExtendedPrecision(const LinearSystem& sys, double w) {
+    using C = std::complex<long double>;
+    const int n = sys.n;
+    std::vector<C> M(n * n), b(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) M[i * n + j] = -(long double)sys.a(i, j);
+        M[i * n + i] += C(0, w);
+        b[i] = C(sys.B0[i], (long double)w * sys.B1[i]);
+    }
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r)
+            if (std::abs(M[r * n + col]) > std::abs(M[pivot * n + col])) pivot = r;
+        for (int j = 0; j < n; ++j) std::swap(M[col * n + j], M[pivot * n + j]);
+        std::swap(b[col], b[pivot]);
+        for (int r = col + 1; r < n; ++r) {
+            const C f = M[r * n + col] / M[col * n + col];
+            for (int j = col; j < n; ++j) M[r * n + j] -= f * M[col * n + j];
+            b[r] -= f * b[col];
+        }
+    }
+    C y = 0;
+    for (int r = n - 1; r >= 0; --r) {
+        for (int j = r + 1; j < n; ++j) b[r] -= M[r * n + j] * b[j];
+        b[r] /= M[r * n + r];
+        y += (long double)sys.C[r] * b[r];
+    }
+    return (long double)sys.outputSign * y;
+}
+
+// Each point of the grid is as near the extended-precision response as the straightforward
+// elimination's (within a factor 10), or within 1e-9 of it: at the grid's ends, where a mode at
+// s = 0 or lags far below make (jw I - A) ill-conditioned, both carry rounding of their own.
+// Every figure agrees with the elimination's to 1e-9 relative; the peak's frequency, where |T|
+// is flat to second order, as below.
+TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
+    const StudyCase& c = GetParam();
+    DriveState s =
+        c.position ? testing::WithPositionLoop(c.regulators, c.elastic) : TunedWith(c.regulators);
+    if (c.position) {
+        testing::ScriptedConversation talk;
+        testing::AnswerCurrentSpeedTuning(talk, c.regulators)
+            .okChoice(0)
+            .ok({{kQualityFactorField, "20"}});
+        ASSERT_EQ(TuneRegulators(s, talk), 1);
+    } else if (c.elastic) {
+        s.config.ElasticLoadOn = 1;
+    }
+    const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
+    for (const LoopResponse& r : AnalyseLoops(s, grid)) {
+        if (!r.linear) continue;
+        SCOPED_TRACE(LoopName(r.loop));
+        const LinearSystem open = LinearLoop(s, r.loop, LoopView::Open);
+        const LinearSystem closed = LinearLoop(s, r.loop, LoopView::Closed);
+        for (const LinearSystem* sys : {&open, &closed}) {
+            const LoopEvaluator g(*sys);
+            for (double w : grid) {
+                const std::complex<long double> exact = InExtendedPrecision(*sys, w);
+                const long double directError = std::abs(ToExtended(Response(*sys, w)) - exact);
+                const long double reducedError = std::abs(ToExtended(g(w)) - exact);
+                ASSERT_LE(reducedError, 10 * directError + 1e-9L * std::abs(exact))
+                    << w << (sys == &open ? " open" : " closed");
+            }
+        }
+        const LoopMargins& m = r.margins;
+        const LoopMargins e = testing::MarginsByElimination(open, closed, grid, m.staticGain);
+        EXPECT_TRUE(Agree(m.crossover, e.crossover, 1e-9));
+        EXPECT_TRUE(Agree(m.phaseMarginDeg, e.phaseMarginDeg, 1e-9));
+        EXPECT_TRUE(Agree(m.phaseCrossover, e.phaseCrossover, 1e-9));
+        EXPECT_TRUE(Agree(m.gainMarginDb, e.gainMarginDb, 1e-9));
+        EXPECT_TRUE(Agree(m.bandwidth, e.bandwidth, 1e-9));
+        EXPECT_TRUE(Agree(m.Mr, e.Mr, 1e-9));
+        // The golden section compares values of |T| that its flat top makes equal to rounding,
+        // and finds the peak's frequency only to about sqrt(eps / curvature) (7e-5 relative
+        // where Mr is 1.00003); the slope's root finds it to rounding: its peak is no lower.
+        if (!std::isnan(e.MrFrequency)) {
+            ASSERT_FALSE(std::isnan(m.MrFrequency));
+            EXPECT_GE(std::abs(Response(closed, m.MrFrequency)),
+                      std::abs(Response(closed, e.MrFrequency)) * (1 - 1e-15));
+            EXPECT_TRUE(Agree(m.MrFrequency, e.MrFrequency, 1e-4));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Studies, ReducedAgainstElimination,
+    ::testing::Values(
+        StudyCase{"A1", testing::kA1, false, false}, StudyCase{"A2", testing::kA2, false, false},
+        StudyCase{"B1", testing::kB1, false, false}, StudyCase{"B2", testing::kB2, false, false},
+        StudyCase{"B3", testing::kB3, false, false}, StudyCase{"C1", testing::kC1, false, false},
+        StudyCase{"C2", testing::kC2, false, false}, StudyCase{"C3", testing::kC3, false, false},
+        StudyCase{"D1", testing::kD1, false, false}, StudyCase{"D2", testing::kD2, false, false},
+        StudyCase{"C2Elastic", testing::kC2, false, true},
+        StudyCase{"C2Position", testing::kC2, true, false},
+        StudyCase{"C2PositionElastic", testing::kC2, true, true},
+        StudyCase{"D2Position", testing::kD2, true, false},
+        StudyCase{"B1PositionElastic", testing::kB1, true, true}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keldan

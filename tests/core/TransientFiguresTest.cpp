@@ -10,9 +10,11 @@
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "core/TransientFigures.h"
+#include "resources/StringTable.h"
 #include "support/Bits.h"
 #include "support/ScriptedConversation.h"
 #include "support/StartupStudy.h"
+#include "support/TuningFixtures.h"
 
 namespace keldan {
 namespace {
@@ -295,7 +297,10 @@ TEST(GovernedVariable, FollowsTheOutermostLoopAndTheLoad) {
         StateVector x{};
         x[c.component] = 7.0f;
         EXPECT_EQ(GovernedValue(v, x), 7.0f);
-        EXPECT_EQ(IdealValue(v, p), c.pos ? double(p.Upp) : double(p.Upc));
+        // In the table's units: Upp is set on the motor shaft, the table shows angles through
+        // the gear.
+        EXPECT_EQ(IdealValue(v, p), c.pos ? double(p.Upp) / p.Ired : double(p.Upc));
+        EXPECT_EQ(InTableUnits(v, 7.0f, p), c.pos ? float(7.0 / p.Ired) : 7.0f);
     }
 }
 
@@ -390,6 +395,53 @@ TEST(StartupFigures, CurrentLimitingHoldsTheWholeRunAndNothingSettles) {
     EXPECT_LT(r.figures.maxCurrent, 1.05 * s.params.Upt);
     EXPECT_DOUBLE_EQ(r.figures.speedLimitTime, 0.0);
 }
+
+// Without an external torque the run after row 50 still moves (the reference's step rings on):
+// that is no disturbance, and no torque figure is made of it.
+TEST(StartupFigures, ARunWithoutATorqueHasNoTorquesPart) {
+    DriveState s = testing::TunedStartupStudy();
+    s.params.Mv = 0;
+    const FiguredRun r = RunWithFigures(s, IntegrationMethod::RungeKutta4);
+    EXPECT_NE(r.plain[99].w, r.plain[50].w);  // the speed does move after row 50
+    EXPECT_FALSE(r.figures.disturbance.present);
+    EXPECT_FALSE(std::isnan(r.figures.reference.overshootPct));
+}
+
+// The governed angle's figures read in the table's units, the angle through the gear: the final
+// value is row 50's cell bit for bit, the largest deviation under the torque reaches the lowest
+// row after it or beyond, and the ideal value is Upp / Ired.
+struct AngleCase {
+    const char* name;
+    bool elastic;
+    float ResultRow::*cell;  // the governed angle's column
+};
+
+class AngleFigures : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(AngleFigures, AreReadInTheTablesUnits) {
+    const AngleCase& c = GetParam();
+    DriveState s = testing::WithPositionLoop(testing::kC2, c.elastic);
+    testing::ScriptedConversation talk;
+    testing::AnswerCurrentSpeedTuning(talk, testing::kC2).okChoice(0).ok();
+    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    s.integration.IntTime = 0.5f;
+    const FiguredRun r = RunWithFigures(s, IntegrationMethod::RungeKutta4);
+    const TransientFigures& f = r.figures;
+    EXPECT_EQ(f.reference.finalValue, double(r.plain[50].*c.cell));
+    EXPECT_DOUBLE_EQ(f.reference.ideal, double(s.params.Upp) / s.params.Ired);
+    EXPECT_NEAR(f.reference.finalValue, f.reference.ideal, 0.01 * f.reference.ideal);
+    ASSERT_TRUE(f.disturbance.present);
+    float lowest = r.plain[51].*c.cell;
+    for (int row = 51; row < kResultRows; ++row) lowest = std::min(lowest, r.plain[row].*c.cell);
+    const double reached = f.reference.finalValue + f.disturbance.maxDeviation;
+    EXPECT_LE(reached, double(lowest) + 1e-7);
+    EXPECT_GT(reached, double(lowest) - 0.01 * f.reference.ideal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, AngleFigures,
+                         ::testing::Values(AngleCase{"Rigid", false, &ResultRow::phi},
+                                           AngleCase{"Elastic", true, &ResultRow::phiLoad}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keldan

@@ -270,8 +270,8 @@ TEST(FrequencyResponseDialog, ARelayCurrentLoopSaysItHasNoLinearModel) {
     EXPECT_FALSE(d.bode()->response()->linear);
     EXPECT_FALSE(d.openButton()->isEnabled());
     EXPECT_FALSE(d.table()->isVisible());
-    // The view says why; the line below names the criterion only, without saying it twice.
-    EXPECT_EQ(d.notes()->text(), "Критерий настройки (контур тока): модульный оптимум");
+    // The view says why; the line below says that no criterion set the relay, once.
+    EXPECT_EQ(d.notes()->text().toStdString(), LoadString(str::RelayCurrentNoCriterion));
     d.loopChooser()->setCurrentIndex(1);
     EXPECT_TRUE(d.openButton()->isEnabled());
     EXPECT_TRUE(d.table()->isVisible());

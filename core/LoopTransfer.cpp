@@ -1,0 +1,583 @@
+#include "core/LoopTransfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace keldan {
+namespace {
+
+constexpr int K = kStateSize;
+using Matrix = std::array<double, K * K>;
+using Vec = std::array<double, K>;
+
+// Complex arithmetic written out: the library's division and modulus guard against overflow
+// with calls that cost more than the whole Hessenberg step.
+// Left uninitialised on purpose: the factors' arrays are written before they are read, and
+// zeroing them would cost as much as the solve.
+struct Cx {
+    double re, im;
+};
+inline Cx operator-(Cx a, Cx b) {
+    return {a.re - b.re, a.im - b.im};
+}
+inline Cx operator*(Cx a, Cx b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+inline Cx Reciprocal(Cx a) {
+    const double d = 1 / (a.re * a.re + a.im * a.im);
+    return {a.re * d, -a.im * d};
+}
+inline double Size(Cx a) {
+    return std::fabs(a.re) + std::fabs(a.im);
+}
+
+double FrobeniusNorm(const Matrix& A, int n) {
+    double s = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) s += A[i * K + j] * A[i * K + j];
+    return std::sqrt(s);
+}
+
+// D^-1 A D with D of powers of 2 (exact), so that each state's row and column weigh alike: the
+// states are volts, amperes, radians and rates of very different sizes.
+void Balance(int n, Matrix& A, Vec& b0, Vec& b1, Vec& c) {
+    for (bool done = false; !done;) {
+        done = true;
+        for (int i = 0; i < n; ++i) {
+            double col = 0, row = 0;
+            for (int j = 0; j < n; ++j) {
+                if (j == i) continue;
+                col += std::fabs(A[j * K + i]);
+                row += std::fabs(A[i * K + j]);
+            }
+            if (col == 0 || row == 0) continue;
+            const double sum = col + row;
+            double f = 1;
+            while (col < row / 2) {
+                f *= 2;
+                col *= 4;
+            }
+            while (col > row * 2) {
+                f /= 2;
+                col /= 4;
+            }
+            if ((col + row) / f >= 0.95 * sum) continue;
+            done = false;
+            for (int j = 0; j < n; ++j) A[i * K + j] /= f;
+            for (int j = 0; j < n; ++j) A[j * K + i] *= f;
+            b0[i] /= f;
+            b1[i] /= f;
+            c[i] *= f;
+        }
+    }
+}
+
+// The reflection I - tau v v^T on the indices from `first` that takes x there to alpha e_first.
+struct Reflection {
+    Vec v{};
+    double tau = 0, alpha = 0;
+};
+Reflection ReflectionOf(const Vec& x, int first, int n) {
+    Reflection r;
+    double norm = 0;
+    for (int i = first; i < n; ++i) norm += x[i] * x[i];
+    norm = std::sqrt(norm);
+    if (norm == 0) return r;
+    r.alpha = x[first] > 0 ? -norm : norm;
+    double vv = 0;
+    for (int i = first; i < n; ++i) {
+        r.v[i] = x[i] - (i == first ? r.alpha : 0.0);
+        vv += r.v[i] * r.v[i];
+    }
+    r.tau = 2 / vv;
+    return r;
+}
+
+// P A P, P b0, P b1 and c P for the reflection P on the indices from `first`.
+void Reflect(const Reflection& r, int first, int n, Matrix& A, Vec& b0, Vec& b1, Vec& c) {
+    if (r.tau == 0) return;
+    for (Vec* b : {&b0, &b1}) {
+        double s = 0;
+        for (int i = first; i < n; ++i) s += r.v[i] * (*b)[i];
+        s *= r.tau;
+        for (int i = first; i < n; ++i) (*b)[i] -= s * r.v[i];
+    }
+    for (int j = 0; j < n; ++j) {
+        double s = 0;
+        for (int i = first; i < n; ++i) s += r.v[i] * A[i * K + j];
+        s *= r.tau;
+        for (int i = first; i < n; ++i) A[i * K + j] -= s * r.v[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        double s = 0;
+        for (int j = first; j < n; ++j) s += A[i * K + j] * r.v[j];
+        s *= r.tau;
+        for (int j = first; j < n; ++j) A[i * K + j] -= s * r.v[j];
+    }
+    double s = 0;
+    for (int j = first; j < n; ++j) s += c[j] * r.v[j];
+    s *= r.tau;
+    for (int j = first; j < n; ++j) c[j] -= s * r.v[j];
+}
+
+// D + c (sI - A)^-1 (b0 + s b1) brought to the Hessenberg form; when `minimal` (b1 = 0), with
+// b0 taken to a multiple of e1 first and the form cut at the first negligible subdiagonal: the
+// states beyond it are not reached from the input.
+LoopTransfer Reduce(int n, Matrix A, Vec b0, Vec b1, Vec c, double D, bool minimal) {
+    Balance(n, A, b0, b1, c);
+    LoopTransfer g;
+    g.D = D;
+    if (minimal) Reflect(ReflectionOf(b0, 0, n), 0, n, A, b0, b1, c);
+    for (int k = 0; k + 2 < n; ++k) {
+        Vec x{};
+        for (int i = k + 1; i < n; ++i) x[i] = A[i * K + k];
+        const Reflection r = ReflectionOf(x, k + 1, n);
+        Reflect(r, k + 1, n, A, b0, b1, c);
+        if (r.tau == 0) continue;
+        A[(k + 1) * K + k] = r.alpha;
+        for (int i = k + 2; i < n; ++i) A[i * K + k] = 0;
+    }
+    if (minimal) {
+        for (int i = 1; i < n; ++i) b0[i] = 0;  // rounding of the first reflection
+        if (b0[0] == 0) n = 0;
+        const double tol = kNegligibleCoupling * FrobeniusNorm(A, n);
+        for (int k = 0; k + 1 < n; ++k)
+            if (std::fabs(A[(k + 1) * K + k]) <= tol) n = k + 1;
+    }
+    g.n = n;
+    g.norm = FrobeniusNorm(A, n);
+    double cc = 0;
+    for (int i = 0; i < n; ++i) cc += c[i] * c[i];
+    g.normTimesOutput = g.norm * std::sqrt(cc);
+    for (int i = 0; i < n; ++i) {
+        g.b0[i] = b0[i];
+        g.b1[i] = b1[i];
+        g.c[i] = c[i];
+        for (int j = 0; j < n; ++j) g.H[i * K + j] = A[i * K + j];
+    }
+    return g;
+}
+
+// The system's matrices, the open loop's sign folded into c.
+void Unfold(const LinearSystem& sys, Matrix& A, Vec& b0, Vec& b1, Vec& c) {
+    for (int i = 0; i < sys.n; ++i) {
+        for (int j = 0; j < sys.n; ++j) A[i * K + j] = sys.a(i, j);
+        b0[i] = sys.B0[i];
+        b1[i] = sys.B1[i];
+        c[i] = sys.outputSign * sys.C[i];
+    }
+}
+
+// (sI - H) factored by Gaussian elimination with partial pivoting, which on a Hessenberg matrix
+// only ever weighs a row against the next: U upper triangular, and each step's multiplier.
+struct Factors {
+    std::array<Cx, K * K> U;
+    std::array<Cx, K> multiplier, inversePivot;
+    std::array<bool, K> swapped;
+};
+
+void Factor(const LoopTransfer& g, Cx s, Factors& f) {
+    const int n = g.n;
+    // Row k of U starts as row k of (sI - H) less what the elimination took off it; rows below
+    // are still those of (sI - H), which are real but for their diagonal.
+    Cx* row = &f.U[0];
+    for (int j = 0; j < n; ++j) row[j] = {-g.h(0, j), 0};
+    row[0].re += s.re;
+    row[0].im += s.im;
+    for (int k = 0; k < n; ++k) {
+        if (k + 1 == n) {
+            f.inversePivot[k] = Reciprocal(row[k]);
+            f.swapped[k] = false;
+            break;
+        }
+        Cx* next = &f.U[(k + 1) * K];
+        for (int j = k; j < n; ++j) next[j] = {-g.h(k + 1, j), 0};
+        next[k + 1].re += s.re;
+        next[k + 1].im += s.im;
+        f.swapped[k] = Size(next[k]) > Size(row[k]);
+        if (f.swapped[k])
+            for (int j = k; j < n; ++j) std::swap(row[j], next[j]);
+        f.inversePivot[k] = Reciprocal(row[k]);
+        const Cx m = next[k] * f.inversePivot[k];
+        f.multiplier[k] = m;
+        for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
+        row = next;
+    }
+}
+
+// (sI - H) z = rhs for one right-hand side, the elimination carrying it along (no factors
+// kept); rhs is overwritten by z.
+void SolveOnce(const LoopTransfer& g, Cx s, std::array<Cx, K>& z) {
+    const int n = g.n;
+    Cx U[K * K], inversePivot[K], y[K];
+    Cx* row = U;
+    for (int j = 0; j < n; ++j) row[j] = {-g.h(0, j), 0};
+    row[0].re += s.re;
+    row[0].im += s.im;
+    Cx carried = z[0];
+    for (int k = 0; k < n; ++k) {
+        if (k + 1 == n) {
+            inversePivot[k] = Reciprocal(row[k]);
+            y[k] = carried;
+            break;
+        }
+        Cx* next = U + (k + 1) * K;
+        for (int j = k; j < n; ++j) next[j] = {-g.h(k + 1, j), 0};
+        next[k + 1].re += s.re;
+        next[k + 1].im += s.im;
+        Cx nextRhs = z[k + 1];
+        if (Size(next[k]) > Size(row[k])) {
+            for (int j = k; j < n; ++j) std::swap(row[j], next[j]);
+            std::swap(carried, nextRhs);
+        }
+        inversePivot[k] = Reciprocal(row[k]);
+        const Cx m = next[k] * inversePivot[k];
+        for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
+        y[k] = carried;
+        carried = nextRhs - m * carried;
+        row = next;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        Cx sum = y[i];
+        for (int j = i + 1; j < n; ++j) sum = sum - U[i * K + j] * z[j];
+        z[i] = sum * inversePivot[i];
+    }
+}
+
+// Solves (sI - H) z = rhs with the factors; rhs is overwritten by z.
+void Solve(const Factors& f, int n, std::array<Cx, K>& rhs) {
+    Cx carried = rhs[0];
+    std::array<Cx, K> y;
+    for (int k = 0; k < n; ++k) {
+        if (k + 1 == n) {
+            y[k] = carried;
+            break;
+        }
+        Cx next = rhs[k + 1];
+        if (f.swapped[k]) std::swap(carried, next);
+        y[k] = carried;
+        carried = next - f.multiplier[k] * carried;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        Cx sum = y[i];
+        for (int j = i + 1; j < n; ++j) sum = sum - f.U[i * K + j] * rhs[j];
+        rhs[i] = sum * f.inversePivot[i];
+    }
+}
+
+// b0 + jw b1.
+std::array<Cx, K> Input(const LoopTransfer& g, double w) {
+    std::array<Cx, K> z{};
+    for (int i = 0; i < g.n; ++i) z[i] = {g.b0[i], w * g.b1[i]};
+    return z;
+}
+
+Cx Output(const LoopTransfer& g, const std::array<Cx, K>& z) {
+    Cx y{g.D, 0};
+    for (int i = 0; i < g.n; ++i) {
+        y.re += g.c[i] * z[i].re;
+        y.im += g.c[i] * z[i].im;
+    }
+    return y;
+}
+
+// The eigenvalues of an upper Hessenberg matrix by the Francis double-shift QR iteration with
+// exceptional shifts at its 10th and 20th step, deflating each small subdiagonal (1-based as
+// the algorithm is usually written).
+bool HessenbergEigenvalues(Matrix M, int n, std::vector<std::complex<double>>& out) {
+    auto a = [&M](int i, int j) -> double& { return M[(i - 1) * K + (j - 1)]; };
+    std::array<double, K + 1> wr{}, wi{};
+    double anorm = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = std::max(i - 1, 1); j <= n; ++j) anorm += std::fabs(a(i, j));
+    int nn = n, l = 1;
+    double t = 0;
+    while (nn >= 1) {
+        int its = 0;
+        do {
+            for (l = nn; l >= 2; --l) {
+                double s = std::fabs(a(l - 1, l - 1)) + std::fabs(a(l, l));
+                if (s == 0) s = anorm;
+                if (std::fabs(a(l, l - 1)) + s == s) {
+                    a(l, l - 1) = 0;
+                    break;
+                }
+            }
+            double x = a(nn, nn);
+            if (l == nn) {
+                wr[nn] = x + t;
+                wi[nn--] = 0;
+                continue;
+            }
+            double y = a(nn - 1, nn - 1);
+            double w = a(nn, nn - 1) * a(nn - 1, nn);
+            if (l == nn - 1) {
+                const double p = 0.5 * (y - x);
+                const double q = p * p + w;
+                double z = std::sqrt(std::fabs(q));
+                x += t;
+                if (q >= 0) {
+                    z = p + std::copysign(z, p);
+                    wr[nn - 1] = wr[nn] = x + z;
+                    if (z != 0) wr[nn] = x - w / z;
+                    wi[nn - 1] = wi[nn] = 0;
+                } else {
+                    wr[nn - 1] = wr[nn] = x + p;
+                    wi[nn - 1] = -(wi[nn] = z);
+                }
+                nn -= 2;
+                continue;
+            }
+            if (its == 30) return false;
+            if (its == 10 || its == 20) {
+                t += x;
+                for (int i = 1; i <= nn; ++i) a(i, i) -= x;
+                const double s = std::fabs(a(nn, nn - 1)) + std::fabs(a(nn - 1, nn - 2));
+                y = x = 0.75 * s;
+                w = -0.4375 * s * s;
+            }
+            ++its;
+            int m = nn - 2;
+            double p = 0, q = 0, r = 0, z = 0;
+            for (; m >= l; --m) {
+                z = a(m, m);
+                r = x - z;
+                double s = y - z;
+                p = (r * s - w) / a(m + 1, m) + a(m, m + 1);
+                q = a(m + 1, m + 1) - z - r - s;
+                r = a(m + 2, m + 1);
+                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+                p /= s;
+                q /= s;
+                r /= s;
+                if (m == l) break;
+                const double u = std::fabs(a(m, m - 1)) * (std::fabs(q) + std::fabs(r));
+                const double v = std::fabs(p) * (std::fabs(a(m - 1, m - 1)) + std::fabs(z) +
+                                                 std::fabs(a(m + 1, m + 1)));
+                if (u + v == v) break;
+            }
+            for (int i = m + 2; i <= nn; ++i) {
+                a(i, i - 2) = 0;
+                if (i != m + 2) a(i, i - 3) = 0;
+            }
+            for (int k = m; k <= nn - 1; ++k) {
+                if (k != m) {
+                    p = a(k, k - 1);
+                    q = a(k + 1, k - 1);
+                    r = k != nn - 1 ? a(k + 2, k - 1) : 0.0;
+                    if ((x = std::fabs(p) + std::fabs(q) + std::fabs(r)) != 0) {
+                        p /= x;
+                        q /= x;
+                        r /= x;
+                    }
+                }
+                const double s = std::copysign(std::sqrt(p * p + q * q + r * r), p);
+                if (s == 0) continue;
+                if (k == m) {
+                    if (l != m) a(k, k - 1) = -a(k, k - 1);
+                } else {
+                    a(k, k - 1) = -s * x;
+                }
+                p += s;
+                x = p / s;
+                y = q / s;
+                z = r / s;
+                q /= p;
+                r /= p;
+                for (int j = k; j <= nn; ++j) {
+                    p = a(k, j) + q * a(k + 1, j);
+                    if (k != nn - 1) {
+                        p += r * a(k + 2, j);
+                        a(k + 2, j) -= p * z;
+                    }
+                    a(k + 1, j) -= p * y;
+                    a(k, j) -= p * x;
+                }
+                const int mmin = nn < k + 3 ? nn : k + 3;
+                for (int i = l; i <= mmin; ++i) {
+                    p = x * a(i, k) + y * a(i, k + 1);
+                    if (k != nn - 1) {
+                        p += z * a(i, k + 2);
+                        a(i, k + 2) -= p * r;
+                    }
+                    a(i, k + 1) -= p * q;
+                    a(i, k) -= p;
+                }
+            }
+        } while (l < nn - 1);
+    }
+    out.clear();
+    for (int i = 1; i <= n; ++i) out.emplace_back(wr[i], wi[i]);
+    return true;
+}
+
+}  // namespace
+
+LoopTransfer TransferOf(const LinearSystem& sys) {
+    Matrix A{};
+    Vec b0{}, b1{}, c{};
+    Unfold(sys, A, b0, b1, c);
+    return Reduce(sys.n, A, b0, b1, c, 0, false);
+}
+
+LoopTransfer MinimalTransferOf(const LinearSystem& sys) {
+    Matrix A{};
+    Vec B0{}, B1{}, c{}, b{}, none{};
+    Unfold(sys, A, B0, B1, c);
+    double D = 0;
+    for (int i = 0; i < sys.n; ++i) {
+        b[i] = B0[i];
+        for (int j = 0; j < sys.n; ++j) b[i] += A[i * K + j] * B1[j];
+        D += c[i] * B1[i];
+    }
+    const LoopTransfer reached = Reduce(sys.n, A, b, none, c, D, true);
+    // The dual system H^T, c^T, b0^T has the same response; cut what the output does not see.
+    Matrix At{};
+    Vec bt{}, ct{};
+    for (int i = 0; i < reached.n; ++i) {
+        for (int j = 0; j < reached.n; ++j) At[i * K + j] = reached.h(j, i);
+        bt[i] = reached.c[i];
+        ct[i] = reached.b0[i];
+    }
+    LoopTransfer minimal = Reduce(reached.n, At, bt, none, ct, D, true);
+    // With the input on the first state only, c_i A^k e1 vanishes for every i beyond k + 1, so
+    // the response's relative degree r rests on c's first r - 1 entries being 0: in the
+    // reduced form they are rounding, which far above the loop would outweigh the true
+    // response's w^-r. They are put back to 0.
+    double largest = 0;
+    for (int i = 0; i < minimal.n; ++i) largest = std::max(largest, std::fabs(minimal.c[i]));
+    for (int i = 0; i < minimal.n && std::fabs(minimal.c[i]) <= kNegligibleCoupling * largest; ++i)
+        minimal.c[i] = 0;
+    return minimal;
+}
+
+std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
+    std::array<Cx, K> z = Input(g, w);
+    double input = 0;
+    for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
+    SolveOnce(g, {0, w}, z);
+    const Cx y = Output(g, z);
+    if (error != nullptr) {
+        // The reduction perturbs H by rounding of its norm, mixing every state into every
+        // other: the solution moves by about eps ||H|| ||z||^2 / ||b0 + jw b1||, and the output
+        // sums c z with its own cancellation.
+        double zz = 0, terms = 0;
+        for (int i = 0; i < g.n; ++i) {
+            zz += z[i].re * z[i].re + z[i].im * z[i].im;
+            terms += std::fabs(g.c[i]) * Size(z[i]);
+        }
+        *error = std::numeric_limits<double>::epsilon() * g.n *
+                 (g.normTimesOutput * zz / std::sqrt(input) + terms);
+    }
+    return {y.re, y.im};
+}
+
+LoopEvaluator::LoopEvaluator(const LinearSystem& sys)
+    : system_(sys), reduced_(MinimalTransferOf(sys)) {}
+
+std::complex<double> LoopEvaluator::operator()(double w) const {
+    double error = 0;
+    const std::complex<double> g = Response(reduced_, w, &error);
+    if (error <= kTrustedError * std::abs(g)) return g;
+    ++fallbacks_;
+    return EliminationResponse(system_, w);
+}
+
+// The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, dense, with
+// partial pivoting, its arithmetic written out.
+std::complex<double> EliminationResponse(const LinearSystem& sys, double w) {
+    const int n = sys.n;
+    std::array<Cx, K * K> M;
+    std::array<Cx, K> b;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) M[i * K + j] = {-sys.a(i, j), 0};
+        M[i * K + i].im = w;
+        b[i] = {sys.B0[i], w * sys.B1[i]};
+    }
+    std::array<Cx, K> inversePivot;
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r)
+            if (Size(M[r * K + col]) > Size(M[pivot * K + col])) pivot = r;
+        if (pivot != col) {
+            for (int j = col; j < n; ++j) std::swap(M[col * K + j], M[pivot * K + j]);
+            std::swap(b[col], b[pivot]);
+        }
+        inversePivot[col] = Reciprocal(M[col * K + col]);
+        for (int r = col + 1; r < n; ++r) {
+            const Cx e = M[r * K + col];
+            if (e.re == 0 && e.im == 0) continue;
+            const Cx f = e * inversePivot[col];
+            for (int j = col + 1; j < n; ++j) M[r * K + j] = M[r * K + j] - f * M[col * K + j];
+            b[r] = b[r] - f * b[col];
+        }
+    }
+    Cx y{0, 0};
+    for (int r = n - 1; r >= 0; --r) {
+        Cx sum = b[r];
+        for (int j = r + 1; j < n; ++j) sum = sum - M[r * K + j] * b[j];
+        b[r] = sum * inversePivot[r];
+        y.re += sys.C[r] * b[r].re;
+        y.im += sys.C[r] * b[r].im;
+    }
+    return {sys.outputSign * y.re, sys.outputSign * y.im};
+}
+
+ResponseAndSlope ResponseWithSlope(const LoopTransfer& g, double w) {
+    Factors f;
+    Factor(g, {0, w}, f);
+    std::array<Cx, K> z = Input(g, w);
+    Solve(f, g.n, z);
+    const Cx y = Output(g, z);
+    // dG/ds = c (sI - H)^-1 (b1 - z), z = (sI - H)^-1 (b0 + s b1); and d/dw = j d/ds.
+    for (int i = 0; i < g.n; ++i) z[i] = Cx{g.b1[i], 0} - z[i];
+    Solve(f, g.n, z);
+    Cx dGds{0, 0};
+    for (int i = 0; i < g.n; ++i) {
+        dGds.re += g.c[i] * z[i].re;
+        dGds.im += g.c[i] * z[i].im;
+    }
+    return {{y.re, y.im}, {-dGds.im, dGds.re}};
+}
+
+std::vector<std::complex<double>> Poles(const LoopTransfer& g) {
+    std::vector<std::complex<double>> poles;
+    if (!HessenbergEigenvalues(g.H, g.n, poles)) poles.clear();
+    return poles;
+}
+
+Stability StabilityOf(const LoopTransfer& minimal) {
+    Stability s;
+    const std::vector<std::complex<double>> poles = Poles(minimal);
+    s.known = int(poles.size()) == minimal.n;
+    if (!s.known) return s;
+    s.rightmostPole = -std::numeric_limits<double>::infinity();
+    for (const auto& p : poles) s.rightmostPole = std::max(s.rightmostPole, p.real());
+    const double scale = FrobeniusNorm(minimal.H, minimal.n);
+    s.unstable = minimal.n > 0 && s.rightmostPole > kUnstableShare * scale;
+    if (minimal.n == 0) s.rightmostPole = 0;
+    return s;
+}
+
+double StaticGain(const LoopTransfer& minimal) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::complex<double>> poles = Poles(minimal);
+    if (int(poles.size()) != minimal.n) return kNaN;
+    const double scale = FrobeniusNorm(minimal.H, minimal.n);
+    for (const auto& p : poles)
+        if (std::abs(p) <= kIntegratorShare * scale) return kNaN;
+    Factors f;
+    Factor(minimal, {0, 0}, f);
+    std::array<Cx, K> z = Input(minimal, 0);
+    Solve(f, minimal.n, z);
+    double gain = minimal.D, terms = std::fabs(minimal.D);
+    for (int i = 0; i < minimal.n; ++i) {
+        gain += minimal.c[i] * z[i].re;
+        terms += std::fabs(minimal.c[i] * z[i].re);
+    }
+    if (!std::isfinite(gain) || std::fabs(gain) <= kZeroGainShare * terms) return kNaN;
+    return gain;
+}
+
+}  // namespace keldan
