@@ -71,21 +71,15 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !ea && !eb ? pa == pb : a == b;
 }
 
-bool ResultsFileWritable(const std::string& path, std::string& error) {
+bool ResultsFileWritable(ResultsFileSession& file, std::string& error) {
     // An existing file is opened as the save will open it, without creating or changing it.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
-    if (errno != ENOENT) {
-        error = SystemReasonText(errno);
+    if (const int e = file.Open(); e != 0) {
+        error = SystemReasonText(e);
         return false;
     }
+    if (file.isOpen()) return true;
     // An absent one must be creatable: its directory exists and takes new files.
+    const std::string& path = file.path();
     const auto slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
@@ -159,7 +153,9 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
     if (!axes.empty()) return RunSweepOption(*study, axes, threads, sweepPath, out, err);
     // Found now rather than after the first variant has run.
-    if (!ResultsFileWritable(options.reportPath, error)) {
+    ResultsFileSession results(options.reportPath);
+    options.results = &results;
+    if (!ResultsFileWritable(results, error)) {
         err << "Файл результатов '" << options.reportPath
             << "' нельзя открыть для записи: " << error << ". Исследование не начато.\n";
         return kBadStudy;

@@ -28,8 +28,8 @@ constexpr int kCsvColumns[kResultColumns] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr const char* kCsvHeader = "t,w,Ia,Ua,Urt,Urs,phi,wLoad,phiLoad\n";
 
 // Every variant in turn; `saved` tells whether a section went into the results file.
-int RunVariants(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
-                std::ostream& err, bool& saved) {
+int RunVariants(const Study& study, DriveState& state, const RunOptions& options,
+                ResultsFileSession& results, std::ostream& out, std::ostream& err, bool& saved) {
     for (size_t i = 0; i < study.variants.size(); ++i) {
         const Variant& v = study.variants[i];
         StudyConversation talk(v, out, options.quiet);
@@ -53,8 +53,7 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (options.analyses)
             options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
-        if (!SaveReport(state, talk, options.reportPath, false))
-            return refused("сохранение результатов");
+        if (!SaveReport(state, talk, results)) return refused("сохранение результатов");
         saved = true;
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
@@ -74,9 +73,12 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
 int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
              std::ostream& err) {
     bool saved = false;
-    const int code = RunVariants(study, state, options, out, err, saved);
+    ResultsFileSession own(options.reportPath);
+    ResultsFileSession& results = options.results ? *options.results : own;
+    const int code = RunVariants(study, state, options, results, out, err, saved);
+    const int error = results.Finish();
     if (!saved) return code;
-    if (const int error = SyncFile(options.reportPath); error != 0) {
+    if (error != 0) {
         err << "Файл результатов '" << options.reportPath
             << "' не записан на диск: " << SystemReasonText(error) << ".\n";
         return code == kStudyDone ? kCommandRefused : code;
