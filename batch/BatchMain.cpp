@@ -33,23 +33,27 @@ constexpr const char* kUsage =
     "                 расчет исследования в каждой точке (параметр окна параметров;\n"
     "                 несколько --sweep задают сетку); отчет не пишется\n"
     "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
-    "  --threads N    потоков для точек (по умолчанию по числу ядер)\n";
+    "  --threads N    потоков для точек (по умолчанию по числу ядер)\n"
+    "  --shard K/N    только K-я из N последовательных частей точек\n";
 
-// A sweep: the study checked at its first point, then every point, the rows written at once.
+// A sweep: the study checked at its first point, then every point of the shard, the rows
+// written as they are done.
 int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int threads,
-                   const std::optional<std::string>& csvPath, std::ostream& out,
+                   SweepShard shard, const std::optional<std::string>& csvPath, std::ostream& out,
                    std::ostream& err) {
     std::string error;
-    if (!CheckStudyAgainstDialogs(StudyAtPoint(study, axes, SweepPoints(axes).front()), error)) {
+    if (!CheckStudyAgainstDialogs(StudyAtPoint(study, axes, SweepPoint(axes, 0)), error)) {
         err << "--sweep: " << error << "\n";
         return kBadStudy;
     }
-    const std::string csv = SweepCsv(study, axes, threads);
     if (!csvPath) {
-        out << csv;
-        return out.flush() ? kStudyDone : kCommandRefused;
+        const bool written = RunSweep(study, axes, threads, shard, [&](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            return static_cast<bool>(out);
+        });
+        return written && out.flush() ? kStudyDone : kCommandRefused;
     }
-    if (!WriteTextFile(*csvPath, csv, error)) {
+    if (!WriteSweepFile(study, axes, threads, shard, *csvPath, error)) {
         err << error << "\n";
         return kCommandRefused;
     }
@@ -95,6 +99,8 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     std::optional<std::string> figuresPath, bodePath, sweepPath;
     std::vector<SweepAxis> axes;
     int threads = DefaultSweepThreads();
+    SweepShard shard;
+    bool sharded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--report" || arg == "--csv") && i + 1 < argc) {
@@ -120,6 +126,15 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
                 err << "--threads " << n << ": нужно целое число потоков не меньше 1.\n";
                 return kBadStudy;
             }
+        } else if (arg == "--shard" && i + 1 < argc) {
+            std::string error;
+            const auto part = ParseSweepShard(argv[++i], error);
+            if (!part) {
+                err << error << "\n";
+                return kBadStudy;
+            }
+            shard = *part;
+            sharded = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -151,7 +166,11 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         err << studyPath << ": " << error << "\n";
         return kBadStudy;
     }
-    if (!axes.empty()) return RunSweepOption(*study, axes, threads, sweepPath, out, err);
+    if (sharded && axes.empty()) {
+        err << "--shard делит точки --sweep: без --sweep он не нужен.\n";
+        return kBadStudy;
+    }
+    if (!axes.empty()) return RunSweepOption(*study, axes, threads, shard, sweepPath, out, err);
     // Found now rather than after the first variant has run.
     ResultsFileSession results(options.reportPath);
     options.results = &results;
