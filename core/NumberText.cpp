@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/PrintfNumber.h"
+
 namespace keldan {
 namespace {
 
@@ -94,7 +96,8 @@ std::string FormatC(const char* format, ...) {
 }
 
 std::string FormatField(float value) {
-    return FormatC("%7.7f", static_cast<double>(value));
+    char text[kPrintfNumberMax];  // "%7.7f", without printf's cost: a form prints dozens
+    return std::string(text, PrintFixed(text, static_cast<double>(value), 7, 7));
 }
 
 FieldNumber ReadFieldNumber(std::string_view text, float& value) {

@@ -1,7 +1,9 @@
 #include "core/PrintfNumber.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace keldan {
@@ -26,19 +28,133 @@ char* notFinite(char* out, double value) {
     return out + 3;
 }
 
+using u128 = unsigned __int128;
+
+constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
+                                            10ULL,
+                                            100ULL,
+                                            1000ULL,
+                                            10000ULL,
+                                            100000ULL,
+                                            1000000ULL,
+                                            10000000ULL,
+                                            100000000ULL,
+                                            1000000000ULL,
+                                            10000000000ULL,
+                                            100000000000ULL,
+                                            1000000000000ULL,
+                                            10000000000000ULL,
+                                            100000000000000ULL,
+                                            1000000000000000ULL,
+                                            10000000000000000ULL,
+                                            100000000000000000ULL,
+                                            1000000000000000000ULL,
+                                            10000000000000000000ULL};
+
+// |value| * 10^precision rounded to an integer as printf rounds it: from the exact binary value,
+// a tie to the even neighbour. A finite double is m * 2^e exactly, so the product is exact in
+// 128 bits; false where the result would not fit 64 bits (the caller then asks to_chars).
+bool scaledDigits(double value, int precision, std::uint64_t& digits) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((1ULL << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= 1ULL << 52;
+        e = biased - 1075;
+    }
+    if (m == 0) {
+        digits = 0;
+        return true;
+    }
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    e += zeros;
+    const u128 n = static_cast<u128>(m) * kPowersOfTen[precision];  // below 2^110
+    if (e >= 0) {
+        if (e >= 64 || (n >> (64 - e)) != 0) return false;
+        digits = static_cast<std::uint64_t>(n << e);
+        return true;
+    }
+    const int shift = -e;
+    if (shift >= 127) {  // below a half
+        digits = 0;
+        return true;
+    }
+    const u128 q = n >> shift;
+    if ((q >> 64) != 0) return false;
+    const u128 rest = n & ((static_cast<u128>(1) << shift) - 1);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    digits = static_cast<std::uint64_t>(q) + ((rest > half || (rest == half && (q & 1))) ? 1 : 0);
+    return digits != 0 || q == 0;  // no wrap past 2^64
+}
+
+// The digits of `digits` with a point before the last `precision` of them, at least one digit
+// before the point; a minus in front when `negative`.
+char* writeFixed(char* out, bool negative, std::uint64_t digits, int precision) {
+    char reversed[24];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    while (n < precision + 1) reversed[n++] = '0';
+    if (negative) *out++ = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        *out++ = reversed[i];
+        if (i == precision && precision > 0) *out++ = '.';
+    }
+    return out;
+}
+
 }  // namespace
 
 char* PrintFixed(char* out, double value, int width, int precision) {
-    char* end = std::isfinite(value) ? std::to_chars(out, out + kPrintfNumberMax, value,
-                                                     std::chars_format::fixed, precision)
-                                           .ptr
-                                     : notFinite(out, value);
+    std::uint64_t digits = 0;
+    char* end;
+    if (!std::isfinite(value))
+        end = notFinite(out, value);
+    else if (precision >= 0 && precision <= 17 && scaledDigits(value, precision, digits))
+        end = writeFixed(out, std::signbit(value), digits, precision);
+    else
+        end = std::to_chars(out, out + kPrintfNumberMax, value, std::chars_format::fixed, precision)
+                  .ptr;
     return padLeft(out, end, width);
 }
 
 char* PrintGeneral(char* out, double value) {
+    constexpr int kSignificant = 6;
     if (!std::isfinite(value)) return notFinite(out, value);
-    return std::to_chars(out, out + kPrintfNumberMax, value, std::chars_format::general, 6).ptr;
+    const double magnitude = std::fabs(value);
+    // %g prints in the fixed form when the exponent X of the value rounded to six digits lies in
+    // [-4, 6): then with 5 - X decimals, trailing zeros dropped. X is guessed from the logarithm
+    // and set right by the digits the guess gives.
+    if (magnitude >= 9e-5 && magnitude < 1e6) {
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int decimals = kSignificant - 1 - exponent;
+            if (exponent < -4 || exponent >= kSignificant) break;
+            std::uint64_t digits = 0;
+            if (!scaledDigits(value, decimals, digits)) break;
+            if (digits >= kPowersOfTen[kSignificant]) {
+                ++exponent;  // rounded up to the next power of ten
+                continue;
+            }
+            if (digits < kPowersOfTen[kSignificant - 1]) {
+                --exponent;
+                continue;
+            }
+            int kept = decimals;
+            while (kept > 0 && digits % 10 == 0) {
+                digits /= 10;
+                --kept;
+            }
+            return writeFixed(out, std::signbit(value), digits, kept);
+        }
+    }
+    return std::to_chars(out, out + kPrintfNumberMax, value, std::chars_format::general,
+                         kSignificant)
+        .ptr;
 }
 
 char* PrintInteger(char* out, long long value, int width) {

@@ -23,11 +23,11 @@ double d(float v) {
 }
 
 void appendParameters(SectionText& out, const DriveParams& p) {
-    out.text(t::kParamsHeading);
-    out.format(t::kMotorLine, d(p.Ra), d(p.Te), d(p.Km));
-    out.format(t::kConverterLine, d(p.Kw), d(p.Ky), d(p.Ty));
-    out.format(t::kFeedbackLine, d(p.Kt), d(p.Kc));
-    out.format(t::kInertiaLine, d(p.Jd), d(p.Jn));
+    out.text<t::kParamsHeading>();
+    out.format<t::kMotorLine>(d(p.Ra), d(p.Te), d(p.Km));
+    out.format<t::kConverterLine>(d(p.Kw), d(p.Ky), d(p.Ty));
+    out.format<t::kFeedbackLine>(d(p.Kt), d(p.Kc));
+    out.format<t::kInertiaLine>(d(p.Jd), d(p.Jn));
 }
 
 // One sentence of the configuration paragraph in the report's own texts.
@@ -35,95 +35,95 @@ void appendSentence(SectionText& out, ConfigSentence sentence, const DriveParams
     using S = ConfigSentence;
     switch (sentence) {
         case S::NoCurrentLoop:
-            out.text(t::kNoCurrentLoop);
+            out.text<t::kNoCurrentLoop>();
             break;
         case S::CurrentRegP:
-            out.text(t::kCurrentRegP);
+            out.text<t::kCurrentRegP>();
             break;
         case S::CurrentRegPI:
-            out.text(t::kCurrentRegPI);
+            out.text<t::kCurrentRegPI>();
             break;
         case S::CurrentRegRelay:
-            out.text(t::kCurrentRegRelay);
+            out.text<t::kCurrentRegRelay>();
             break;
         case S::NoCurrentLimit:
-            out.text(t::kNoCurrentLimit);
+            out.text<t::kNoCurrentLimit>();
             break;
         case S::CurrentLimit:
-            out.format(t::kCurrentLimit, d(p.Upt));
+            out.format<t::kCurrentLimit>(d(p.Upt));
             break;
         case S::SpeedRegP:
-            out.text(t::kSpeedRegP);
+            out.text<t::kSpeedRegP>();
             break;
         case S::SpeedRegPI:
-            out.text(t::kSpeedRegPI);
+            out.text<t::kSpeedRegPI>();
             break;
         case S::ModularOptimumWithoutCurrentLoop:
         case S::ModularOptimum:
-            out.text(t::kModularOptimum);
+            out.text<t::kModularOptimum>();
             break;
         case S::RelayOscillationIndex:
-            out.format(t::kRelayOscillationIndex, d(p.Msk));
+            out.format<t::kRelayOscillationIndex>(d(p.Msk));
             break;
         case S::PCurrentOscillationIndex:
-            out.text(t::kSpeedTunedTo);
-            out.format(t::kOscillationIndexFull, d(p.Msk));
+            out.text<t::kSpeedTunedTo>();
+            out.format<t::kOscillationIndexFull>(d(p.Msk));
             break;
         case S::PCurrentModularOptimum:
-            out.text(t::kSpeedTunedTo);
-            out.text(t::kModularOptimumTail);
+            out.text<t::kSpeedTunedTo>();
+            out.text<t::kModularOptimumTail>();
             break;
         case S::PiCurrentOscillationIndex:
-            out.text(t::kSpeedTunedTo);
-            out.format(t::kOscillationIndexShort, d(p.Msk));
+            out.text<t::kSpeedTunedTo>();
+            out.format<t::kOscillationIndexShort>(d(p.Msk));
             break;
         case S::PiCurrentSymmetricOptimum:
-            out.text(t::kSpeedTunedTo);
-            out.text(t::kSymmetricOptimumTail);
+            out.text<t::kSpeedTunedTo>();
+            out.text<t::kSymmetricOptimumTail>();
             break;
         case S::NoPositionLoop:
-            out.text(t::kNoPositionLoop);
+            out.text<t::kNoPositionLoop>();
             break;
         case S::SpeedReference:
-            out.format(t::kSpeedReference, d(p.Upc));
+            out.format<t::kSpeedReference>(d(p.Upc));
             break;
         case S::PositionRegPI:
-            out.text(t::kPositionRegPI);
+            out.text<t::kPositionRegPI>();
             break;
         case S::PositionRegP:
-            out.text(t::kPositionRegP);
+            out.text<t::kPositionRegP>();
             break;
         case S::NoSpeedLimit:
-            out.text(t::kNoSpeedLimit);
+            out.text<t::kNoSpeedLimit>();
             break;
         // The report gives the limit's value, which the dialog's sentence leaves out.
         case S::SpeedLimit:
-            out.format(t::kSpeedLimit, d(p.Upc));
+            out.format<t::kSpeedLimit>(d(p.Upc));
             break;
         case S::PositionGearRatio:
         case S::LoadGearRatio:
-            out.format(t::kGearRatio, d(p.Ired));
+            out.format<t::kGearRatio>(d(p.Ired));
             break;
         case S::PositionReference:
-            out.format(t::kPositionReference, d(p.Upp));
+            out.format<t::kPositionReference>(d(p.Upp));
             break;
         case S::RigidLoad:
-            out.text(t::kRigidLoad);
+            out.text<t::kRigidLoad>();
             break;
         case S::ElasticLoad:
-            out.text(t::kElasticLoad);
+            out.text<t::kElasticLoad>();
             break;
         case S::Stiffness:
-            out.format(t::kStiffness, d(p.Cn));
+            out.format<t::kStiffness>(d(p.Cn));
             break;
         case S::Losses:
-            out.format(t::kLosses, d(p.Xn));
+            out.format<t::kLosses>(d(p.Xn));
             break;
         case S::NoExternalTorque:
-            out.text(t::kNoExternalTorque);
+            out.text<t::kNoExternalTorque>();
             break;
         case S::ExternalTorque:
-            out.format(t::kExternalTorque, d(p.Mv));
+            out.format<t::kExternalTorque>(d(p.Mv));
             break;
     }
 }
@@ -131,42 +131,42 @@ void appendSentence(SectionText& out, ConfigSentence sentence, const DriveParams
 void appendSettings(SectionText& out, const LoopConfig& c, const RegulatorSettings& r) {
     // Without a current regulator of its own tuning the block starts at the speed regulator.
     if (!c.CurLoopOn || c.CurRegKind == kRelay) {
-        out.format(t::kSpeedGainFirst, d(r.Kpc));
-        if (c.SpeedRegKind == kPI) out.format(t::kSpeedTime, d(r.Tc));
+        out.format<t::kSpeedGainFirst>(d(r.Kpc));
+        if (c.SpeedRegKind == kPI) out.format<t::kSpeedTime>(d(r.Tc));
     } else {
-        out.format(t::kCurrentGain, d(r.Kpt));
-        if (c.CurRegKind == kPI) out.format(t::kCurrentTime, d(r.Tt));
-        out.format(t::kSpeedGain, d(r.Kpc));
-        if (c.SpeedRegKind == kPI) out.format(t::kSpeedTime, d(r.Tc));
+        out.format<t::kCurrentGain>(d(r.Kpt));
+        if (c.CurRegKind == kPI) out.format<t::kCurrentTime>(d(r.Tt));
+        out.format<t::kSpeedGain>(d(r.Kpc));
+        if (c.SpeedRegKind == kPI) out.format<t::kSpeedTime>(d(r.Tc));
     }
     if (c.PosLoopOn) {
-        out.format(t::kPositionGain, d(r.Kpp));
-        if (c.PosRegKind == kPI) out.format(t::kPositionTime, d(r.Tp));
+        out.format<t::kPositionGain>(d(r.Kpp));
+        if (c.PosRegKind == kPI) out.format<t::kPositionTime>(d(r.Tp));
     }
 }
 
 // All 100 rows, whatever the integration time; n counts from 1.
 void appendTables(SectionText& out, const LoopConfig& c, const ResultTable& table) {
-    out.text(t::kModellingHeading);
+    out.text<t::kModellingHeading>();
     for (int i = 0; i < kResultRows; ++i) {
         const ResultRow& row = table[i];
-        out.format(t::kRowTime, i + 1, d(row.t));
-        out.format(t::kRowSpeedCurrent, d(row.w), d(row.Ia));
-        out.format(t::kRowVoltages, d(row.Ua), d(row.Urt));
+        out.format<t::kRowTime>(i + 1, d(row.t));
+        out.format<t::kRowSpeedCurrent>(d(row.w), d(row.Ia));
+        out.format<t::kRowVoltages>(d(row.Ua), d(row.Urt));
     }
     if (c.ElasticLoadOn) {
-        out.text(t::kTableGap);
+        out.text<t::kTableGap>();
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
-            out.format(t::kRowTime, i + 1, d(row.t));
-            out.format(t::kRowLoad, d(row.wLoad), d(row.phiLoad));
+            out.format<t::kRowTime>(i + 1, d(row.t));
+            out.format<t::kRowLoad>(d(row.wLoad), d(row.phiLoad));
         }
     }
     if (c.PosLoopOn) {
-        out.text(t::kTableGap);
+        out.text<t::kTableGap>();
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
-            out.format(t::kRowPosition, i + 1, d(row.t), d(row.Urs), d(row.phi));
+            out.format<t::kRowPosition>(i + 1, d(row.t), d(row.Urs), d(row.phi));
         }
     }
 }
@@ -175,34 +175,27 @@ void appendTables(SectionText& out, const LoopConfig& c, const ResultTable& tabl
 void writeSection(SectionText& out, const DriveState& state, int variantNo) {
     const DriveParams& p = state.params;
     const LoopConfig& c = state.config;
-    out.format(t::kHeading, ' ', variantNo);
+    out.format<t::kHeading>(' ', variantNo);
     appendParameters(out, p);
     for (ConfigSentence sentence : DescribeConfiguration(c)) appendSentence(out, sentence, p);
-    out.text(t::kSettingsHeading);
-    out.format(t::kMechanicsLine, d(p.Tm), d(p.J));
+    out.text<t::kSettingsHeading>();
+    out.format<t::kMechanicsLine>(d(p.Tm), d(p.J));
     appendSettings(out, c, state.regs);
     appendTables(out, c, state.table);
 }
 
-// A section with every table is some 20 KB in either form.
-constexpr std::size_t kSectionReserve = 32 * 1024;
-
 }  // namespace
 
 std::string ReportSectionText(const DriveState& state, int variantNo) {
-    std::string out;
-    out.reserve(kSectionReserve);
-    SectionText text(out, false);
+    SectionText text(false);
     writeSection(text, state, variantNo);
-    return out;
+    return text.str();
 }
 
 std::string BuildReportSection(const DriveState& state, int variantNo) {
-    std::string out;
-    out.reserve(kSectionReserve);
-    SectionText bytes(out, true);
+    SectionText bytes(true);
     writeSection(bytes, state, variantNo);
-    return out;
+    return bytes.str();
 }
 
 }  // namespace keldan

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,46 +73,63 @@ constexpr bool Matches(std::string_view text) {
 
 }  // namespace format_detail
 
-// A report text checked against the arguments it is given.
-template <class... Args>
-struct Format {
-    template <std::size_t N>
-    consteval Format(const char (&text)[N]) : text(text, N - 1) {
-        if (!format_detail::Matches<Args...>(this->text))
-            throw "the report text's conversions do not match its arguments";
-    }
-    std::string_view text;
+// A report text in the file's form, made when the program is compiled: CP866, every line end
+// CR LF. The conversions stay as they are (ASCII, and no CP866 letter is a '%').
+template <std::size_t Capacity>
+struct FileFormText {
+    char bytes[Capacity] = {};
+    std::size_t size = 0;
+    constexpr std::string_view view() const { return {bytes, size}; }
 };
 
+template <const char* Text>
+constexpr auto MakeFileForm() {
+    constexpr std::string_view utf8 = Text;
+    FileFormText<2 * utf8.size() + 1> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (utf8[i] == '\n') out.bytes[out.size++] = '\r';
+        const long cp = cp866_detail::DecodeUtf8(utf8, i);
+        out.bytes[out.size++] = static_cast<char>(Cp866Byte(static_cast<char32_t>(cp)));
+    }
+    return out;
+}
+
+template <const char* Text>
+inline constexpr auto kFileForm = MakeFileForm<Text>();
+
 // Builds a section's text in one pass, in the reader's form (UTF-8, "\n") or the file's (CP866,
-// every line end CR LF): the fixed texts are encoded as they are appended, the numbers are
-// printed straight into the text (they are ASCII either way).
+// every line end CR LF): the fixed texts come encoded from the compiler, the numbers are printed
+// straight into the text (they are ASCII either way). A text and its arguments are checked
+// against each other when the program is compiled, as printf's format attribute did.
 class SectionText {
   public:
-    SectionText(std::string& out, bool fileForm) : out_(out), fileForm_(fileForm) {}
+    explicit SectionText(bool fileForm) : fileForm_(fileForm) {}
 
     // A fixed text, with no conversions.
-    void text(std::string_view utf8) {
-        if (fileForm_)
-            encode(utf8);
-        else
-            out_ += utf8;
+    template <const char* Text>
+    void text() {
+        static_assert(format_detail::Matches<>(Text), "a fixed text holds a conversion");
+        append(form<Text>());
     }
 
-    template <class... Args>
-    void format(Format<std::type_identity_t<Args>...> format, Args... args) {
+    template <const char* Text, class... Args>
+    void format(Args... args) {
+        static_assert(format_detail::Matches<Args...>(Text),
+                      "the report text's conversions do not match its arguments");
         const Value values[] = {Value(args)..., Value(0)};
-        std::string_view rest = format.text;
-        for (const Value& value : values) {
+        std::string_view rest = form<Text>();
+        for (std::size_t v = 0; v < sizeof...(Args); ++v) {
             const std::size_t at = rest.find('%');
-            if (at == std::string_view::npos) break;
-            text(rest.substr(0, at));
+            append(rest.substr(0, at));
             const format_detail::Conversion c = format_detail::ReadConversion(rest, at);
-            print(c, value);
+            print(c, values[v]);
             rest.remove_prefix(c.end);
         }
-        text(rest);
+        append(rest);
     }
+
+    // The text built so far.
+    std::string str() const { return std::string(buffer_.get(), size_); }
 
   private:
     struct Value {
@@ -120,52 +140,56 @@ class SectionText {
         long long integer = 0;
     };
 
+    template <const char* Text>
+    std::string_view form() const {
+        return fileForm_ ? kFileForm<Text>.view() : std::string_view(Text);
+    }
+
+    // Room for `more` characters after what the text holds.
+    char* reserve(std::size_t more) {
+        if (size_ + more > capacity_) {
+            const std::size_t grown = std::max(2 * capacity_, size_ + more + kInitialCapacity);
+            std::unique_ptr<char[]> bigger(new char[grown]);
+            if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
+            buffer_ = std::move(bigger);
+            capacity_ = grown;
+        }
+        return buffer_.get() + size_;
+    }
+
+    void append(std::string_view piece) {
+        std::memcpy(reserve(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
+    }
+
     void print(const format_detail::Conversion& c, const Value& v) {
-        char buffer[kPrintfNumberMax];
-        char* end = buffer;
+        char* const begin = reserve(kPrintfNumberMax + static_cast<std::size_t>(c.width));
+        char* end = begin;
         switch (c.letter) {
             case 'd':
-                end = PrintInteger(buffer, v.integer, c.width);
+                end = PrintInteger(begin, v.integer, c.width);
                 break;
             case 'c':  // a character of ours, ASCII
-                end = buffer + (c.width > 1 ? c.width : 1);
-                for (char* p = buffer; p + 1 < end; ++p) *p = ' ';
+                end = begin + (c.width > 1 ? c.width : 1);
+                std::memset(begin, ' ', static_cast<std::size_t>(end - begin));
                 end[-1] = static_cast<char>(v.integer);
                 break;
             case 'g':
-                end = PrintGeneral(buffer, v.real);
+                end = PrintGeneral(begin, v.real);
                 break;
             default:
-                end = PrintFixed(buffer, v.real, c.width, c.precision);
+                end = PrintFixed(begin, v.real, c.width, c.precision);
                 break;
         }
-        out_.append(buffer, end);
+        size_ += static_cast<std::size_t>(end - begin);
     }
 
-    // CP866 with CR LF: runs of plain ASCII go in whole; every report text encodes (checked at
-    // compile time), so a letter always has its byte.
-    void encode(std::string_view utf8) {
-        std::size_t i = 0;
-        while (i < utf8.size()) {
-            std::size_t run = i;
-            while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80 &&
-                   utf8[run] != '\n')
-                ++run;
-            out_.append(utf8.data() + i, run - i);
-            if (run == utf8.size()) return;
-            i = run;
-            if (utf8[i] == '\n') {
-                out_ += "\r\n";
-                ++i;
-                continue;
-            }
-            const long cp = cp866_detail::DecodeUtf8(utf8, i);
-            out_ += static_cast<char>(Cp866Byte(static_cast<char32_t>(cp)));
-        }
-    }
+    // A section with every table is some 20 KB in either form.
+    static constexpr std::size_t kInitialCapacity = 32 * 1024;
 
-    std::string& out_;
     bool fileForm_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0, capacity_ = 0;
 };
 
 }  // namespace keldan::report_text

@@ -78,16 +78,18 @@ TEST(PrintfNumber, EdgeValuesReadAsPrintfPrintsThem) {
 }
 
 // Every value a report prints is a float widened: 300 000 random ones of all magnitudes,
-// seeded, and as many random doubles near the values a drive has.
+// seeded, as many random doubles near the values a drive has and as many of any bits.
 TEST(PrintfNumber, RandomFloatsAndDoublesReadAsPrintfPrintsThem) {
     std::mt19937 random(20261224);
     std::uniform_int_distribution<std::uint32_t> bits;
+    std::uniform_int_distribution<std::uint64_t> wide;
     std::uniform_real_distribution<double> drive(-2000.0, 2000.0);
     int differ = 0;
     for (int i = 0; i < 300'000 && differ < 10; ++i) {
         const double f = double(std::bit_cast<float>(bits(random)));
         const double d = drive(random);
-        for (double v : {f, d}) {
+        const double any = std::bit_cast<double>(wide(random));
+        for (double v : {f, d, any}) {
             const bool same = General(v) == FormatC("%g", v) &&
                               Fixed(v, 6, 4) == FormatC("%6.4f", v) &&
                               Fixed(v, 7, 7) == FormatC("%7.7f", v);

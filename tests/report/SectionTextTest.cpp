@@ -38,24 +38,24 @@ struct FormatCase {
 
 std::vector<FormatCase> Cases() {
     return {
-        {"Heading", [](t::SectionText& w, double, int n) { w.format(t::kHeading, ' ', n); },
+        {"Heading", [](t::SectionText& w, double, int n) { w.format<t::kHeading>(' ', n); },
          [](double, int n) { return FormatC(t::kHeading, ' ', n); }},
         {"MotorLine",
-         [](t::SectionText& w, double v, int) { w.format(t::kMotorLine, v, -v, v * 3); },
+         [](t::SectionText& w, double v, int) { w.format<t::kMotorLine>(v, -v, v * 3); },
          [](double v, int) { return FormatC(t::kMotorLine, v, -v, v * 3); }},
-        {"RowTime", [](t::SectionText& w, double v, int n) { w.format(t::kRowTime, n, v); },
+        {"RowTime", [](t::SectionText& w, double v, int n) { w.format<t::kRowTime>(n, v); },
          [](double v, int n) { return FormatC(t::kRowTime, n, v); }},
         {"RowSpeedCurrent",
-         [](t::SectionText& w, double v, int) { w.format(t::kRowSpeedCurrent, v, v / 7); },
+         [](t::SectionText& w, double v, int) { w.format<t::kRowSpeedCurrent>(v, v / 7); },
          [](double v, int) { return FormatC(t::kRowSpeedCurrent, v, v / 7); }},
         {"RowPosition",
-         [](t::SectionText& w, double v, int n) { w.format(t::kRowPosition, n, v, -v, v / 3); },
+         [](t::SectionText& w, double v, int n) { w.format<t::kRowPosition>(n, v, -v, v / 3); },
          [](double v, int n) { return FormatC(t::kRowPosition, n, v, -v, v / 3); }},
-        {"RowLoad", [](t::SectionText& w, double v, int) { w.format(t::kRowLoad, v, v * v); },
+        {"RowLoad", [](t::SectionText& w, double v, int) { w.format<t::kRowLoad>(v, v * v); },
          [](double v, int) { return FormatC(t::kRowLoad, v, v * v); }},
-        {"StiffnessLine", [](t::SectionText& w, double v, int) { w.format(t::kStiffness, v); },
+        {"StiffnessLine", [](t::SectionText& w, double v, int) { w.format<t::kStiffness>(v); },
          [](double v, int) { return FormatC(t::kStiffness, v); }},
-        {"FixedText", [](t::SectionText& w, double, int) { w.text(t::kCurrentRegRelay); },
+        {"FixedText", [](t::SectionText& w, double, int) { w.text<t::kCurrentRegRelay>(); },
          [](double, int) { return std::string(t::kCurrentRegRelay); }},
     };
 }
@@ -71,25 +71,29 @@ TEST(SectionText, EachFormatGivesPrintfsTextInBothForms) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int n = static_cast<int>(i * 37) - 100;
             const std::string want = c.printf(values[i], n);
-            std::string utf8, file;
-            t::SectionText reader(utf8, false), bytes(file, true);
+            t::SectionText reader(false), bytes(true);
             c.ours(reader, values[i], n);
             c.ours(bytes, values[i], n);
-            EXPECT_EQ(utf8, want) << c.name << " " << values[i];
-            EXPECT_TRUE(file == CrLfCp866(want)) << c.name << " " << values[i];
+            EXPECT_EQ(reader.str(), want) << c.name << " " << values[i];
+            EXPECT_TRUE(bytes.str() == CrLfCp866(want)) << c.name << " " << values[i];
         }
     }
 }
 
-// Appends go on after what the text holds, and a text with several line ends and letters of
-// both halves of the alphabet is encoded whole.
-TEST(SectionText, AppendsAfterWhatIsThereAndEncodesEveryLetter) {
-    std::string file = "kept";
-    t::SectionText bytes(file, true);
-    bytes.text("\n\nАБВ\nпрс яЁё\n");
-    bytes.format(t::kRowTime, 100, 0.5);
-    EXPECT_TRUE(file == "kept" + CrLfCp866(std::string("\n\nАБВ\nпрс яЁё\n") +
-                                           FormatC(t::kRowTime, 100, 0.5)));
+// Letters of both halves of the alphabet and of the last row, between line ends.
+constexpr char kLetters[] = "\n\nАБВ\nпрс яЁё\n";
+
+// Texts follow each other, and a text grows past the room it started with (many tables' worth)
+// without losing a byte.
+TEST(SectionText, TextsFollowEachOtherAndEveryLetterIsEncoded) {
+    t::SectionText bytes(true);
+    std::string want;
+    for (int i = 0; i < 3000; ++i) {
+        bytes.text<kLetters>();
+        bytes.format<t::kRowTime>(i, 0.5 * i);
+        want += CrLfCp866(kLetters + FormatC(t::kRowTime, i, 0.5 * i));
+    }
+    EXPECT_TRUE(bytes.str() == want);
 }
 
 }  // namespace
