@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in the build type the README's commands use (RelWithDebInfo) and in
 # Release, each in its own build directory, and runs them: medians of 10 repetitions, each
-# comparison (ours, Odeint, the hand-fused floor) inside one run of one binary.
+# comparison (ours, Odeint, the latency floor of a step) inside one run of one binary.
 # Extra arguments go to the benchmark binary, e.g. --benchmark_filter=Startup. On a busy machine
 # KELDAN_BENCH_CPU=N pins the runs to CPU N. KELDAN_BASELINE=DIR names a checkout of an earlier
 # commit built in DIR/build/relwithdebinfo and DIR/build/release: its keldan-batch then runs
