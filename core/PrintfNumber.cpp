@@ -89,22 +89,42 @@ bool scaledDigits(double value, int precision, std::uint64_t& digits) {
     return digits != 0 || q == 0;  // no wrap past 2^64
 }
 
+// "00" to "99", for printing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes `count` digits of `value` (its last ones, zeros in front) ending at `end`.
+void writeDigits(char* end, std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<unsigned>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
+    }
+    if (count == 1) end[-1] = static_cast<char>('0' + value % 10);
+}
+
+int digitCount(std::uint64_t value) {
+    int n = 1;
+    while (n < 20 && value >= kPowersOfTen[n]) ++n;
+    return n;
+}
+
 // The digits of `digits` with a point before the last `precision` of them, at least one digit
 // before the point; a minus in front when `negative`.
 char* writeFixed(char* out, bool negative, std::uint64_t digits, int precision) {
-    char reversed[24];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    } while (digits != 0);
-    while (n < precision + 1) reversed[n++] = '0';
     if (negative) *out++ = '-';
-    for (int i = n - 1; i >= 0; --i) {
-        *out++ = reversed[i];
-        if (i == precision && precision > 0) *out++ = '.';
-    }
-    return out;
+    const std::uint64_t whole = digits / kPowersOfTen[precision];
+    const int wholeDigits = digitCount(whole);
+    writeDigits(out + wholeDigits, whole, wholeDigits);
+    out += wholeDigits;
+    if (precision == 0) return out;
+    *out++ = '.';
+    writeDigits(out + precision, digits - whole * kPowersOfTen[precision], precision);
+    return out + precision;
 }
 
 }  // namespace
@@ -130,7 +150,8 @@ char* PrintGeneral(char* out, double value) {
     // [-4, 6): then with 5 - X decimals, trailing zeros dropped. X is guessed from the logarithm
     // and set right by the digits the guess gives.
     if (magnitude >= 9e-5 && magnitude < 1e6) {
-        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        int exponent = -5;  // the power of ten at or below the magnitude, set right below
+        for (double p = 1e-4; exponent < 5 && magnitude >= p; p *= 10) ++exponent;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int decimals = kSignificant - 1 - exponent;
             if (exponent < -4 || exponent >= kSignificant) break;

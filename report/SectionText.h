@@ -73,29 +73,60 @@ constexpr bool Matches(std::string_view text) {
 
 }  // namespace format_detail
 
-// A report text in the file's form, made when the program is compiled: CP866, every line end
-// CR LF. The conversions stay as they are (ASCII, and no CP866 letter is a '%').
-template <std::size_t Capacity>
-struct FileFormText {
-    char bytes[Capacity] = {};
-    std::size_t size = 0;
-    constexpr std::string_view view() const { return {bytes, size}; }
+// A report text as the compiler prepares it: its bytes in the reader's form (as written) or the
+// file's (CP866, every line end CR LF; no CP866 letter is a '%'), cut into pieces of fixed text
+// each followed by at most one conversion, so that nothing is parsed while a section is built.
+struct Piece {
+    std::size_t begin = 0, size = 0;       // the fixed text before the conversion
+    format_detail::Conversion conversion;  // letter 0: none
 };
 
-template <const char* Text>
-constexpr auto MakeFileForm() {
+template <std::size_t Capacity, std::size_t Pieces>
+struct PreparedText {
+    char bytes[Capacity] = {};
+    std::size_t size = 0;
+    Piece pieces[Pieces] = {};
+    std::size_t count = 0;
+};
+
+constexpr std::size_t ConversionCount(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) n += c == '%';
+    return n;
+}
+
+template <const char* Text, bool FileForm>
+constexpr auto Prepare() {
     constexpr std::string_view utf8 = Text;
-    FileFormText<2 * utf8.size() + 1> out;
+    PreparedText<2 * utf8.size() + 1, ConversionCount(utf8) + 1> out;
     for (std::size_t i = 0; i < utf8.size();) {
+        if (!FileForm) {
+            out.bytes[out.size++] = utf8[i++];
+            continue;
+        }
         if (utf8[i] == '\n') out.bytes[out.size++] = '\r';
         const long cp = cp866_detail::DecodeUtf8(utf8, i);
         out.bytes[out.size++] = static_cast<char>(Cp866Byte(static_cast<char32_t>(cp)));
     }
+    const std::string_view bytes(out.bytes, out.size);
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] != '%') continue;
+        Piece& piece = out.pieces[out.count++];
+        piece.begin = from;
+        piece.size = at - from;
+        piece.conversion = format_detail::ReadConversion(bytes, at);
+        from = piece.conversion.end;
+        at = from - 1;
+    }
+    Piece& last = out.pieces[out.count++];
+    last.begin = from;
+    last.size = bytes.size() - from;
     return out;
 }
 
-template <const char* Text>
-inline constexpr auto kFileForm = MakeFileForm<Text>();
+template <const char* Text, bool FileForm>
+inline constexpr auto kPrepared = Prepare<Text, FileForm>();
 
 // Builds a section's text in one pass, in the reader's form (UTF-8, "\n") or the file's (CP866,
 // every line end CR LF): the fixed texts come encoded from the compiler, the numbers are printed
@@ -109,29 +140,33 @@ class SectionText {
     template <const char* Text>
     void text() {
         static_assert(format_detail::Matches<>(Text), "a fixed text holds a conversion");
-        append(form<Text>());
+        format<Text>();
     }
 
     template <const char* Text, class... Args>
     void format(Args... args) {
         static_assert(format_detail::Matches<Args...>(Text),
                       "the report text's conversions do not match its arguments");
-        const Value values[] = {Value(args)..., Value(0)};
-        std::string_view rest = form<Text>();
-        for (std::size_t v = 0; v < sizeof...(Args); ++v) {
-            const std::size_t at = rest.find('%');
-            append(rest.substr(0, at));
-            const format_detail::Conversion c = format_detail::ReadConversion(rest, at);
-            print(c, values[v]);
-            rest.remove_prefix(c.end);
-        }
-        append(rest);
+        if (fileForm_)
+            write(kPrepared<Text, true>, args...);
+        else
+            write(kPrepared<Text, false>, args...);
     }
 
     // The text built so far.
     std::string str() const { return std::string(buffer_.get(), size_); }
 
   private:
+    template <class Prepared, class... Args>
+    void write(const Prepared& text, Args... args) {
+        const Value values[] = {Value(args)..., Value(0)};
+        for (std::size_t i = 0; i < text.count; ++i) {
+            const Piece& piece = text.pieces[i];
+            append(std::string_view(text.bytes + piece.begin, piece.size));
+            if (i < sizeof...(Args)) print(piece.conversion, values[i]);
+        }
+    }
+
     struct Value {
         explicit Value(double v) : real(v) {}
         explicit Value(int v) : integer(v) {}
@@ -139,11 +174,6 @@ class SectionText {
         double real = 0;
         long long integer = 0;
     };
-
-    template <const char* Text>
-    std::string_view form() const {
-        return fileForm_ ? kFileForm<Text>.view() : std::string_view(Text);
-    }
 
     // Room for `more` characters after what the text holds.
     char* reserve(std::size_t more) {
