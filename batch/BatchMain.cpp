@@ -36,24 +36,28 @@ constexpr const char* kUsage =
     "                 отчет не пишется, --report, --csv, --figures и --bode не задаются\n"
     "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
     "  --threads N    потоков для точек (по умолчанию по числу ядер, не больше 1024)\n"
+    "  --shard K/N    только K-я из N последовательных частей точек\n"
     "  --version      версия программы\n"
     "Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.\n";
 
-// A sweep: the study checked at its first point, then every point, the rows written at once.
+// A sweep: the study checked at its first point, then every point of the shard, the rows
+// written as they are done.
 int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int threads,
-                   const std::optional<std::string>& csvPath, std::ostream& out,
+                   SweepShard shard, const std::optional<std::string>& csvPath, std::ostream& out,
                    std::ostream& err) {
     std::string error;
-    if (!CheckStudyAgainstDialogs(StudyAtPoint(study, axes, SweepPoints(axes).front()), error)) {
+    if (!CheckStudyAgainstDialogs(StudyAtPoint(study, axes, SweepPoint(axes, 0)), error)) {
         err << "--sweep: " << error << "\n";
         return kBadStudy;
     }
-    const std::string csv = SweepCsv(study, axes, threads);
     if (!csvPath) {
-        out << csv;
-        return out.flush() ? kStudyDone : kCommandRefused;
+        const bool written = RunSweep(study, axes, threads, shard, [&](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            return static_cast<bool>(out);
+        });
+        return written && out.flush() ? kStudyDone : kCommandRefused;
     }
-    if (!WriteTextFile(*csvPath, csv, error)) {
+    if (!WriteSweepFile(study, axes, threads, shard, *csvPath, error)) {
         err << error << "\n";
         return kCommandRefused;
     }
@@ -181,21 +185,15 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !ea && !eb ? pa == pb : a == b;
 }
 
-bool ResultsFileWritable(const std::string& path, std::string& error) {
+bool ResultsFileWritable(ResultsFileSession& file, std::string& error) {
     // An existing file is opened as the save will open it, without creating or changing it.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
-    if (errno != ENOENT) {
-        error = SystemReasonText(errno);
+    if (const int e = file.Open(); e != 0) {
+        error = SystemReasonText(e);
         return false;
     }
+    if (file.isOpen()) return true;
     // An absent one must be creatable: its directory exists and takes new files.
+    const std::string& path = file.path();
     const auto slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
@@ -212,6 +210,8 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     std::vector<SweepAxis> axes;
     int threads = DefaultSweepThreads();
     bool reportGiven = false, threadsGiven = false;
+    SweepShard shard;
+    bool sharded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--report" || arg == "--csv") && i + 1 < argc) {
@@ -234,6 +234,15 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         } else if (arg == "--threads" && i + 1 < argc) {
             if (!ReadThreads(argv[++i], threads, err)) return kBadStudy;
             threadsGiven = true;
+        } else if (arg == "--shard" && i + 1 < argc) {
+            std::string error;
+            const auto part = ParseSweepShard(argv[++i], error);
+            if (!part) {
+                err << error << "\n";
+                return kBadStudy;
+            }
+            shard = *part;
+            sharded = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -266,9 +275,15 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         err << studyPath << ": " << error << "\n";
         return kBadStudy;
     }
-    if (!axes.empty()) return RunSweepOption(*study, axes, threads, sweepPath, out, err);
+    if (sharded && axes.empty()) {
+        err << "--shard делит точки --sweep: без --sweep он не нужен.\n";
+        return kBadStudy;
+    }
+    if (!axes.empty()) return RunSweepOption(*study, axes, threads, shard, sweepPath, out, err);
     // Found now rather than after the first variant has run.
-    if (!ResultsFileWritable(options.reportPath, error)) {
+    ResultsFileSession results(options.reportPath);
+    options.results = &results;
+    if (!ResultsFileWritable(results, error)) {
         err << "Файл результатов '" << options.reportPath
             << "' нельзя открыть для записи: " << error << ". Исследование не начато.\n";
         return kBadStudy;

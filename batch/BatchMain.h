@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "report/ReportFile.h"
+
 namespace keldan::batch {
 
 // The command line of keldan-batch: options, the study file, the run. Returns the exit code:
@@ -13,8 +15,9 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
 // spellings included), by their normalised form when neither does.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Whether the results file can be opened for appending, or created when absent; the system's
-// reason when not. Nothing is created or changed.
-bool ResultsFileWritable(const std::string& path, std::string& error);
+// Opens the results file of the run for appending, or finds that it can be created when absent;
+// the system's reason when not. Nothing is created or changed; the descriptor opened here is the
+// one the saves write to (a FIFO's reader sees one writer from the check to the end).
+bool ResultsFileWritable(ResultsFileSession& file, std::string& error);
 
 }  // namespace keldan::batch

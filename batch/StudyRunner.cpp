@@ -35,8 +35,8 @@ std::string WrittenPath(const RunOptions& options) {
 }
 
 // Every variant in turn; `saved` tells whether a section went into the results file.
-int RunVariants(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
-                std::ostream& err, bool& saved) {
+int RunVariants(const Study& study, DriveState& state, const RunOptions& options,
+                ResultsFileSession& results, std::ostream& out, std::ostream& err, bool& saved) {
     for (size_t i = 0; i < study.variants.size(); ++i) {
         const Variant& v = study.variants[i];
         StudyConversation talk(v, out, options.quiet);
@@ -60,8 +60,7 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (options.analyses)
             options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
-        if (!SaveReport(state, talk, options.reportPath, false))
-            return refused("сохранение результатов");
+        if (!SaveReport(state, talk, results)) return refused("сохранение результатов");
         saved = true;
         // The window's confirmation names the program's own file; here the one written.
         if (!options.quiet) out << "Записан файл результатов: " << WrittenPath(options) << "\n\n";
@@ -83,9 +82,12 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
 int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
              std::ostream& err) {
     bool saved = false;
-    const int code = RunVariants(study, state, options, out, err, saved);
+    ResultsFileSession own(options.reportPath);
+    ResultsFileSession& results = options.results ? *options.results : own;
+    const int code = RunVariants(study, state, options, results, out, err, saved);
+    const int error = results.Finish();
     if (!saved) return code;
-    if (const int error = SyncFile(options.reportPath); error != 0) {
+    if (error != 0) {
         err << "Файл результатов '" << options.reportPath
             << "' не записан на диск: " << SystemReasonText(error) << ".\n";
         return code == kStudyDone ? kCommandRefused : code;

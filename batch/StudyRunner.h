@@ -8,11 +8,14 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "core/DriveState.h"
+#include "report/ReportFile.h"
 
 namespace keldan::batch {
 
 struct RunOptions {
     std::string reportPath = "keldan.res";
+    // The results file held open for the run; when none is given, RunStudy opens reportPath.
+    ResultsFileSession* results = nullptr;
     std::optional<std::string> csvPath;
     bool quiet = false;
     // When set, each integrated variant's figures and frequency responses are added here.

@@ -1,13 +1,23 @@
 #include "batch/Sweep.h"
 
+#include "batch/OutputFile.h"
+
+#include <fcntl.h>
 #include <locale.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <thread>
 
@@ -19,6 +29,7 @@
 #include "commands/ParamsDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupCommand.h"
+#include "commands/SystemReason.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
 
@@ -225,27 +236,178 @@ int DefaultSweepThreads() {
     return n == 0 ? 1 : int(std::min<unsigned>(n, kMaxSweepThreads));
 }
 
-std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads) {
-    const std::vector<std::vector<double>> points = SweepPoints(axes);
-    std::vector<std::string> rows(points.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < points.size(); i = next++) {
+std::size_t SweepPointCount(const std::vector<SweepAxis>& axes) {
+    std::size_t n = 1;
+    for (const SweepAxis& axis : axes) n *= axis.values.size();
+    return n;
+}
+
+std::vector<double> SweepPoint(const std::vector<SweepAxis>& axes, std::size_t index) {
+    std::vector<double> point(axes.size());
+    for (std::size_t a = axes.size(); a-- > 0;) {
+        const std::size_t n = axes[a].values.size();
+        point[a] = axes[a].values[index % n];
+        index /= n;
+    }
+    return point;
+}
+
+std::optional<SweepShard> ParseSweepShard(const std::string& text, std::string& error) {
+    const std::vector<std::string> parts = Split(text, '/');
+    SweepShard shard;
+    auto whole = [](const std::string& t, long& v) {
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+    };
+    if (parts.size() != 2 || !whole(parts[0], shard.part) || !whole(parts[1], shard.parts) ||
+        shard.parts < 1 || shard.part < 1 || shard.part > shard.parts) {
+        error = "--shard " + text + ": нужна часть K/N, целые числа 1 <= K <= N.";
+        return std::nullopt;
+    }
+    return shard;
+}
+
+std::pair<std::size_t, std::size_t> ShardRange(std::size_t points, SweepShard shard) {
+    // In 128 bits: points times N must not overflow for any count of points.
+    auto edge = [&](long k) {
+        return static_cast<std::size_t>(static_cast<unsigned __int128>(points) *
+                                        static_cast<unsigned long>(k) /
+                                        static_cast<unsigned long>(shard.parts));
+    };
+    return {edge(shard.part - 1), edge(shard.part)};
+}
+
+namespace {
+
+// The rows done but not yet given out, by point: a ring of slots that the threads fill ahead of
+// the next row to give, by at most its size.
+class RowWindow {
+  public:
+    RowWindow(std::size_t first, std::size_t slots) : next_(first), slots_(slots) {}
+
+    // The slot for point `index`, once the window reaches it; false when the sweep stops.
+    bool waitForRoom(std::size_t index) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return stopped_ || index < next_ + slots_.size(); });
+        return !stopped_;
+    }
+
+    void put(std::size_t index, std::string row) {
+        {
+            const std::lock_guard lock(mutex_);
+            Slot& slot = slots_[index % slots_.size()];
+            slot.row = std::move(row);
+            slot.ready = true;
+        }
+        done_.notify_one();
+    }
+
+    // Gives out the rows in the points' order up to `last`, as each becomes ready.
+    bool drain(std::size_t last, const SweepSink& sink) {
+        while (next_ < last) {
             std::string row;
-            for (double v : points[i]) row += CsvNumber(v) + ',';
-            rows[i] = row + PointRow(StudyAtPoint(study, axes, points[i]));
+            {
+                std::unique_lock lock(mutex_);
+                Slot& slot = slots_[next_ % slots_.size()];
+                done_.wait(lock, [&] { return slot.ready; });
+                row = std::move(slot.row);
+                slot.row = std::string();
+                slot.ready = false;
+            }
+            const bool taken = sink(row);
+            {
+                const std::lock_guard lock(mutex_);
+                ++next_;
+                stopped_ = !taken;
+            }
+            room_.notify_all();
+            if (!taken) return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Slot {
+        std::string row;
+        bool ready = false;
+    };
+    std::mutex mutex_;
+    std::condition_variable room_, done_;
+    std::size_t next_;  // the next row to give out
+    bool stopped_ = false;
+    std::vector<Slot> slots_;
+};
+
+// Rows a thread may finish ahead of the next one to give out: enough that a slow point does not
+// hold the others back for long, few enough that memory stays flat.
+constexpr std::size_t kRowsAheadPerThread = 16;
+
+}  // namespace
+
+bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int threads, SweepShard shard,
+              const SweepSink& sink) {
+    std::string header;
+    for (const SweepAxis& axis : axes) header += axis.name + ',';
+    header += "status,reason," + AnalysisCsvHeader() + '\n';
+    if (!sink(header)) return false;
+
+    const auto [first, last] = ShardRange(SweepPointCount(axes), shard);
+    const std::size_t n = std::max<std::size_t>(
+        1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), last - first));
+    RowWindow window(first, n * kRowsAheadPerThread);
+    std::atomic<std::size_t> next{first};
+    auto work = [&] {
+        for (std::size_t i = next++; i < last; i = next++) {
+            if (!window.waitForRoom(i)) return;
+            const std::vector<double> point = SweepPoint(axes, i);
+            std::string row;
+            for (double v : point) row += CsvNumber(v) + ',';
+            row += PointRow(StudyAtPoint(study, axes, point));
+            row += '\n';
+            window.put(i, std::move(row));
         }
     };
-    const int n = std::max(1, std::min<int>(threads, int(points.size())));
     std::vector<std::thread> pool;
-    for (int t = 1; t < n; ++t) pool.emplace_back(work);
-    work();
+    for (std::size_t t = 0; t < n; ++t) pool.emplace_back(work);
+    const bool written = window.drain(last, sink);
     for (std::thread& t : pool) t.join();
+    return written;
+}
 
+bool WriteSweepFile(const Study& study, const std::vector<SweepAxis>& axes, int threads,
+                    SweepShard shard, const std::string& path, std::string& error) {
+    // The rows go out as they are done, gathered into pieces of some 64 KB, one write each;
+    // the file is replaced (or a pipe or device written in place) as any other output.
+    OutputFile file(path);
+    if (!file.open(error)) return false;
+    std::string pending;
+    bool writeFailed = false;
+    auto flush = [&] {
+        if (!file.write(pending, error)) {
+            writeFailed = true;
+            return false;
+        }
+        pending.clear();
+        return true;
+    };
+    const bool written = RunSweep(study, axes, threads, shard, [&](std::string_view piece) {
+        pending += piece;
+        return pending.size() < (64u << 10) || flush();
+    });
+    if (!written || !flush()) {
+        if (!writeFailed) error = "Файл '" + path + "' не записан.";
+        return false;
+    }
+    return file.commit(error);
+}
+
+std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads,
+                     SweepShard shard) {
     std::string out;
-    for (const SweepAxis& axis : axes) out += axis.name + ',';
-    out += "status,reason," + AnalysisCsvHeader() + '\n';
-    for (const std::string& row : rows) out += row + '\n';
+    RunSweep(study, axes, threads, shard, [&](std::string_view piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 

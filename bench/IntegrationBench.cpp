@@ -1,9 +1,14 @@
 // Cost of integration runs, for two studies: the start-up study (6 states, no limiting) and a
 // position loop with an elastic load and both limiters (11 states). Beside each run of ours:
 //   - Boost.Odeint's runge_kutta4 over the same steps on the same right-hand side, limiter
-//     writes included, its rows compared with ours in the set-up;
-//   - a hand-fused loop of the same equations (FusedFloor.h), the floor of what the rows cost,
-//     checked in the set-up to give our rows bit for bit;
+//     writes included, its rows compared with ours in the set-up. It is called directly on its
+//     own state arrays (the run's 11-float state; OdeintDirect), and, for comparison, through
+//     an adapter that copies the integrated components in and out of a zero-filled state at
+//     every evaluation (OdeintAdapter): the adapter's copies cost Odeint about as much again;
+//   - for the start-up study, the latency floor of a step (LatencyFloor.h): the chain of
+//     dependent additions, multiplications and float roundings one step cannot do without,
+//     priced by the latencies of addsd, mulsd and a cvtsd2ss+cvtss2sd pair measured on this
+//     machine in the same run; "vs_floor" is the run's time per step over that floor;
 //   - the cost per step as the integration time grows x10, x100, x1000.
 // A benchmark whose referee disagrees with our run is reported as an error, not timed.
 #include <benchmark/benchmark.h>
@@ -18,7 +23,7 @@
 #include <functional>
 #include <string>
 
-#include "FusedFloor.h"
+#include "LatencyFloor.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
 #include "core/DriveModel.h"
@@ -110,64 +115,53 @@ void Ours(benchmark::State& state, Study study, IntegrationMethod method, float 
         benchmark::ClobberMemory();
     }
     Count(state, plan.steps, EvaluationsPerStep(method));
-}
-
-// ---- The hand-fused floor --------------------------------------------------------------------
-
-template <class Drive>
-void RunFused(const DriveState& s, IntegrationMethod method, const StepPlan& plan,
-              ResultTable& table) {
-    DriveModel model;
-    InitModel(s, model);
-    const fused::Constants c = fused::MakeConstants(s, model);
-    const fused::State x = fused::FromVector(model.ModelState);
-    if (method == IntegrationMethod::RungeKutta4)
-        Drive::rungeKutta4(c, x, plan, table);
-    else
-        Drive::trapezoid(c, x, plan, table);
-}
-
-void Fused(const DriveState& s, IntegrationMethod method, const StepPlan& plan,
-           ResultTable& table) {
-    if (s.config.PosLoopOn)
-        RunFused<fused::Drive<true, true, true, true>>(s, method, plan, table);
-    else
-        RunFused<fused::Drive<false, false, false, false>>(s, method, plan, table);
-}
-
-bool SameBits(const ResultTable& a, const ResultTable& b) {
-    for (int r = 0; r < kResultRows; ++r)
-        for (int c = 0; c < kResultColumns; ++c)
-            if (std::bit_cast<std::uint32_t>(a[r].column(c)) !=
-                std::bit_cast<std::uint32_t>(b[r].column(c)))
-                return false;
-    return true;
-}
-
-void Floor(benchmark::State& state, Study study, IntegrationMethod method) {
-    const DriveState s = MakeStudy(study);
-    const StepPlan plan = Plan(s, method);
-    ResultTable table{};
-    Fused(s, method, plan, table);
-    if (!SameBits(table, OurRows(s, method))) {
-        state.SkipWithError("the fused loop's rows differ from the run's");
-        return;
+    if (study == Study::Startup && factor == 1) {
+        const floor::StepChain chain = method == IntegrationMethod::RungeKutta4
+                                           ? floor::StartupRungeKutta4Chain()
+                                           : floor::StartupTrapezoidChain();
+        const floor::Latencies& l = floor::MeasuredLatencies();
+        const double floorNs = chain.nanoseconds(l);
+        state.counters["chain_add"] = chain.add;
+        state.counters["chain_mul"] = chain.mul;
+        state.counters["chain_round"] = chain.round;
+        state.counters["floor_per_step_ns"] = floorNs;
+        // Time per step over the floor: the counter's value over the run's time, inverted.
+        state.counters["vs_floor"] = benchmark::Counter(
+            double(plan.steps) * floorNs * 1e-9,
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.SetLabel("addsd " + std::to_string(l.add) + " ns, mulsd " + std::to_string(l.mul) +
+                       " ns, cvt pair " + std::to_string(l.round) + " ns");
     }
-    for (auto _ : state) {
-        Fused(s, method, plan, table);
-        benchmark::DoNotOptimize(table);
-        benchmark::ClobberMemory();
-    }
-    Count(state, plan.steps, EvaluationsPerStep(method));
 }
 
 // ---- Boost.Odeint's runge_kutta4 -------------------------------------------------------------
 
-// Odeint's state holds only the components the configuration integrates, as ours does. The
-// right-hand side is the run's own evaluation; its limiter writes go back into the state it is
-// given, so the first evaluation of a step pins the step's base state as in our schemes.
+// Called directly: Odeint's state is the run's own 11-float state, and the right-hand side is the
+// run's evaluation on the arrays Odeint gives it. Its limiter writes go into the state it is
+// given (always one of the stepper's own states), so the first evaluation of a step pins the
+// step's base state as in our schemes. Odeint's arithmetic covers all 11 components, those the
+// configuration leaves out included (they stay 0).
+template <class Shape>
+struct OdeintDirectDrive {
+    using Configuration = Shape;
+    static constexpr int N = kStateSize;
+    using Vector = StateVector;
+
+    rates::RateConstants constants;
+    float Mapp = 0;
+
+    void operator()(const Vector& x, Vector& dxdt, float) {
+        rates::EvaluateRates<Shape>(constants, Mapp, const_cast<Vector&>(x), dxdt);
+        // The components past the configuration's have no rate of their own.
+        for (int i = Shape::N; i < kStateSize; ++i) dxdt[i] = 0;
+    }
+};
+
+// Through an adapter: Odeint's state holds only the components the configuration integrates,
+// copied into a zero-filled state of 11 for each evaluation and back.
 template <class Shape>
 struct OdeintDrive {
+    using Configuration = Shape;
     static constexpr int N = Shape::N;
     using Vector = std::array<float, N>;
 
@@ -185,9 +179,8 @@ struct OdeintDrive {
 };
 
 // The run's row loop around Odeint's step: the same float time, rows and torque step.
-template <class Shape>
+template <class Drive>
 void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
-    using Drive = OdeintDrive<Shape>;
     DriveModel model;
     InitModel(s, model);
     Drive drive{rates::MakeRateConstants(s.params, model)};
@@ -206,48 +199,81 @@ void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
             t = t + plan.halfStep;
             t = t + plan.halfStep;
         } while (t < NextRowTime);
+        // The row holds the step's base state as its first evaluation pinned it (our schemes
+        // store it so): the same evaluation once more, only for the row.
+        StateVector rates{};
+        rates::EvaluateRates<typename Drive::Configuration>(drive.constants, drive.Mapp, base,
+                                                            rates);
         detail::StoreRow(s, base, t, table[row]);
         NextRowTime = NextRowTime + plan.RowStep;
     }
 }
 
-void Odeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
-    WithModelShape(s.config, [&](auto shape) { RunOdeint<decltype(shape)>(s, plan, table); });
+enum class OdeintCall { Direct, Adapter };
+
+void Odeint(const DriveState& s, OdeintCall call, const StepPlan& plan, ResultTable& table) {
+    WithModelShape(s.config, [&](auto shape) {
+        using Shape = decltype(shape);
+        if (call == OdeintCall::Direct)
+            RunOdeint<OdeintDirectDrive<Shape>>(s, plan, table);
+        else
+            RunOdeint<OdeintDrive<Shape>>(s, plan, table);
+    });
 }
 
-// Odeint's own float arithmetic rounds differently from ours (and its rows show a limited
-// output before the step pins it), so its rows agree with ours to this share of each column's
-// largest magnitude.
-constexpr double kOdeintAgreement = 1e-3;
+// Odeint's own float arithmetic rounds differently from ours (float stage sums, its own 1/6 and
+// 1/3), so its rows agree with ours to a share of each column's largest magnitude: what they
+// really agree to, with a margin. The start-up study agrees to 6.2e-7; the limited elastic one
+// to 2.05e-5, the difference largest in the current reference Urt, the output the current
+// limiter pins.
+double OdeintAgreement(Study study) {
+    return study == Study::Startup ? 1e-6 : 3e-5;
+}
 
-bool Agree(const ResultTable& a, const ResultTable& b, std::string& why) {
+// The largest difference of the rows, as a share of its column's largest magnitude.
+double WorstDifference(const ResultTable& a, const ResultTable& b, int& row, int& column) {
+    double worst = 0;
     for (int c = 0; c < kResultColumns; ++c) {
         double scale = 0;
-        for (const ResultRow& row : b) scale = std::max(scale, std::fabs(double(row.column(c))));
+        for (const ResultRow& r : b) scale = std::max(scale, std::fabs(double(r.column(c))));
         for (int r = 0; r < kResultRows; ++r) {
             const double d = std::fabs(double(a[r].column(c)) - b[r].column(c));
-            if (!(d <= kOdeintAgreement * scale)) {
-                why = "Odeint's rows differ from the run's: row " + std::to_string(r) +
-                      ", column " + std::to_string(c);
-                return false;
+            const double share = scale > 0 ? d / scale : d;
+            if (!(share <= worst)) {
+                worst = share;
+                row = r;
+                column = c;
             }
         }
     }
-    return true;
+    return worst;
 }
 
-void OdeintRungeKutta4(benchmark::State& state, Study study) {
+bool Agree(const ResultTable& a, const ResultTable& b, double agreement, std::string& why) {
+    int row = 0, column = 0;
+    const double worst = WorstDifference(a, b, row, column);
+    if (worst <= agreement) return true;
+    why = "Odeint's rows differ from the run's: row " + std::to_string(row) + ", column " +
+          std::to_string(column) + ", by " + std::to_string(worst) +
+          " of the column's largest value";
+    return false;
+}
+
+void OdeintRungeKutta4(benchmark::State& state, Study study, OdeintCall call) {
     const DriveState s = MakeStudy(study);
     const StepPlan plan = Plan(s, IntegrationMethod::RungeKutta4);
     ResultTable table{};
-    Odeint(s, plan, table);
+    Odeint(s, call, plan, table);
     std::string why;
-    if (!Agree(table, OurRows(s, IntegrationMethod::RungeKutta4), why)) {
+    const ResultTable ours = OurRows(s, IntegrationMethod::RungeKutta4);
+    if (!Agree(table, ours, OdeintAgreement(study), why)) {
         state.SkipWithError(why.c_str());
         return;
     }
+    int row = 0, column = 0;
+    state.counters["worst_difference"] = WorstDifference(table, ours, row, column);
     for (auto _ : state) {
-        Odeint(s, plan, table);
+        Odeint(s, call, plan, table);
         benchmark::DoNotOptimize(table);
         benchmark::ClobberMemory();
     }
@@ -265,14 +291,11 @@ void BM_Startup_Trapezoid(benchmark::State& s) {
 void BM_Startup_RungeKutta4(benchmark::State& s) {
     Ours(s, Study::Startup, kRungeKutta4, 1);
 }
-void BM_Startup_OdeintRungeKutta4(benchmark::State& s) {
-    OdeintRungeKutta4(s, Study::Startup);
+void BM_Startup_OdeintDirectRungeKutta4(benchmark::State& s) {
+    OdeintRungeKutta4(s, Study::Startup, OdeintCall::Direct);
 }
-void BM_Startup_FusedTrapezoid(benchmark::State& s) {
-    Floor(s, Study::Startup, kTrapezoid);
-}
-void BM_Startup_FusedRungeKutta4(benchmark::State& s) {
-    Floor(s, Study::Startup, kRungeKutta4);
+void BM_Startup_OdeintAdapterRungeKutta4(benchmark::State& s) {
+    OdeintRungeKutta4(s, Study::Startup, OdeintCall::Adapter);
 }
 void BM_LimitedElastic_Trapezoid(benchmark::State& s) {
     Ours(s, Study::LimitedElastic, kTrapezoid, 1);
@@ -280,25 +303,20 @@ void BM_LimitedElastic_Trapezoid(benchmark::State& s) {
 void BM_LimitedElastic_RungeKutta4(benchmark::State& s) {
     Ours(s, Study::LimitedElastic, kRungeKutta4, 1);
 }
-void BM_LimitedElastic_OdeintRungeKutta4(benchmark::State& s) {
-    OdeintRungeKutta4(s, Study::LimitedElastic);
+void BM_LimitedElastic_OdeintDirectRungeKutta4(benchmark::State& s) {
+    OdeintRungeKutta4(s, Study::LimitedElastic, OdeintCall::Direct);
 }
-void BM_LimitedElastic_FusedTrapezoid(benchmark::State& s) {
-    Floor(s, Study::LimitedElastic, kTrapezoid);
-}
-void BM_LimitedElastic_FusedRungeKutta4(benchmark::State& s) {
-    Floor(s, Study::LimitedElastic, kRungeKutta4);
+void BM_LimitedElastic_OdeintAdapterRungeKutta4(benchmark::State& s) {
+    OdeintRungeKutta4(s, Study::LimitedElastic, OdeintCall::Adapter);
 }
 BENCHMARK(BM_Startup_Trapezoid);
 BENCHMARK(BM_Startup_RungeKutta4);
-BENCHMARK(BM_Startup_OdeintRungeKutta4);
-BENCHMARK(BM_Startup_FusedTrapezoid);
-BENCHMARK(BM_Startup_FusedRungeKutta4);
+BENCHMARK(BM_Startup_OdeintDirectRungeKutta4);
+BENCHMARK(BM_Startup_OdeintAdapterRungeKutta4);
 BENCHMARK(BM_LimitedElastic_Trapezoid);
 BENCHMARK(BM_LimitedElastic_RungeKutta4);
-BENCHMARK(BM_LimitedElastic_OdeintRungeKutta4);
-BENCHMARK(BM_LimitedElastic_FusedTrapezoid);
-BENCHMARK(BM_LimitedElastic_FusedRungeKutta4);
+BENCHMARK(BM_LimitedElastic_OdeintDirectRungeKutta4);
+BENCHMARK(BM_LimitedElastic_OdeintAdapterRungeKutta4);
 
 // IntTime x1, x10, x100, x1000: the cost per step should not change.
 void BM_Scaling_Startup_Trapezoid(benchmark::State& s) {

@@ -45,9 +45,9 @@ std::optional<Refusal> CheckPrintedMechanics(const DriveParams& p) {
     return check.failed();
 }
 
-}  // namespace
-
-bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, bool sync) {
+// The save with the append it is given: the check, the section, the warnings and the number.
+template <class Append>
+bool saveWith(DriveState& state, Conversation& talk, const std::string& path, Append append) {
     if (const std::optional<Refusal> refused = CheckPrintedMechanics(state.params)) {
         talk.warn(LoadString(str::Attention),
                   RefusalText(*refused) + std::string(LoadString(str::ReportNotSaved)));
@@ -55,7 +55,7 @@ bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, 
     }
     // The whole section is built first, so the file receives it in one write or not at all.
     const std::string section = BuildReportSection(state, state.VariantNo);
-    const AppendOutcome outcome = AppendWhole(path, section, sync);
+    const AppendOutcome outcome = append(section);
     if (outcome.tornBytesRemoved > 0) {
         const std::string format(LoadString(str::TornSectionRemoved));
         talk.warn(LoadString(str::Attention),
@@ -70,6 +70,18 @@ bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, 
     ++state.VariantNo;
     talk.tell(LoadString(str::Information), LoadString(str::ReportSaved));
     return true;
+}
+
+}  // namespace
+
+bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, bool sync) {
+    return saveWith(state, talk, path,
+                    [&](std::string_view section) { return AppendWhole(path, section, sync); });
+}
+
+bool SaveReport(DriveState& state, Conversation& talk, ResultsFileSession& file) {
+    return saveWith(state, talk, file.path(),
+                    [&](std::string_view section) { return file.Append(section); });
 }
 
 }  // namespace keldan

@@ -4,6 +4,7 @@
 
 #include "commands/Conversation.h"
 #include "core/DriveState.h"
+#include "report/ReportFile.h"
 
 namespace keldan {
 
@@ -18,5 +19,9 @@ inline constexpr const char kResultsFile[] = "keldan.res";
 // for a caller that saves many and syncs the file once (SyncFile) after the last.
 bool SaveReport(DriveState& state, Conversation& talk, const std::string& path = kResultsFile,
                 bool sync = true);
+
+// The same save into a results file held open for a run of many saves (the batch runner's);
+// nothing is synced before the session's Finish.
+bool SaveReport(DriveState& state, Conversation& talk, ResultsFileSession& file);
 
 }  // namespace keldan

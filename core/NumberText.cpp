@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/PrintfNumber.h"
+
 namespace keldan {
 namespace {
 
@@ -88,7 +90,8 @@ std::string FormatC(const char* format, ...) {
 }
 
 std::string FormatField(float value) {
-    return FormatC("%7.7f", static_cast<double>(value));
+    char text[kPrintfNumberMax];  // "%7.7f", without printf's cost: a form prints dozens
+    return std::string(text, PrintFixed(text, static_cast<double>(value), 7, 7));
 }
 
 FieldReading ReadField(std::string_view text) {

@@ -18,11 +18,12 @@ namespace {
 constexpr const char kRecordSuffix[] = ".inflight";
 constexpr const char kRecordTag[] = "keldan-inflight";
 
-int openForAppend(const std::string& path) {
+int openForAppend(const std::string& path, bool create = true) {
     // O_NONBLOCK only for the open itself: a FIFO without a reader must fail, not hang the save.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        fd = ::open(path.c_str(),
+                    O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     const int flags = ::fcntl(fd, F_GETFL);
@@ -273,6 +274,128 @@ AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool 
         out.restored = false;
     }
     return out;
+}
+
+ResultsFileSession::ResultsFileSession(std::string path) : path_(std::move(path)) {}
+
+ResultsFileSession::~ResultsFileSession() {
+    closeAll();
+}
+
+int ResultsFileSession::Open() {
+    if (fd_ >= 0) return 0;
+    fd_ = openForAppend(path_, /*create=*/false);
+    return fd_ >= 0 || errno == ENOENT ? 0 : errno;
+}
+
+// Opens the file where Open did not, and takes the lock as AppendWhole does: a file that was
+// renamed or removed meanwhile is no longer the one at the path, so it is opened again.
+bool ResultsFileSession::lock(int& error) {
+    ignoreFileSizeSignal();
+    for (int attempt = 0;; ++attempt) {
+        if (fd_ < 0) fd_ = openForAppend(path_);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+            error = errno;
+            closeAll();
+            return false;
+        }
+        regular_ = S_ISREG(st.st_mode);
+        if (!regular_) return locked_ = true;  // a device or a pipe: nothing to lock or cut back
+        if (retryEintr(::flock, fd_, LOCK_EX) != 0) {
+            error = errno;
+            closeAll();
+            return false;
+        }
+        struct stat named {};
+        if (attempt >= 8 || (::stat(path_.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+                             named.st_ino == st.st_ino))
+            return locked_ = true;
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+// The record is always as long, so each update overwrites the whole of the last in one call. A
+// record whose two sizes are equal announces nothing: the write it told of is over.
+void ResultsFileSession::updateRecord(long long before, long long after) {
+    if (recordFd_ < 0) return;
+    char text[128];
+    const int n =
+        std::snprintf(text, sizeof text, "%s %020lld %020lld\n", kRecordTag, before, after);
+    if (::pwrite(recordFd_, text, static_cast<std::size_t>(n), 0) != n) {
+        // Without the record the saves go on, as AppendWhole's do.
+        ::close(recordFd_);
+        recordFd_ = -1;
+        ::unlink(recordPath_.c_str());
+    }
+}
+
+AppendOutcome ResultsFileSession::Append(std::string_view bytes) {
+    int error = 0;
+    const bool first = !locked_;
+    if (first && !lock(error)) return {AppendOutcome::Failure::Open, error};
+    const StopSignalsHeld held;
+
+    AppendOutcome out;
+    off_t before = 0;
+    if (regular_) {
+        // The size under the lock; a writer that does not lock may have appended since.
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return {AppendOutcome::Failure::Write, errno};
+        before = st.st_size;
+        if (first) {
+            recordPath_ = InFlightRecordPath(path_);
+            if (!rollBackTornTail(fd_, recordPath_, before, out.tornBytesRemoved, error))
+                return {AppendOutcome::Failure::Write, error, false};
+            before -= static_cast<off_t>(out.tornBytesRemoved);
+            recordFd_ =
+                ::open(recordPath_.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        }
+        if (!bytes.empty()) updateRecord(before, before + static_cast<long long>(bytes.size()));
+    }
+
+    std::size_t written = 0;
+    if (!writeAll(fd_, bytes.data(), bytes.size(), written, error)) {
+        out.failure = AppendOutcome::Failure::Write;
+        out.error = error;
+        out.restored = written == 0 || !regular_ || truncateTo(fd_, before);
+        if (out.restored && regular_) updateRecord(before, before);
+        return out;
+    }
+    appended_ = true;
+    if (regular_) {
+        const long long after = before + static_cast<long long>(bytes.size());
+        updateRecord(after, after);
+    }
+    return out;
+}
+
+int ResultsFileSession::Finish() {
+    int error = 0;
+    if (fd_ >= 0 && appended_ && ::fsync(fd_) != 0 && errno != EINVAL) error = errno;
+    // The record goes before the lock: no other save may find it while we hold the file.
+    if (recordFd_ >= 0) {
+        ::close(recordFd_);
+        recordFd_ = -1;
+        ::unlink(recordPath_.c_str());
+    }
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR && error == 0) error = errno;
+    fd_ = -1;
+    locked_ = false;
+    return error;
+}
+
+void ResultsFileSession::closeAll() {
+    if (recordFd_ >= 0) {
+        ::close(recordFd_);
+        ::unlink(recordPath_.c_str());
+        recordFd_ = -1;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    locked_ = false;
 }
 
 int SyncFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace keldan {
 
@@ -32,6 +33,46 @@ struct AppendOutcome {
 // Without `sync` the bytes are left to the system's cache: a caller appending many sections
 // calls SyncFile once after the last.
 AppendOutcome AppendWhole(const std::string& path, std::string_view bytes, bool sync = true);
+
+// The results file held open for a run of many saves (the batch runner's). It is opened once
+// (an existing file by Open, before the run, so that a FIFO's reader sees one writer for the
+// whole run; an absent one by the first append) and locked once, at the first append, until
+// Finish: the sections of one run follow each other in the file. Each append keeps every promise
+// of AppendWhole, the cut-back of a torn tail included (at the first append), but costs only
+// the write and the record's update: the record of an append in flight is created once and
+// rewritten in place before and after each write. Nothing is synced before Finish.
+class ResultsFileSession {
+  public:
+    explicit ResultsFileSession(std::string path);
+    ~ResultsFileSession();
+    ResultsFileSession(const ResultsFileSession&) = delete;
+    ResultsFileSession& operator=(const ResultsFileSession&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Opens the file if it exists: 0, or the errno of the failure (ENOENT is none: the file is
+    // created later). Nothing is created or changed.
+    int Open();
+
+    AppendOutcome Append(std::string_view bytes);
+
+    // Puts what was appended on the disk and closes the file: 0, or the errno of the failure.
+    int Finish();
+
+  private:
+    bool lock(int& error);
+    void updateRecord(long long before, long long after);
+    void closeAll();
+
+    std::string path_;
+    int fd_ = -1;
+    bool regular_ = false;
+    bool locked_ = false;
+    bool appended_ = false;
+    std::string recordPath_;
+    int recordFd_ = -1;
+};
 
 // Puts what was appended to the file at `path` on the disk: 0, or the errno of the failure.
 int SyncFile(const std::string& path);

@@ -4,14 +4,15 @@
 #include <optional>
 
 #include "core/ConfigurationSentences.h"
-#include "core/NumberText.h"
 #include "report/Cp866.h"
 #include "report/ReportTexts.h"
+#include "report/SectionText.h"
 
 namespace keldan {
 namespace {
 
 namespace t = report_text;
+using report_text::SectionText;
 
 // A text CP866 cannot hold would otherwise surface only when a section is written.
 static_assert(std::ranges::all_of(t::kAll, EncodesInCp866));
@@ -21,182 +22,180 @@ double d(float v) {
     return static_cast<double>(v);
 }
 
-void appendParameters(std::string& out, const DriveParams& p) {
-    out += t::kParamsHeading;
-    out += FormatC(t::kMotorLine, d(p.Ra), d(p.Te), d(p.Km));
-    out += FormatC(t::kConverterLine, d(p.Kw), d(p.Ky), d(p.Ty));
-    out += FormatC(t::kFeedbackLine, d(p.Kt), d(p.Kc));
-    out += FormatC(t::kInertiaLine, d(p.Jd), d(p.Jn));
+void appendParameters(SectionText& out, const DriveParams& p) {
+    out.text<t::kParamsHeading>();
+    out.format<t::kMotorLine>(d(p.Ra), d(p.Te), d(p.Km));
+    out.format<t::kConverterLine>(d(p.Kw), d(p.Ky), d(p.Ty));
+    out.format<t::kFeedbackLine>(d(p.Kt), d(p.Kc));
+    out.format<t::kInertiaLine>(d(p.Jd), d(p.Jn));
 }
 
 // One sentence of the configuration paragraph in the report's own texts.
-void appendSentence(std::string& out, ConfigSentence sentence, const DriveParams& p) {
+void appendSentence(SectionText& out, ConfigSentence sentence, const DriveParams& p) {
     using S = ConfigSentence;
     switch (sentence) {
         case S::NoCurrentLoop:
-            out += t::kNoCurrentLoop;
+            out.text<t::kNoCurrentLoop>();
             break;
         case S::CurrentRegP:
-            out += t::kCurrentRegP;
+            out.text<t::kCurrentRegP>();
             break;
         case S::CurrentRegPI:
-            out += t::kCurrentRegPI;
+            out.text<t::kCurrentRegPI>();
             break;
         case S::CurrentRegRelay:
-            out += t::kCurrentRegRelay;
+            out.text<t::kCurrentRegRelay>();
             break;
         case S::NoCurrentLimit:
-            out += t::kNoCurrentLimit;
+            out.text<t::kNoCurrentLimit>();
             break;
         case S::CurrentLimit:
-            out += FormatC(t::kCurrentLimit, d(p.Upt));
+            out.format<t::kCurrentLimit>(d(p.Upt));
             break;
         case S::SpeedRegP:
-            out += t::kSpeedRegP;
+            out.text<t::kSpeedRegP>();
             break;
         case S::SpeedRegPI:
-            out += t::kSpeedRegPI;
+            out.text<t::kSpeedRegPI>();
             break;
         case S::ModularOptimumWithoutCurrentLoop:
         case S::ModularOptimum:
-            out += t::kModularOptimum;
+            out.text<t::kModularOptimum>();
             break;
         case S::RelayOscillationIndex:
-            out += FormatC(t::kRelayOscillationIndex, d(p.Msk));
+            out.format<t::kRelayOscillationIndex>(d(p.Msk));
             break;
         case S::PCurrentOscillationIndex:
-            out += t::kSpeedTunedTo;
-            out += FormatC(t::kOscillationIndexFull, d(p.Msk));
+            out.text<t::kSpeedTunedTo>();
+            out.format<t::kOscillationIndexFull>(d(p.Msk));
             break;
         case S::PCurrentModularOptimum:
-            out += t::kSpeedTunedTo;
-            out += t::kModularOptimumTail;
+            out.text<t::kSpeedTunedTo>();
+            out.text<t::kModularOptimumTail>();
             break;
         case S::PiCurrentOscillationIndex:
-            out += t::kSpeedTunedTo;
-            out += FormatC(t::kOscillationIndexShort, d(p.Msk));
+            out.text<t::kSpeedTunedTo>();
+            out.format<t::kOscillationIndexShort>(d(p.Msk));
             break;
         case S::PiCurrentSymmetricOptimum:
-            out += t::kSpeedTunedTo;
-            out += t::kSymmetricOptimumTail;
+            out.text<t::kSpeedTunedTo>();
+            out.text<t::kSymmetricOptimumTail>();
             break;
         case S::NoPositionLoop:
-            out += t::kNoPositionLoop;
+            out.text<t::kNoPositionLoop>();
             break;
         case S::SpeedReference:
-            out += FormatC(t::kSpeedReference, d(p.Upc));
+            out.format<t::kSpeedReference>(d(p.Upc));
             break;
         case S::PositionRegPI:
-            out += t::kPositionRegPI;
+            out.text<t::kPositionRegPI>();
             break;
         case S::PositionRegP:
-            out += t::kPositionRegP;
+            out.text<t::kPositionRegP>();
             break;
         case S::NoSpeedLimit:
-            out += t::kNoSpeedLimit;
+            out.text<t::kNoSpeedLimit>();
             break;
         // The report gives the limit's value, which the dialog's sentence leaves out.
         case S::SpeedLimit:
-            out += FormatC(t::kSpeedLimit, d(p.Upc));
+            out.format<t::kSpeedLimit>(d(p.Upc));
             break;
         case S::PositionGearRatio:
         case S::LoadGearRatio:
-            out += FormatC(t::kGearRatio, d(p.Ired));
+            out.format<t::kGearRatio>(d(p.Ired));
             break;
         case S::PositionReference:
-            out += FormatC(t::kPositionReference, d(p.Upp));
+            out.format<t::kPositionReference>(d(p.Upp));
             break;
         case S::RigidLoad:
-            out += t::kRigidLoad;
+            out.text<t::kRigidLoad>();
             break;
         case S::ElasticLoad:
-            out += t::kElasticLoad;
+            out.text<t::kElasticLoad>();
             break;
         case S::Stiffness:
-            out += FormatC(t::kStiffness, d(p.Cn));
+            out.format<t::kStiffness>(d(p.Cn));
             break;
         case S::Losses:
-            out += FormatC(t::kLosses, d(p.Xn));
+            out.format<t::kLosses>(d(p.Xn));
             break;
         case S::NoExternalTorque:
-            out += t::kNoExternalTorque;
+            out.text<t::kNoExternalTorque>();
             break;
         case S::ExternalTorque:
-            out += FormatC(t::kExternalTorque, d(p.Mv));
+            out.format<t::kExternalTorque>(d(p.Mv));
             break;
     }
 }
 
-void appendSettings(std::string& out, const LoopConfig& c, const RegulatorSettings& r) {
+void appendSettings(SectionText& out, const LoopConfig& c, const RegulatorSettings& r) {
     // Without a current regulator of its own tuning the block starts at the speed regulator.
     if (!c.CurLoopOn || c.CurRegKind == kRelay) {
-        out += FormatC(t::kSpeedGainFirst, d(r.Kpc));
-        if (c.SpeedRegKind == kPI) out += FormatC(t::kSpeedTime, d(r.Tc));
+        out.format<t::kSpeedGainFirst>(d(r.Kpc));
+        if (c.SpeedRegKind == kPI) out.format<t::kSpeedTime>(d(r.Tc));
     } else {
-        out += FormatC(t::kCurrentGain, d(r.Kpt));
-        if (c.CurRegKind == kPI) out += FormatC(t::kCurrentTime, d(r.Tt));
-        out += FormatC(t::kSpeedGain, d(r.Kpc));
-        if (c.SpeedRegKind == kPI) out += FormatC(t::kSpeedTime, d(r.Tc));
+        out.format<t::kCurrentGain>(d(r.Kpt));
+        if (c.CurRegKind == kPI) out.format<t::kCurrentTime>(d(r.Tt));
+        out.format<t::kSpeedGain>(d(r.Kpc));
+        if (c.SpeedRegKind == kPI) out.format<t::kSpeedTime>(d(r.Tc));
     }
     if (c.PosLoopOn) {
-        out += FormatC(t::kPositionGain, d(r.Kpp));
-        if (c.PosRegKind == kPI) out += FormatC(t::kPositionTime, d(r.Tp));
+        out.format<t::kPositionGain>(d(r.Kpp));
+        if (c.PosRegKind == kPI) out.format<t::kPositionTime>(d(r.Tp));
     }
 }
 
 // All 100 rows, whatever the integration time; n counts from 1.
-void appendTables(std::string& out, const LoopConfig& c, const ResultTable& table) {
-    out += t::kModellingHeading;
+void appendTables(SectionText& out, const LoopConfig& c, const ResultTable& table) {
+    out.text<t::kModellingHeading>();
     for (int i = 0; i < kResultRows; ++i) {
         const ResultRow& row = table[i];
-        out += FormatC(t::kRowTime, i + 1, d(row.t));
-        out += FormatC(t::kRowSpeedCurrent, d(row.w), d(row.Ia));
-        out += FormatC(t::kRowVoltages, d(row.Ua), d(row.Urt));
+        out.format<t::kRowTime>(i + 1, d(row.t));
+        out.format<t::kRowSpeedCurrent>(d(row.w), d(row.Ia));
+        out.format<t::kRowVoltages>(d(row.Ua), d(row.Urt));
     }
     if (c.ElasticLoadOn) {
-        out += t::kTableGap;
+        out.text<t::kTableGap>();
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
-            out += FormatC(t::kRowTime, i + 1, d(row.t));
-            out += FormatC(t::kRowLoad, d(row.wLoad), d(row.phiLoad));
+            out.format<t::kRowTime>(i + 1, d(row.t));
+            out.format<t::kRowLoad>(d(row.wLoad), d(row.phiLoad));
         }
     }
     if (c.PosLoopOn) {
-        out += t::kTableGap;
+        out.text<t::kTableGap>();
         for (int i = 0; i < kResultRows; ++i) {
             const ResultRow& row = table[i];
-            out += FormatC(t::kRowPosition, i + 1, d(row.t), d(row.Urs), d(row.phi));
+            out.format<t::kRowPosition>(i + 1, d(row.t), d(row.Urs), d(row.phi));
         }
     }
+}
+
+// The whole section, in either form.
+void writeSection(SectionText& out, const DriveState& state, int variantNo) {
+    const DriveParams& p = state.params;
+    const LoopConfig& c = state.config;
+    out.format<t::kHeading>(' ', variantNo);
+    appendParameters(out, p);
+    for (ConfigSentence sentence : DescribeConfiguration(c)) appendSentence(out, sentence, p);
+    out.text<t::kSettingsHeading>();
+    out.format<t::kMechanicsLine>(d(p.Tm), d(p.J));
+    appendSettings(out, c, state.regs);
+    appendTables(out, c, state.table);
 }
 
 }  // namespace
 
 std::string ReportSectionText(const DriveState& state, int variantNo) {
-    const DriveParams& p = state.params;
-    const LoopConfig& c = state.config;
-    std::string out;
-    out.reserve(32 * 1024);
-    out += FormatC(t::kHeading, ' ', variantNo);
-    appendParameters(out, p);
-    for (ConfigSentence sentence : DescribeConfiguration(c)) appendSentence(out, sentence, p);
-    out += t::kSettingsHeading;
-    out += FormatC(t::kMechanicsLine, d(p.Tm), d(p.J));
-    appendSettings(out, c, state.regs);
-    appendTables(out, c, state.table);
-    return out;
+    SectionText text(false);
+    writeSection(text, state, variantNo);
+    return text.str();
 }
 
 std::string BuildReportSection(const DriveState& state, int variantNo) {
-    const std::string text = ReportSectionText(state, variantNo);
-    std::string crlf;
-    crlf.reserve(text.size() + text.size() / 16);
-    for (char ch : text) {
-        if (ch == '\n') crlf += '\r';
-        crlf += ch;
-    }
-    // Our texts all encode (checked above at compile time) and printf adds only ASCII.
-    return EncodeCp866(crlf).value_or(std::string());
+    SectionText bytes(true);
+    writeSection(bytes, state, variantNo);
+    return bytes.str();
 }
 
 }  // namespace keldan

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "commands/MainMenu.h"
 #include "resources/StringTable.h"
@@ -64,10 +66,12 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
       ownTalk_(talk ? nullptr : std::make_unique<QtConversation>(this)),
       shell_(state, talk ? *talk : *ownTalk_, *this) {
     setWindowTitle(Q(LoadString(str::Title)));
-    setWindowIcon(QIcon(QStringLiteral(":/keldan/keldan.png")));
     graph_ = new GraphWidget(state_, this);
     setCentralWidget(graph_);
-    buildMenu();
+    // The menu bar (its first layout loads the font database, its style draws pictures) and the
+    // icon wait until the window is on the screen (finishStartup), so that it maps as soon as an
+    // empty window does; they are in place before its first paint. The keys work at once.
+    buildActions();
     followAvailability();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableSize();
@@ -76,6 +80,22 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+// Every item's action, with its key: the keys work from the start and with every menu closed.
+void MainWindow::buildActions() {
+    for (const MenuPopup& popup : MainMenu()) {
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) continue;
+            auto* a = new QAction(ItemText(item.text), this);
+            a->setShortcut(KeyOf(item.key));
+            addAction(a);
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+            actions_[id] = a;
+            ids_[a] = id;
+        }
+    }
+}
 
 void MainWindow::buildMenu() {
     // The help popup stands at the right end of the bar: a bar of its own in the corner.
@@ -91,13 +111,9 @@ void MainWindow::buildMenu() {
                 menu->addSeparator();
                 continue;
             }
-            QAction* a = menu->addAction(ItemText(item.text));
-            a->setShortcut(KeyOf(item.key));
-            addAction(a);  // the keys work with every menu closed
-            const int id = item.id;
-            connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
-            actions_[id] = a;
-            ids_[a] = id;
+            QAction* a = actions_.at(item.id);
+            a->setParent(menu);  // an item belongs to its popup, as one the popup made would
+            menu->addAction(a);
         }
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
@@ -121,9 +137,26 @@ void MainWindow::markRow(int row) {
     shell_.markRow(row);
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    if (startupPending_ && windowHandle()) windowHandle()->installEventFilter(this);
+    QMainWindow::showEvent(event);
+}
+
+// At the first exposure the window is mapped; what it paints is laid out now, before the paint.
+void MainWindow::finishStartup() {
+    startupPending_ = false;
+    windowHandle()->removeEventFilter(this);
+    setWindowIcon(QIcon(QStringLiteral(":/keldan/keldan.png")));
+    buildMenu();
+    menuBar()->show();  // made after the window was shown, so shown here
+    if (layout()) layout()->activate();
+}
+
 // F1 (Shift+F1 too) over a highlighted menu item opens that item's help and leaves the item
 // alone; with nothing highlighted it opens the menu's topic.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (startupPending_ && watched == windowHandle() && event->type() == QEvent::Expose)
+        finishStartup();
     auto* menu = qobject_cast<QMenu*>(watched);
     // The help popup opens leftwards from its title, so it stays over the window's right edge.
     if (menu && menu == helpMenu_ && event->type() == QEvent::Show) {

@@ -40,9 +40,12 @@ class MainWindow : public QMainWindow, private ShellView {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void buildActions();
     void buildMenu();
+    void finishStartup();
     void runCommand(int id);
     void followAvailability();
 
@@ -67,6 +70,7 @@ class MainWindow : public QMainWindow, private ShellView {
     std::function<void(int)> openTable_;
     std::function<void()> showAbout_;
     std::function<void(int)> showHelp_;
+    bool startupPending_ = true;  // the menu bar and the icon wait for the first exposure
 };
 
 }  // namespace keldan::ui

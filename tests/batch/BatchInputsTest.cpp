@@ -324,8 +324,10 @@ PipeEnd RunWithClosedOutput(const std::vector<std::string>& args, size_t keep) {
 }
 
 TEST_F(BatchInputs, ClosedStandardOutputEndsTheRunQuietlyAfterTheSectionsWritten) {
+    // Some 0.9 KB of messages a variant: 200 variants fill the pipe's 64 KB long before the
+    // end, so the run must meet the closed end however fast it is.
     std::string list = "[{}";
-    for (int i = 1; i < 40; ++i) list += ", {}";
+    for (int i = 1; i < 200; ++i) list += ", {}";
     const fs::path study = write("list.json", list + "]");
     const fs::path report = dir_ / "k.res";
     const PipeEnd end = RunWithClosedOutput({study.string(), "--report", report.string()}, 100);
@@ -338,7 +340,7 @@ TEST_F(BatchInputs, ClosedStandardOutputEndsTheRunQuietlyAfterTheSectionsWritten
     for (size_t at = bytes.find(heading); at != std::string::npos; at = bytes.find(heading, at + 1))
         ++sections;
     EXPECT_GE(sections, 1u);
-    EXPECT_LT(sections, 40u) << "the run went on with nobody reading";
+    EXPECT_LT(sections, 200u) << "the run went on with nobody reading";
     RecordProperty("sections_before_the_end", static_cast<int>(sections));
 }
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -486,6 +487,9 @@ struct Crowd {
     const char* name;
     int savesEach;
     enum class Room { Plenty, SmallTmpfs, FileSizeLimit } room;
+    // Each writer saves through one session of its own, as a batch run does, instead of
+    // opening the file for every save as the window does.
+    bool session = false;
 };
 
 void PrintTo(const Crowd& c, std::ostream* os) {
@@ -525,13 +529,16 @@ TEST_P(EightAppenders, KeepEveryConfirmedSectionWholeAndInOrder) {
                 ::signal(SIGXFSZ, SIG_DFL);
                 if (limited && !LimitFileSize(kRoom)) return 99;
                 DriveState s = WriterStudy(w);
+                ResultsFileSession session(file.string());
                 for (int i = 0; i < k.savesEach; ++i) {
                     ScriptedConversation talk;
                     const int number = s.VariantNo;
-                    const bool saved = SaveReport(s, talk, file.string());
+                    const bool saved = k.session ? SaveReport(s, talk, session)
+                                                 : SaveReport(s, talk, file.string());
                     Say(out,
                         std::to_string(w) + (saved ? " " + std::to_string(number) : " -") + "\n");
                 }
+                if (session.Finish() != 0) return 97;
                 return 0;
             },
             fd));
@@ -574,16 +581,33 @@ TEST_P(EightAppenders, KeepEveryConfirmedSectionWholeAndInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, EightAppenders,
-                         ::testing::Values(Crowd{"PlentyOfRoom", 12, Crowd::Room::Plenty},
-                                           Crowd{"SmallDisk", 6, Crowd::Room::SmallTmpfs},
-                                           Crowd{"FileSizeLimit", 6, Crowd::Room::FileSizeLimit}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, EightAppenders,
+    ::testing::Values(Crowd{"PlentyOfRoom", 12, Crowd::Room::Plenty},
+                      Crowd{"SmallDisk", 6, Crowd::Room::SmallTmpfs},
+                      Crowd{"FileSizeLimit", 6, Crowd::Room::FileSizeLimit},
+                      Crowd{"PlentyOfRoomOneSessionEach", 12, Crowd::Room::Plenty, true},
+                      Crowd{"SmallDiskOneSessionEach", 6, Crowd::Room::SmallTmpfs, true},
+                      Crowd{"FileSizeLimitOneSessionEach", 6, Crowd::Room::FileSizeLimit, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Kills in the middle of a run of saves, then one more save.
 
-TEST(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne) {
+// Whether the record beside the file, if it is there, announces no write in flight.
+bool NoWriteAnnounced(const fs::path& file) {
+    const std::string record = ReadBytes(InFlightRecordPath(file.string()));
+    long long before = -1, after = -2;
+    return record.empty() ||
+           (std::sscanf(record.c_str(), "keldan-inflight %lld %lld", &before, &after) == 2 &&
+            before == after);
+}
+
+// The saves of the window (the file opened for each) or of a batch run (one session).
+class KilledWhileSaving : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne) {
+    const bool session = GetParam();
     ScratchDir dir;
     const fs::path file = dir / "keldan.res";
     std::mt19937 random(20261222);
@@ -597,10 +621,12 @@ TEST(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne) 
         const pid_t pid = Start(
             [&](int out) {
                 DriveState s = WriterStudy(0);
+                ResultsFileSession batch(file.string());
                 for (;;) {
                     ScriptedConversation talk;
                     const int number = s.VariantNo;
-                    if (SaveReport(s, talk, file.string())) Say(out, std::to_string(number) + "\n");
+                    if (session ? SaveReport(s, talk, batch) : SaveReport(s, talk, file.string()))
+                        Say(out, std::to_string(number) + "\n");
                 }
                 return 0;
             },
@@ -619,8 +645,12 @@ TEST(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne) 
         const SectionScan killed = Scan(after, 1, before.size());
         if (signal == SIGTERM) {
             EXPECT_EQ(killed.tornTail, 0u) << "SIGTERM tore a section";
-            // It waited for the whole save, to the removal of the record of the write.
-            EXPECT_FALSE(fs::exists(InFlightRecordPath(file.string())));
+            // It waited for the whole save, to the removal of the record of the write (a
+            // session keeps its record between saves, announcing nothing).
+            if (session)
+                EXPECT_TRUE(NoWriteAnnounced(file));
+            else
+                EXPECT_FALSE(fs::exists(InFlightRecordPath(file.string())));
         }
         if (killed.tornTail > 0) ++torn;
         ExpectSectionsInOrder(killed, {confirmed});
@@ -646,6 +676,11 @@ TEST(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne) 
     }
     RecordProperty("torn_by_kill", torn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, KilledWhileSaving, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "OneSession" : "EachSaveOnItsOwn");
+                         });
 
 }  // namespace
 }  // namespace keldan
