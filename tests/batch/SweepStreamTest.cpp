@@ -180,6 +180,9 @@ TEST_F(SweepStream, ASinkThatTakesNoMoreStopsTheSweep) {
 // 10^5 points on four threads: the process's own peak resident memory stays flat, far below
 // the 100 MB the rows alone would take if they were kept until the end.
 TEST_F(SweepStream, AHundredThousandPointsKeepResidentMemoryFlat) {
+#ifdef KELDAN_SANITIZED
+    GTEST_SKIP() << "resident memory under the sanitizers is their shadow and quarantine";
+#endif
     constexpr long kBoundKb = 32 * 1024;
     const pid_t pid = Spawn(KELDAN_PEAK_MEMORY_BATCH_EXE,
                             {"--sweep", "Jn=0.01:0.2:100000", "--threads", "4", "--sweep-csv",
