@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "batch/ProgressLine.h"
 #include "batch/Study.h"
 #include "batch/StudyFile.h"
 #include "batch/StudyRunner.h"
@@ -48,7 +51,12 @@ int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int t
         err << "--sweep: " << error << "\n";
         return kBadStudy;
     }
-    const std::string csv = SweepCsv(study, axes, threads);
+    std::optional<ProgressLine> line;
+    if (&err == &std::cerr && ProgressLineWanted(!csvPath)) line.emplace(err, "Точка");
+    const std::string csv = SweepCsv(study, axes, threads, [&](std::size_t done, std::size_t all) {
+        if (line) line->update(done, all);
+    });
+    if (line) line->finish();
     if (!csvPath) {
         out << csv;
         return out.flush() ? kStudyDone : kCommandRefused;
@@ -276,7 +284,22 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     std::vector<VariantAnalysis> analyses;
     if (figuresPath || bodePath) options.analyses = &analyses;
     DriveState state = MakeStartupState();
-    const int done = RunStudy(*study, state, options, out, err);
+    // A long list says how far it has got where a person watches the terminal.
+    std::optional<ProgressLine> line;
+    if (&err == &std::cerr && study->variants.size() > 1 && ProgressLineWanted(!options.quiet)) {
+        line.emplace(err, "Вариант");
+        options.progress = [&line](std::size_t done, std::size_t all) {
+            line->update(done, all);
+            return true;
+        };
+    }
+    // The run's messages end it: held until the line is done, they stand on lines of their own.
+    std::ostringstream held;
+    const int done = RunStudy(*study, state, options, out, line ? held : err);
+    if (line) {
+        line->finish();
+        err << held.str();
+    }
     // What was integrated is written even when a later variant was refused.
     if (figuresPath && !WriteTextFile(*figuresPath, FiguresJson(analyses), error)) {
         err << error << "\n";

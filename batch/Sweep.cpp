@@ -199,15 +199,17 @@ int DefaultSweepThreads() {
     return n == 0 ? 1 : int(std::min<unsigned>(n, kMaxSweepThreads));
 }
 
-std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads) {
+std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads,
+                     const std::function<void(std::size_t, std::size_t)>& progress) {
     const std::vector<std::vector<double>> points = SweepPoints(axes);
     std::vector<std::string> rows(points.size());
-    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> next{0}, finished{0};
     auto work = [&] {
         for (std::size_t i = next++; i < points.size(); i = next++) {
             std::string row;
             for (double v : points[i]) row += CsvNumber(v) + ',';
             rows[i] = row + PointRow(StudyAtPoint(study, axes, points[i]));
+            if (progress) progress(++finished, points.size());
         }
     };
     const int n = std::max(1, std::min<int>(threads, int(points.size())));

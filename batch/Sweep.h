@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +44,9 @@ Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
 // `threads` threads, and gives the CSV: a header, then one row per point in the points' order:
 // the swept values, "ok" or "отказ" with the reason, the regulator settings and the figures
 // (the last variant's). A point whose commands refuse keeps its row; no report is written.
-std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads);
+// `progress`, when given, is told from the threads how many points are done of all.
+std::string SweepCsv(const Study& study, const std::vector<SweepAxis>& axes, int threads,
+                     const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 // The threads a sweep uses unless told: one per core, at most kMaxSweepThreads.
 int DefaultSweepThreads();
