@@ -212,15 +212,19 @@ void StudyRecorder::recordPosition(const Form& form) {
 Variant VariantOfState(const DriveState& state) {
     Variant v;
     const LoopConfig& c = state.config;
-    v.setup[kPosLoopOn] = c.PosLoopOn;
-    v.setup[kCurLoopOn] = c.CurLoopOn;
-    v.setup[kExtTorqueOn] = c.ExtTorqueOn;
-    v.setup[kElasticLoadOn] = c.ElasticLoadOn;
-    v.setup[kCurRegKind] = c.CurRegKind;
-    v.setup[kSpeedRegKind] = c.SpeedRegKind;
-    v.setup[kSpeedTuneKind] = c.SpeedTuneKind;
-    v.setup[kCurLimitOn] = c.CurLimitOn;
-    v.setup[kSpeedLimitOn] = c.SpeedLimitOn;
+    // Before the first setup the configuration is still to be defaulted: the study's setup
+    // dialog then opens on the defaults, as the window's would.
+    if (state.SetupDefaultsPending == 0) {
+        v.setup[kPosLoopOn] = c.PosLoopOn;
+        v.setup[kCurLoopOn] = c.CurLoopOn;
+        v.setup[kExtTorqueOn] = c.ExtTorqueOn;
+        v.setup[kElasticLoadOn] = c.ElasticLoadOn;
+        v.setup[kCurRegKind] = c.CurRegKind;
+        v.setup[kSpeedRegKind] = c.SpeedRegKind;
+        v.setup[kSpeedTuneKind] = c.SpeedTuneKind;
+        v.setup[kCurLimitOn] = c.CurLimitOn;
+        v.setup[kSpeedLimitOn] = c.SpeedLimitOn;
+    }
     const Form params = MakeParamsForm(state);
     for (int i = 0; i < kParamCount; ++i)
         if (params.fields[i].enabled)

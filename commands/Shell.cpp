@@ -15,8 +15,8 @@ Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
     : state_(state), talk_(talk), view_(view), resultsFile_(kResultsFile) {}
 
 bool Shell::run(int id) {
-    if (!available_.isEnabled(id)) return false;
     done_ = false;
+    if (!available_.isEnabled(id)) return false;
     if (auto var = ResultVarOfResultItem(id)) {
         resultItem(*var);
         return true;

@@ -14,6 +14,7 @@
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
 #include "ui/QtConversation.h"
+#include "ui/StudyCommands.h"
 
 namespace keldan::ui {
 namespace {
@@ -62,11 +63,14 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       ownTalk_(talk ? nullptr : std::make_unique<QtConversation>(this)),
-      shell_(state, talk ? *talk : *ownTalk_, *this) {
+      recorder_(talk ? *talk : *ownTalk_),
+      shell_(state, recorder_, *this) {
     setWindowTitle(Q(LoadString(str::Title)));
     setWindowIcon(QIcon(QStringLiteral(":/keldan/keldan.png")));
     graph_ = new GraphWidget(state_, this);
     setCentralWidget(graph_);
+    studies_ = new StudyCommands(this, state_, shell_, recorder_, talk ? *talk : *ownTalk_);
+    connect(studies_, &StudyCommands::driveChanged, this, [this] { followAvailability(); });
     buildMenu();
     followAvailability();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -80,12 +84,14 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenu() {
     // The help popup stands at the right end of the bar: a bar of its own in the corner.
     auto* helpBar = new QMenuBar(menuBar());
+    QMenu* fileMenu = nullptr;
     for (const MenuPopup& popup : MainMenu()) {
         const bool right = !popup.title.empty() && popup.title.front() == '\b';
         QMenu* menu =
             (right ? helpBar : menuBar())->addMenu(Q(right ? popup.title.substr(1) : popup.title));
         menu->installEventFilter(this);
         if (right) helpMenu_ = menu;
+        if (popup.items.front().id == cmd::Save) fileMenu = menu;
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
@@ -101,6 +107,7 @@ void MainWindow::buildMenu() {
         }
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    if (fileMenu) studies_->addTo(fileMenu);
 }
 
 QAction* MainWindow::action(int commandId) const {
@@ -109,7 +116,9 @@ QAction* MainWindow::action(int commandId) const {
 }
 
 void MainWindow::runCommand(int id) {
+    recorder_.beginCommand(id);
     shell_.run(id);
+    recorder_.endCommand(id, shell_.lastCommandDone());
     followAvailability();
 }
 
