@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTreeView>
 #include <initializer_list>
 #include <sstream>
 
@@ -135,6 +137,14 @@ QString StudyCommands::ChooseFile(QWidget* owner, FileKind kind, const QString& 
     }
     // The program's own dialog: the same on every desktop, and driven by keys alone.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Wide enough for a file's size and date beside its name, each column whole.
+    dialog.resize(840, 500);
+    for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (!start.isEmpty()) dialog.selectFile(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
