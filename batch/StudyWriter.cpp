@@ -19,19 +19,22 @@ constexpr const char* kRegulatorKinds[] = {"PI", "P", "relay"};
 // very same text (the shortest form of its double); any other text, "0.0461000" or "2,5", is kept
 // as a string, so what the person typed is typed again.
 json typedValue(const std::string& text) {
+    json number;
     long long whole = 0;
     const auto [last, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
-    if (ec == std::errc() && last == text.data() + text.size() && std::to_string(whole) == text)
-        return whole;
     char* end = nullptr;
     const double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() && *end == '\0') {
-        const json number = d;
-        const double back = json::parse(number.dump()).get<double>();
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, back);
-        if (std::string(buf, r.ptr) == text) return number;
-    }
+    if (ec == std::errc() && last == text.data() + text.size())
+        number = whole;
+    else if (end != text.c_str() && *end == '\0')
+        number = d;
+    else
+        return text;
+    // What the reader makes of the number: the shortest text of its double.
+    const double back = json::parse(number.dump()).get<double>();
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, back);
+    if (std::string(buf, r.ptr) == text) return number;
     return text;
 }
 

@@ -95,15 +95,23 @@ TEST(StudyWriter, TypedTextsThatANumberWouldChangeStayTexts) {
     v.params[1] = "0.0180000";
     v.params[2] = "1e-05";
     v.params[3] = "1e-5";
-    v.params[4] = "-0";  // read back from -0.0 as "-0", not from the integer 0
+    v.params[4] = "-0";  // the integer 0 would read back as "0"
     v.params[5] = "0.0";
+    v.params[6] = "123456789012345678";  // a whole number past a double's 17 digits
+    v.params[7] = "-12";
     const std::string text = WriteStudy(Study{{v}});
     EXPECT_NE(text.find("\"Ra\": 2.5,"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Te\": \"0.0180000\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"Km\": 1e-05"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Kw\": \"1e-5\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"Ky\": -0.0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Ky\": \"-0\","), std::string::npos) << text;
     EXPECT_NE(text.find("\"Ty\": \"0.0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Kt\": \"123456789012345678\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Kc\": -12\n"), std::string::npos) << text;
+    std::string error;
+    const auto back = ParseStudy(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->variants[0] == v);
 }
 
 TEST(StudyWriter, AttemptsAreWrittenAsTheTuningsList) {
