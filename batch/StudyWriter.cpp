@@ -1,7 +1,6 @@
 #include "batch/StudyWriter.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace keldan::batch {
@@ -20,13 +19,14 @@ constexpr const char* kRegulatorKinds[] = {"PI", "P", "relay"};
 // as a string, so what the person typed is typed again.
 json typedValue(const std::string& text) {
     json number;
+    const char* first = text.data();
+    const char* past = first + text.size();
     long long whole = 0;
-    const auto [last, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
-    char* end = nullptr;
-    const double d = std::strtod(text.c_str(), &end);
-    if (ec == std::errc() && last == text.data() + text.size())
+    double d = 0;
+    // Read as the C locale reads it, whatever the window's locale: the same study, the same file.
+    if (const auto w = std::from_chars(first, past, whole); w.ec == std::errc() && w.ptr == past)
         number = whole;
-    else if (end != text.c_str() && *end == '\0')
+    else if (const auto f = std::from_chars(first, past, d); f.ec == std::errc() && f.ptr == past)
         number = d;
     else
         return text;
