@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "batch/ProgressLine.h"
 #include "batch/Study.h"
 #include "batch/StudyFile.h"
 #include "batch/StudyRunner.h"
@@ -50,14 +53,25 @@ int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int t
         err << "--sweep: " << error << "\n";
         return kBadStudy;
     }
+    std::optional<ProgressLine> line;
+    if (&err == &std::cerr && ProgressLineWanted(!csvPath)) line.emplace(err, "Точка");
+    const SweepProgress progress = [&](std::size_t done, std::size_t all) {
+        if (line) line->update(done, all);
+    };
     if (!csvPath) {
-        const bool written = RunSweep(study, axes, threads, shard, [&](std::string_view piece) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            return static_cast<bool>(out);
-        });
+        const bool written = RunSweep(
+            study, axes, threads, shard,
+            [&](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                return static_cast<bool>(out);
+            },
+            progress);
+        if (line) line->finish();
         return written && out.flush() ? kStudyDone : kCommandRefused;
     }
-    if (!WriteSweepFile(study, axes, threads, shard, *csvPath, error)) {
+    const bool written = WriteSweepFile(study, axes, threads, shard, *csvPath, error, progress);
+    if (line) line->finish();
+    if (!written) {
         err << error << "\n";
         return kCommandRefused;
     }
@@ -291,7 +305,22 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     std::vector<VariantAnalysis> analyses;
     if (figuresPath || bodePath) options.analyses = &analyses;
     DriveState state = MakeStartupState();
-    const int done = RunStudy(*study, state, options, out, err);
+    // A long list says how far it has got where a person watches the terminal.
+    std::optional<ProgressLine> line;
+    if (&err == &std::cerr && study->variants.size() > 1 && ProgressLineWanted(!options.quiet)) {
+        line.emplace(err, "Вариант");
+        options.progress = [&line](std::size_t done, std::size_t all) {
+            line->update(done, all);
+            return true;
+        };
+    }
+    // The run's messages end it: held until the line is done, they stand on lines of their own.
+    std::ostringstream held;
+    const int done = RunStudy(*study, state, options, out, line ? held : err);
+    if (line) {
+        line->finish();
+        err << held.str();
+    }
     // What was integrated is written even when a later variant was refused.
     if (figuresPath && !WriteTextFile(*figuresPath, FiguresJson(analyses), error)) {
         err << error << "\n";

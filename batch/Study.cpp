@@ -142,12 +142,13 @@ void readParams(const json& g, Variant& v, const std::string& at) {
     }
 }
 
-void readTuning(const json& g, Variant& v, const std::string& at) {
-    PositionAnswers& p = v.position;
+// The keys of one pass through the tuning's dialogs.
+void readTuningKeys(const json& g, TuningAnswers& t, const std::string& at) {
+    PositionAnswers& p = t.position;
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const std::string here = at + "." + key;
         if (key == "Wcs")
-            v.relayBand = typedNumber(value, here);
+            t.relayBand = typedNumber(value, here);
         else if (key == "mode")
             p.mode = namedChoice(value, here, "quality", "error");
         else if (key == "Dobr")
@@ -166,6 +167,36 @@ void readTuning(const json& g, Variant& v, const std::string& at) {
             p.Mp = typedNumber(value, here);
         else
             throw Fault{"неизвестный ключ " + here + "."};
+    }
+}
+
+// The tuning group: its keys, or a list of attempts each holding those keys.
+void readTuning(const json& g, Variant& v, const std::string& at) {
+    const auto attempts = groupObject(g, at).find("attempts");
+    if (attempts == g.end()) {
+        TuningAnswers t;
+        readTuningKeys(g, t, at);
+        v.relayBand = t.relayBand;
+        v.position = t.position;
+        return;
+    }
+    const std::string here = at + ".attempts";
+    if (g.size() != 1)
+        throw Fault{at +
+                    ": ответы задаются либо ключами группы, либо списком attempts, не тем и "
+                    "другим вместе."};
+    if (!attempts->is_array() || attempts->empty())
+        throw Fault{here + ": значение должно быть непустым списком объектов с ответами."};
+    v.attemptsListed = true;
+    for (size_t i = 0; i < attempts->size(); ++i) {
+        TuningAnswers t;
+        readTuningKeys((*attempts)[i], t, here + "[" + std::to_string(i + 1) + "]");
+        if (i == 0) {
+            v.relayBand = t.relayBand;
+            v.position = t.position;
+        } else {
+            v.laterAttempts.push_back(std::move(t));
+        }
     }
 }
 

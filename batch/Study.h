@@ -36,6 +36,15 @@ struct PositionAnswers {
     std::optional<int> additional;  // 1112: 0 crossover frequency, 1 oscillation index
     TypedNumber Wcp;                // 1109
     TypedNumber Mp;                 // 1111
+    bool operator==(const PositionAnswers&) const = default;
+};
+
+// The answers of one pass through the tuning's dialogs: the relay dialog's band and the
+// position-loop design's chain up to its success or its warning.
+struct TuningAnswers {
+    TypedNumber relayBand;
+    PositionAnswers position;
+    bool operator==(const TuningAnswers&) const = default;
 };
 
 // One variant: what a person answers to each dialog of one pass F3, F4, F6, [F7], F8, F2.
@@ -49,10 +58,24 @@ struct Variant {
     std::array<TypedNumber, kAdjustCount> adjustments{};  // Kpt, Tt, Kpc, Tc, Kpp, Tp
     TypedNumber IntTime, IntParam;
     std::optional<int> method;  // 0 trapezoid, 1 RK4
+    // The tuning group given as a list of attempts: the first stands in relayBand and position,
+    // the later ones here. Each answers the position design once more after it warned and went
+    // back to an earlier dialog.
+    bool attemptsListed = false;
+    std::vector<TuningAnswers> laterAttempts;
+
+    // The tuning's answers of attempt `i` (0: the first); nullopt past the last one.
+    std::optional<TuningAnswers> tuningAttempt(size_t i) const {
+        if (i == 0) return TuningAnswers{relayBand, position};
+        if (i <= laterAttempts.size()) return laterAttempts[i - 1];
+        return std::nullopt;
+    }
+    bool operator==(const Variant&) const = default;
 };
 
 struct Study {
     std::vector<Variant> variants;
+    bool operator==(const Study&) const = default;
 };
 
 // Reads a study file's text. On a fault returns nullopt and a message in Russian that names the

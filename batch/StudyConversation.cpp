@@ -68,11 +68,17 @@ bool StudyConversation::type(Form& form, int fieldId, const TypedNumber& text) {
 
 bool StudyConversation::fillPosition(Form& form) {
     if (!positionDialogsShown_.insert(form.id).second) {
-        reason_ = lastWarning_.empty() ? "Контур положения не рассчитан с данными исследования."
-                                       : lastWarning_;
-        return false;
+        const auto next = variant_.tuningAttempt(attempt_ + 1);
+        if (!next) {
+            reason_ = lastWarning_.empty() ? "Контур положения не рассчитан с данными исследования."
+                                           : lastWarning_;
+            return false;
+        }
+        ++attempt_;
+        tuning_ = *next;
+        positionDialogsShown_ = {form.id};
     }
-    const PositionAnswers& p = variant_.position;
+    const PositionAnswers& p = tuning_.position;
     switch (form.id) {
         case kPositionModeDialog:
             if (p.mode && form.choice) form.choice->selected = *p.mode;
@@ -115,7 +121,7 @@ bool StudyConversation::typeAnswers(Form& form) {
                 if (!type(form, form.fields[i].id, variant_.params[i])) return false;
             return true;
         case kRelayDialog:
-            return type(form, kRelayBandField, variant_.relayBand);
+            return type(form, kRelayBandField, tuning_.relayBand);
         case kAdjustDialog:
             for (int i = 0; i < kAdjustCount; ++i)
                 if (!type(form, adjust::Kpt + i, variant_.adjustments[i])) return false;

@@ -48,6 +48,16 @@ class Guard {
     bool rootIsList() const { return !levels_.empty() && levels_.front().array; }
     int valueDepth() const { return rootIsList() ? kListValueDepth : kListValueDepth - 1; }
 
+    // Within the tuning's list of attempts: each attempt is an object of the group's own keys,
+    // two levels below the group's values.
+    bool inAttempts() const {
+        const std::size_t group = rootIsList() ? 1 : 0;
+        return levels_.size() > group + 1 && !levels_[group].array &&
+               levels_[group].key == "tuning" && !levels_[group + 1].array &&
+               levels_[group + 1].key == "attempts";
+    }
+    int keptDepth() const { return valueDepth() + (inAttempts() ? 2 : 0); }
+
     // Counts an element of the top-level list; the number of the variant is its place.
     void countItem(int depth) {
         if (depth != 1 || !rootIsList()) return;
@@ -73,7 +83,7 @@ class Guard {
     bool key(const std::string& name) {
         Level& object = levels_.back();
         const int depth = static_cast<int>(levels_.size()) - 1;
-        if (depth <= valueDepth() - 1) {
+        if (depth <= keptDepth() - 1) {
             object.key = name;
             if (!object.keys.insert(name).second)
                 throw StudyJsonFault{prefix() + "ключ " + path() + " повторяется."};
@@ -90,7 +100,7 @@ class Guard {
             listItem_(parsed, levels_.front().items);
             return false;
         }
-        return depth <= valueDepth();
+        return depth <= keptDepth();
     }
 
     bool close(int depth, const json& parsed) {
@@ -99,7 +109,7 @@ class Guard {
             if (parsed.is_object()) listItem_(parsed, levels_.front().items);
             return false;
         }
-        return depth <= valueDepth();
+        return depth <= keptDepth();
     }
 
     std::string prefix() const {

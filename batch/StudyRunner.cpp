@@ -66,6 +66,8 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (!options.quiet) out << "Записан файл результатов: " << WrittenPath(options) << "\n\n";
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
+        if (options.progress && !options.progress(i + 1, study.variants.size()))
+            return kCommandRefused;
     }
     if (options.csvPath) {
         std::string error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@ struct RunOptions {
     bool quiet = false;
     // When set, each integrated variant's figures and frequency responses are added here.
     std::vector<VariantAnalysis>* analyses = nullptr;
+    // Told after each variant how many of all are done; false stops the run there.
+    std::function<bool(std::size_t done, std::size_t total)> progress;
 };
 
 // Exit codes of the batch runner.

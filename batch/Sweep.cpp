@@ -345,7 +345,7 @@ constexpr std::size_t kRowsAheadPerThread = 16;
 }  // namespace
 
 bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int threads, SweepShard shard,
-              const SweepSink& sink) {
+              const SweepSink& sink, const SweepProgress& progress) {
     std::string header;
     for (const SweepAxis& axis : axes) header += axis.name + ',';
     header += "status,reason," + AnalysisCsvHeader() + '\n';
@@ -369,13 +369,20 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
     };
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < n; ++t) pool.emplace_back(work);
-    const bool written = window.drain(last, sink);
+    std::size_t given = 0;
+    const SweepSink counted = [&](std::string_view row) {
+        if (!sink(row)) return false;
+        if (progress) progress(++given, last - first);
+        return true;
+    };
+    const bool written = window.drain(last, counted);
     for (std::thread& t : pool) t.join();
     return written;
 }
 
 bool WriteSweepFile(const Study& study, const std::vector<SweepAxis>& axes, int threads,
-                    SweepShard shard, const std::string& path, std::string& error) {
+                    SweepShard shard, const std::string& path, std::string& error,
+                    const SweepProgress& progress) {
     // The rows go out as they are done, gathered into pieces of some 64 KB, one write each;
     // the file is replaced (or a pipe or device written in place) as any other output.
     OutputFile file(path);
@@ -390,10 +397,13 @@ bool WriteSweepFile(const Study& study, const std::vector<SweepAxis>& axes, int 
         pending.clear();
         return true;
     };
-    const bool written = RunSweep(study, axes, threads, shard, [&](std::string_view piece) {
-        pending += piece;
-        return pending.size() < (64u << 10) || flush();
-    });
+    const bool written = RunSweep(
+        study, axes, threads, shard,
+        [&](std::string_view piece) {
+            pending += piece;
+            return pending.size() < (64u << 10) || flush();
+        },
+        progress);
     if (!written || !flush()) {
         if (!writeFailed) error = "Файл '" + path + "' не записан.";
         return false;

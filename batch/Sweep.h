@@ -58,6 +58,8 @@ std::pair<std::size_t, std::size_t> ShardRange(std::size_t points, SweepShard sh
 // Receives the sweep's text a piece at a time (the header, then each row with its line end);
 // false stops the sweep (a reader that went away).
 using SweepSink = std::function<bool(std::string_view)>;
+// Told, on the thread that gives the rows out, how many of the run's points are done of all.
+using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Runs the study once per point of the shard, each point in its own drive state and
 // conversation, on `threads` threads, and gives the CSV to `sink` as it goes: the header, then
@@ -65,7 +67,7 @@ using SweepSink = std::function<bool(std::string_view)>;
 // At most a small window of rows per thread waits for an earlier one, so memory stays flat
 // however many points there are. False when the sink refused a piece.
 bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int threads, SweepShard shard,
-              const SweepSink& sink);
+              const SweepSink& sink, const SweepProgress& progress = {});
 
 // The study with one point's values typed into the parameters dialog of every variant.
 Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
@@ -75,7 +77,8 @@ Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
 // temporary file that replaces it only when whole, so a failure leaves the earlier CSV; a FIFO or
 // a device (/dev/stdout) is written in place. False with the system's reason.
 bool WriteSweepFile(const Study& study, const std::vector<SweepAxis>& axes, int threads,
-                    SweepShard shard, const std::string& path, std::string& error);
+                    SweepShard shard, const std::string& path, std::string& error,
+                    const SweepProgress& progress = {});
 
 // The whole sweep's CSV as one text (RunSweep's pieces joined): a header, then one row per point
 // in the points' order: the swept values, "ok" or "отказ" with the reason, the regulator

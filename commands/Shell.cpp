@@ -12,9 +12,10 @@
 namespace keldan {
 
 Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
-    : state_(state), talk_(talk), view_(view) {}
+    : state_(state), talk_(talk), view_(view), resultsFile_(kResultsFile) {}
 
 bool Shell::run(int id) {
+    done_ = false;
     if (!available_.isEnabled(id)) return false;
     if (auto var = ResultVarOfResultItem(id)) {
         resultItem(*var);
@@ -29,22 +30,22 @@ bool Shell::run(int id) {
             setup();
             break;
         case cmd::Params:
-            if (RunParamsCommand(state_, talk_)) available_.afterParams();
+            if ((done_ = RunParamsCommand(state_, talk_) != 0)) available_.afterParams();
             break;
         case cmd::CurrentValues:
             RunCurrentValuesCommand(state_, talk_);
             break;
         case cmd::Tuning:
-            if (TuneRegulators(state_, talk_)) available_.afterTuning();
+            if ((done_ = TuneRegulators(state_, talk_) != 0)) available_.afterTuning();
             break;
         case cmd::Adjust:
-            RunAdjustCommand(state_, talk_);
+            done_ = RunAdjustCommand(state_, talk_) != 0;
             break;
         case cmd::Integration:
             integrate();
             break;
         case cmd::Save:
-            SaveReport(state_, talk_);
+            done_ = SaveReport(state_, talk_, resultsFile_);
             break;
         case cmd::TransientFigures:
             if (lastRun_) view_.showTransientFigures(*lastRun_);
@@ -72,6 +73,7 @@ bool Shell::run(int id) {
 
 void Shell::setup() {
     if (!RunSetupCommand(state_, talk_)) return;
+    done_ = true;
     available_.afterSetup();
     lastRun_.reset();
     state_.PlotVar = -1;
@@ -82,6 +84,7 @@ void Shell::setup() {
 // a refused or cancelled run would pass for its result.
 void Shell::integrate() {
     if (RunIntegration(state_, talk_, &recorder_)) {
+        done_ = true;
         lastRun_ = AnalysisOfRun(state_, recorder_.figures());
         available_.afterIntegration(state_.config);
     }
@@ -109,6 +112,18 @@ void Shell::resultItem(int var) {
 
 void Shell::showGraph(int var) {
     state_.PlotVar = static_cast<std::int16_t>(var);
+    view_.repaintGraph();
+}
+
+void Shell::studyLoaded(bool integrated) {
+    available_.afterSetup();
+    available_.afterParams();
+    if (integrated) {
+        available_.afterTuning();
+        available_.afterIntegration(state_.config);
+    }
+    lastRun_.reset();
+    state_.PlotVar = -1;
     view_.repaintGraph();
 }
 

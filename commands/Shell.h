@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "commands/AnalysisTables.h"
 #include "commands/CommandAvailability.h"
@@ -46,6 +47,15 @@ class Shell {
     void helpOnMenuItem(int id);
 
     const CommandAvailability& availability() const { return available_; }
+    // Whether the last command carried out did what it was for (a dialog confirmed, a design or
+    // a run completed); false after a cancel or a refusal.
+    bool lastCommandDone() const { return done_; }
+    // A study read into the drive record from outside the menu: the commands stand as after a
+    // confirmed parameters dialog, or, with `integrated`, as after a completed run.
+    void studyLoaded(bool integrated);
+    // Where the save command appends its sections; the program's own file unless chosen.
+    void setResultsFile(std::string path) { resultsFile_ = std::move(path); }
+    const std::string& resultsFile() const { return resultsFile_; }
     // The figures of the last completed integration, gathered from every step of it.
     const std::optional<RunAnalysis>& lastRun() const { return lastRun_; }
 
@@ -61,6 +71,8 @@ class Shell {
     CommandAvailability available_;
     TransientRecorder recorder_;  // kept, so that its buffers serve every run
     std::optional<RunAnalysis> lastRun_;
+    bool done_ = false;
+    std::string resultsFile_;
 };
 
 }  // namespace keldan

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/Study.h"
+#include "batch/StudyWriter.h"
 #include "core/NumberText.h"
 
 namespace {
@@ -46,7 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckTyped(v.position.Amax);
         CheckTyped(v.position.Wcp);
         CheckTyped(v.position.Mp);
+        for (const auto& t : v.laterAttempts) {
+            CheckTyped(t.relayBand);
+            for (const auto* n : {&t.position.Dobr, &t.position.Epos, &t.position.Vmax,
+                                  &t.position.Amax, &t.position.Wcp, &t.position.Mp})
+                CheckTyped(*n);
+        }
     }
+    // What the reader took, written as a study file, reads back as the same study.
+    const std::string written = keldan::batch::WriteStudy(*study);
+    const auto back = keldan::batch::ParseStudy(written, error);
+    if (!back || !(*back == *study)) Fail("a written study does not read back as itself", text);
     error.clear();
     if (!keldan::batch::CheckStudyAgainstDialogs(*study, error) && error.empty())
         Fail("dialog check refused without a message", text);

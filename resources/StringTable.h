@@ -130,6 +130,27 @@ inline constexpr int RelayCurrentNoCriterion = 1471;
 inline constexpr int ClosedLoopUnstable = 1472;
 inline constexpr int UnstableMark = 1473;
 inline constexpr int RunLoopUnstable = 1474;  // %s: the loop's name, %s: the pole's real part
+// The File menu's study items, their file dialogs and their messages; %s: a file's path, the
+// system's reason or the file's fault, %d: a count of variants.
+inline constexpr int OpenStudyItem = 1530;
+inline constexpr int SaveStudyItem = 1531;
+inline constexpr int ResultsFileItem = 1532;
+inline constexpr int RunStudyItem = 1533;
+inline constexpr int OpenStudyCaption = 1535;
+inline constexpr int SaveStudyCaption = 1536;
+inline constexpr int ResultsFileCaption = 1537;
+inline constexpr int StudyFilter = 1538;
+inline constexpr int ResultsFilter = 1539;
+inline constexpr int AnyFileFilter = 1540;
+inline constexpr int StudyNotRead = 1541;
+inline constexpr int StudyNotWritten = 1542;
+inline constexpr int StudySaved = 1543;
+inline constexpr int StudyOpened = 1544;
+inline constexpr int StudyRunDone = 1545;
+inline constexpr int StudyRunStopped = 1546;
+inline constexpr int StudyRunProgress = 1547;
+inline constexpr int StudyRunCancel = 1548;
+inline constexpr int StudyFaulty = 1549;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

@@ -16,6 +16,7 @@
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
 #include "ui/QtConversation.h"
+#include "ui/StudyCommands.h"
 
 namespace keldan::ui {
 namespace {
@@ -64,7 +65,8 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       ownTalk_(talk ? nullptr : std::make_unique<QtConversation>(this)),
-      shell_(state, talk ? *talk : *ownTalk_, *this) {
+      recorder_(talk ? *talk : *ownTalk_),
+      shell_(state, recorder_, *this) {
     setWindowTitle(Q(LoadString(str::Title)));
     graph_ = new GraphWidget(state_, this);
     setCentralWidget(graph_);
@@ -72,6 +74,8 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
     // icon wait until the window is on the screen (finishStartup), so that it maps as soon as an
     // empty window does; they are in place before its first paint. The keys work at once.
     buildActions();
+    studies_ = new StudyCommands(this, state_, shell_, recorder_, talk ? *talk : *ownTalk_);
+    connect(studies_, &StudyCommands::driveChanged, this, [this] { followAvailability(); });
     followAvailability();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableSize();
@@ -100,12 +104,14 @@ void MainWindow::buildActions() {
 void MainWindow::buildMenu() {
     // The help popup stands at the right end of the bar: a bar of its own in the corner.
     auto* helpBar = new QMenuBar(menuBar());
+    QMenu* fileMenu = nullptr;
     for (const MenuPopup& popup : MainMenu()) {
         const bool right = !popup.title.empty() && popup.title.front() == '\b';
         QMenu* menu =
             (right ? helpBar : menuBar())->addMenu(Q(right ? popup.title.substr(1) : popup.title));
         menu->installEventFilter(this);
         if (right) helpMenu_ = menu;
+        if (popup.items.front().id == cmd::Save) fileMenu = menu;
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
@@ -117,6 +123,7 @@ void MainWindow::buildMenu() {
         }
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    if (fileMenu) studies_->addTo(fileMenu);
 }
 
 QAction* MainWindow::action(int commandId) const {
@@ -125,7 +132,9 @@ QAction* MainWindow::action(int commandId) const {
 }
 
 void MainWindow::runCommand(int id) {
+    recorder_.beginCommand(id);
     shell_.run(id);
+    recorder_.endCommand(id, shell_.lastCommandDone());
     followAvailability();
 }
 

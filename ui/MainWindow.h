@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "batch/StudyRecorder.h"
 #include "commands/Shell.h"
 #include "core/DriveState.h"
 
@@ -14,6 +15,7 @@ class QMenu;
 namespace keldan::ui {
 
 class GraphWidget;
+class StudyCommands;
 
 // The program's one main window: the menu and its keys, the graph as the client area, and the
 // commands carried out through the shell. The dialogs the commands open are owned by this window.
@@ -30,6 +32,8 @@ class MainWindow : public QMainWindow, private ShellView {
     QAction* action(int commandId) const;
     GraphWidget* graph() const { return graph_; }
     const Shell& shell() const { return shell_; }
+    // The File menu's study items.
+    StudyCommands& studies() const { return *studies_; }
 
     // What opens modal windows of its own, replaceable so that a test drives the window without
     // a nested modal loop. Help pages: kHelpIndexPage, kHelpOnHelpPage or a topic number.
@@ -62,6 +66,7 @@ class MainWindow : public QMainWindow, private ShellView {
 
     DriveState& state_;
     std::unique_ptr<Conversation> ownTalk_;
+    batch::StudyRecorder recorder_;  // between the shell and the person: the study's answers
     Shell shell_;
     GraphWidget* graph_ = nullptr;
     QMenu* helpMenu_ = nullptr;
@@ -71,6 +76,7 @@ class MainWindow : public QMainWindow, private ShellView {
     std::function<void()> showAbout_;
     std::function<void(int)> showHelp_;
     bool startupPending_ = true;  // the menu bar and the icon wait for the first exposure
+    StudyCommands* studies_ = nullptr;
 };
 
 }  // namespace keldan::ui
