@@ -271,12 +271,7 @@ PipeEnd RunWithClosedOutput(const std::vector<std::string>& args, size_t keep) {
         ::close(out[1]);
         ::close(err[0]);
         ::close(err[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KELDAN_BATCH_EXE));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KELDAN_BATCH_EXE, argv.data());
-        ::_exit(127);
+        testing::ExecBatch(args);
     }
     ::close(out[1]);
     ::close(err[1]);

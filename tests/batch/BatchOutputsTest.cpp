@@ -310,12 +310,7 @@ int RunBatch(const std::vector<std::string>& args, int out, const fs::path& dir)
     if (pid == 0) {
         ::dup2(out, 1);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KELDAN_BATCH_EXE));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KELDAN_BATCH_EXE, argv.data());
-        ::_exit(127);
+        testing::ExecBatch(args);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

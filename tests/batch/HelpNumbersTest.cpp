@@ -25,6 +25,7 @@
 #include "commands/HelpTopics.h"
 #include "core/DriveState.h"
 #include "support/BatchRun.h"
+#include "support/HtmlTags.h"
 
 namespace keldan::batch {
 namespace {
@@ -38,14 +39,7 @@ struct QuotedNumber {
     std::string page, study, key, text;
 };
 
-std::string AttributeOf(const std::string& tag, const std::string& name) {
-    const std::string k = name + "=\"";
-    const size_t at = tag.find(k);
-    if (at == std::string::npos) return {};
-    const size_t from = at + k.size();
-    const size_t to = tag.find('"', from);
-    return to == std::string::npos ? std::string{} : tag.substr(from, to - from);
-}
+using testing::AttributeOf;
 
 // Every marked number of one page, in order.
 std::vector<QuotedNumber> MarkedNumbers(const std::string& page, const std::string& html) {

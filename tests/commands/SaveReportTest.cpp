@@ -28,13 +28,8 @@ using Kind = ScriptedConversation::Kind;
 
 constexpr const char kSaved[] = "Результаты сохранены в файле 'Keldan.res'.";
 
-// A fresh directory per test, removed with everything in it.
-class ScratchDir : public testing::ScratchDir {
-  public:
-    ScratchDir() : testing::ScratchDir("keldan-report") {}
-};
-
 using testing::ReadBytes;
+using testing::ScratchDir;
 using testing::WriteBytes;
 
 DriveState StartupStudy() {

@@ -18,11 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ReadBytes;
-
-class ScratchDir : public testing::ScratchDir {
-  public:
-    ScratchDir() : testing::ScratchDir("keldan-sync") {}
-};
+using testing::ScratchDir;
 
 TEST(AppendWhole, WithoutSyncStillAppendsEachSectionWholeAndInOrder) {
     ScratchDir dir;

@@ -21,12 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ReadBytes;
+using testing::ScratchDir;
 using testing::WriteBytes;
-
-class ScratchDir : public testing::ScratchDir {
-  public:
-    ScratchDir() : testing::ScratchDir("keldan-session") {}
-};
 
 TEST(ResultsFileSession, CutsATornTailOnceThenAppendsEverySectionInOrder) {
     ScratchDir dir;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,17 @@ namespace keldan::testing {
 inline std::filesystem::path SourceDir() {
     const char* dir = std::getenv("KELDAN_SOURCE_DIR");
     return dir ? std::filesystem::path(dir) : std::filesystem::path(KELDAN_SOURCE_DIR_FALLBACK);
+}
+
+// Puts keldan-batch itself in place of this forked child, with the words a shell would pass it;
+// a program that cannot be started ends the child with 127.
+[[noreturn]] inline void ExecBatch(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(KELDAN_BATCH_EXE));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KELDAN_BATCH_EXE, argv.data());
+    ::_exit(127);
 }
 
 // keldan-batch's entry point called in this process with the words a shell would pass it, its
