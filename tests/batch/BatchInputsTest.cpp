@@ -24,49 +24,25 @@
 #include "batch/StudyFile.h"
 #include "commands/SystemReason.h"
 #include "report/Cp866.h"
+#include "support/BatchRun.h"
 
 namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadBytes;
 
-class BatchInputs : public ::testing::Test {
+class BatchInputs : public testing::BatchRunTest {
   protected:
+    BatchInputs() : BatchRunTest("keldan-inputs") {}
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "keldan-inputs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ::chmod(dir_.c_str(), 0755);
+        ASSERT_NO_FATAL_FAILURE(BatchRunTest::SetUp());
+        scratch_.letOthersEnter();
         study_ = write("s.json", "{}");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path write(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "keldan-batch");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out_.str("");
-        err_.str("");
-        return BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
-    }
 
-    fs::path dir_;
     fs::path study_;
-    std::ostringstream out_, err_;
 };
 
 // Each path must be refused at once, with exit 2, before any variant runs.
@@ -295,12 +271,7 @@ PipeEnd RunWithClosedOutput(const std::vector<std::string>& args, size_t keep) {
         ::close(out[1]);
         ::close(err[0]);
         ::close(err[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KELDAN_BATCH_EXE));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KELDAN_BATCH_EXE, argv.data());
-        ::_exit(127);
+        testing::ExecBatch(args);
     }
     ::close(out[1]);
     ::close(err[1]);

@@ -21,18 +21,14 @@
 
 #include "batch/BatchMain.h"
 #include "commands/SystemReason.h"
+#include "support/BatchRun.h"
 
 namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadBytes;
 
 // The kind of what a path names: S_IFREG, S_IFCHR, S_IFIFO …; 0 when nothing is there.
 mode_t KindOf(const fs::path& p) {
@@ -105,30 +101,12 @@ class FifoReader {
     std::string text_;
 };
 
-class BatchOutputs : public ::testing::Test {
+class BatchOutputs : public testing::BatchRunTest {
   protected:
+    BatchOutputs() : BatchRunTest("keldan-outputs") {}
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "keldan-outputs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_NO_FATAL_FAILURE(BatchRunTest::SetUp());
         study_ = write("s.json", "{}");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path write(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "keldan-batch");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out_.str("");
-        err_.str("");
-        return BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
     }
     // A run of the study that writes `target` through `option`, and nothing else but the
     // results file k.res (a sweep of two points for the sweep's rows).
@@ -150,9 +128,7 @@ class BatchOutputs : public ::testing::Test {
         return n;
     }
 
-    fs::path dir_;
     fs::path study_;
-    std::ostringstream out_, err_;
 };
 
 // Every pair of the study and the four outputs of a study run, named by one spelling or another
@@ -334,12 +310,7 @@ int RunBatch(const std::vector<std::string>& args, int out, const fs::path& dir)
     if (pid == 0) {
         ::dup2(out, 1);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KELDAN_BATCH_EXE));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KELDAN_BATCH_EXE, argv.data());
-        ::_exit(127);
+        testing::ExecBatch(args);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -24,34 +24,22 @@
 #include "batch/StudyRunner.h"
 #include "commands/HelpTopics.h"
 #include "core/DriveState.h"
+#include "support/BatchRun.h"
+#include "support/HtmlTags.h"
 
 namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-    const char* root = std::getenv("KELDAN_SOURCE_DIR");
-    return root ? fs::path(root) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadBytes;
+using testing::SourceDir;
 
 struct QuotedNumber {
     std::string page, study, key, text;
 };
 
-std::string AttributeOf(const std::string& tag, const std::string& name) {
-    const std::string k = name + "=\"";
-    const size_t at = tag.find(k);
-    if (at == std::string::npos) return {};
-    const size_t from = at + k.size();
-    const size_t to = tag.find('"', from);
-    return to == std::string::npos ? std::string{} : tag.substr(from, to - from);
-}
+using testing::AttributeOf;
 
 // Every marked number of one page, in order.
 std::vector<QuotedNumber> MarkedNumbers(const std::string& page, const std::string& html) {
@@ -135,7 +123,7 @@ StudyResult RunHelpStudy(const std::string& name, const fs::path& workDir) {
         return r;
     }
     std::string error;
-    const std::optional<Study> study = ParseStudy(ReadText(file), error);
+    const std::optional<Study> study = ParseStudy(ReadBytes(file), error);
     if (!study) {
         r.error = "study " + name + ": " + error;
         return r;
@@ -210,20 +198,18 @@ std::optional<double> ComputedValue(const StudyResult& r, const std::string& key
 class HelpWorkedExamples : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("keldan-help-numbers-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ASSERT_FALSE(dir_.empty()) << "no scratch directory";
         const fs::path help = SourceDir() / "resources" / "help";
         ASSERT_TRUE(fs::is_directory(help)) << help;
         for (const auto& e : fs::directory_iterator(help)) {
             if (e.path().extension() != ".html") continue;
             const std::string name = e.path().filename().string();
-            pages_[name] = MarkedNumbers(name, ReadText(e.path()));
+            pages_[name] = MarkedNumbers(name, ReadBytes(e.path()));
         }
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    testing::ScratchDir scratch_{"keldan-help-numbers"};
+    const fs::path dir_ = scratch_.path();
     std::map<std::string, std::vector<QuotedNumber>> pages_;
 };
 

@@ -18,6 +18,7 @@
 #include "batch/BatchMain.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
+#include "support/ScratchFiles.h"
 #include "support/SectionChecks.h"
 
 namespace keldan::batch {
@@ -25,12 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadBytes;
 
 // One random study: its file's text and the number of tables its section will hold.
 struct RandomStudy {
@@ -131,15 +127,7 @@ class StudyDraw {
 
 class RandomStudies : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "keldan-random-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no scratch directory"; }
 
     struct Run {
         int rc;
@@ -161,7 +149,8 @@ class RandomStudies : public ::testing::Test {
         return result;
     }
 
-    fs::path dir_;
+    testing::ScratchDir scratch_{"keldan-random"};
+    const fs::path dir_ = scratch_.path();
 };
 
 // The names a refusal may give a value by: every parameter's symbol and study key, and the

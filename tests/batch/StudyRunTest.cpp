@@ -17,6 +17,7 @@
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "report/Cp866.h"
+#include "support/BatchRun.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan::batch {
@@ -24,12 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadBytes;
+using testing::SourceDir;
 
 // The section heading's word, Latin letters in it as the results file writes them.
 std::string Cp866(std::string_view utf8) {
@@ -44,39 +41,10 @@ size_t Count(const std::string& haystack, const std::string& needle) {
     return n;
 }
 
-class StudyRun : public ::testing::Test {
+class StudyRun : public testing::BatchRunTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("keldan-batch-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path write(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "keldan-batch");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out_.str("");
-        err_.str("");
-        return BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
-    }
-
-    fs::path dir_;
-    std::ostringstream out_, err_;
+    StudyRun() : BatchRunTest("keldan-batch") {}
 };
-
-fs::path SourceDir() {
-    const char* dir = std::getenv("KELDAN_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
-}
 
 // The start-up study as a person runs it in the window: F3, F4, F6, F8, F2, each confirmed.
 std::string StartupSectionByHand(const fs::path& report) {

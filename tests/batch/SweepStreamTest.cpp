@@ -19,6 +19,7 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
+#include "support/BatchRun.h"
 
 extern char** environ;
 
@@ -27,17 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-    const char* dir = std::getenv("KELDAN_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadBytes;
+using testing::SourceDir;
 
 // Starts `program` with `args`, its standard output and error into the files given.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& out,
@@ -65,23 +57,19 @@ int Wait(pid_t pid) {
 class SweepStream : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("keldan-stream-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ASSERT_FALSE(dir_.empty()) << "no scratch directory";
         study_ = (SourceDir() / "examples/startup-study.json").string();
         std::string error;
-        startup_ = ParseStudy(ReadText(study_), error).value();
+        startup_ = ParseStudy(ReadBytes(study_), error).value();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     SweepAxis axis(const std::string& text) {
         std::string error;
         return ParseSweepAxis(text, error).value();
     }
 
-    fs::path dir_;
+    testing::ScratchDir scratch_{"keldan-stream"};
+    const fs::path dir_ = scratch_.path();
     std::string study_;
     Study startup_;
 };
@@ -99,13 +87,13 @@ TEST_F(SweepStream, FourShardsAsFourProcessesJoinIntoTheWholeSweep) {
         ASSERT_GT(pids.back(), 0);
     }
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(Wait(pids[k - 1]), 0) << ReadText(dir_ / ("err" + std::to_string(k)));
+        EXPECT_EQ(Wait(pids[k - 1]), 0) << ReadBytes(dir_ / ("err" + std::to_string(k)));
 
     const std::string whole = SweepCsv(startup_, {axis("Jn=0.01:0.2:23")}, 3);
     const std::string header = whole.substr(0, whole.find('\n') + 1);
     std::string joined = header;
     for (int k = 1; k <= 4; ++k) {
-        const std::string part = ReadText(dir_ / ("part" + std::to_string(k)));
+        const std::string part = ReadBytes(dir_ / ("part" + std::to_string(k)));
         ASSERT_EQ(part.compare(0, header.size(), header), 0) << "part " << k << " lacks the header";
         joined += part.substr(header.size());
         const auto rows = std::count(part.begin(), part.end(), '\n') - 1;
@@ -189,8 +177,8 @@ TEST_F(SweepStream, AHundredThousandPointsKeepResidentMemoryFlat) {
                              (dir_ / "rows.csv").string(), study_},
                             dir_ / "out", dir_ / "err");
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(Wait(pid), 0) << ReadText(dir_ / "err");
-    const std::string err = ReadText(dir_ / "err");
+    ASSERT_EQ(Wait(pid), 0) << ReadBytes(dir_ / "err");
+    const std::string err = ReadBytes(dir_ / "err");
     const auto at = err.rfind("VmHWM:");
     ASSERT_NE(at, std::string::npos) << err;
     const long peakKb = std::strtol(err.c_str() + at + 6, nullptr, 10);
@@ -198,7 +186,7 @@ TEST_F(SweepStream, AHundredThousandPointsKeepResidentMemoryFlat) {
     EXPECT_GT(peakKb, 0);
     EXPECT_LT(peakKb, kBoundKb);
     // Every point has its row.
-    const std::string rows = ReadText(dir_ / "rows.csv");
+    const std::string rows = ReadBytes(dir_ / "rows.csv");
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 100001);
 }
 

@@ -18,6 +18,7 @@
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
 #include "core/ParamLabels.h"
+#include "support/BatchRun.h"
 
 namespace keldan::batch {
 namespace {
@@ -32,17 +33,8 @@ double CNumber(const std::string& text) {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-fs::path SourceDir() {
-    const char* dir = std::getenv("KELDAN_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadBytes;
+using testing::SourceDir;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -80,27 +72,14 @@ std::map<std::string, std::string> Named(const std::string& header, const std::s
     return m;
 }
 
-class Sweep : public ::testing::Test {
+class Sweep : public testing::BatchRunTest {
   protected:
+    Sweep() : BatchRunTest("keldan-sweep") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("keldan-sweep-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        startupText_ = ReadText(SourceDir() / "examples/startup-study.json");
+        ASSERT_NO_FATAL_FAILURE(BatchRunTest::SetUp());
+        startupText_ = ReadBytes(SourceDir() / "examples/startup-study.json");
         std::string error;
         startup_ = ParseStudy(startupText_, error).value();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "keldan-batch");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        out_.str("");
-        err_.str("");
-        return BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
     }
     SweepAxis axis(const std::string& text) {
         std::string error;
@@ -109,8 +88,6 @@ class Sweep : public ::testing::Test {
         return a.value_or(SweepAxis{});
     }
 
-    fs::path dir_;
-    std::ostringstream out_, err_;
     std::string startupText_;
     Study startup_;
 };
@@ -150,7 +127,7 @@ TEST_F(Sweep, EachRowIsWhatASeparateRunOfThatPointGives) {
                        (dir_ / "point-figures.json").string(), file.string()}),
                   0)
             << err_.str();
-        const json figures = json::parse(ReadText(dir_ / "point-figures.json")).at(0);
+        const json figures = json::parse(ReadBytes(dir_ / "point-figures.json")).at(0);
         const auto row = Named(rows[0], rows[i + 1]);
         EXPECT_EQ(row.at("Jn"), CsvNumber(jn.values[i]));
         EXPECT_EQ(row.at("status"), "ok");
@@ -272,11 +249,11 @@ TEST_F(Sweep, FromTheCommandLineToItsFile) {
     ASSERT_EQ(
         run({"--sweep", "Jn=0.01:0.1:4", "--sweep-csv", csv.string(), "--threads", "2", study}), 0)
         << err_.str();
-    EXPECT_EQ(ReadText(csv), SweepCsv(startup_, {axis("Jn=0.01:0.1:4")}, 1));
+    EXPECT_EQ(ReadBytes(csv), SweepCsv(startup_, {axis("Jn=0.01:0.1:4")}, 1));
 
     // Without a file the rows go to standard output.
     ASSERT_EQ(run({"--sweep", "Jn=0.01:0.1:4", study}), 0);
-    EXPECT_EQ(out_.str(), ReadText(csv));
+    EXPECT_EQ(out_.str(), ReadBytes(csv));
 
     // A parameter the configuration keeps closed is refused before any point runs.
     EXPECT_EQ(run({"--sweep", "Cn=1:2:3", "--sweep-csv", (dir_ / "closed.csv").string(), study}),
@@ -299,7 +276,7 @@ TEST_F(Sweep, FiguresAndBodeFilesOfAStudy) {
                    "--bode", bode.string(), study}),
               0)
         << err_.str();
-    const json f = json::parse(ReadText(figures));
+    const json f = json::parse(ReadBytes(figures));
     ASSERT_TRUE(f.is_array());
     ASSERT_FALSE(f.empty());
     const json& last = f.back();
@@ -310,7 +287,7 @@ TEST_F(Sweep, FiguresAndBodeFilesOfAStudy) {
     std::size_t linearLoops = 0;
     for (const json& v : f)
         for (const json& loop : v.at("loops")) linearLoops += loop.at("linear").get<bool>();
-    const std::vector<std::string> lines = Lines(ReadText(bode));
+    const std::vector<std::string> lines = Lines(ReadBytes(bode));
     EXPECT_EQ(lines.front(), "variant,loop,response,w,magDb,phaseDeg");
     EXPECT_EQ(lines.size(), 1 + linearLoops * 2 * std::size_t(kBatchGridPoints));
     // Every response's frequencies ascend and its phase is continuous.
@@ -390,7 +367,7 @@ TEST_F(Sweep, FiguresSayWhatALoopAndARunDoNotHave) {
                    study.string()}),
               0)
         << err_.str();
-    const json f = json::parse(ReadText(figures)).at(0);
+    const json f = json::parse(ReadBytes(figures)).at(0);
     EXPECT_TRUE(f.at("transient").at("torque").is_null());
     const json& speed = f.at("loops").at(1);
     EXPECT_EQ(speed.at("stable"), false);
@@ -406,7 +383,7 @@ TEST_F(Sweep, FiguresSayWhatALoopAndARunDoNotHave) {
                    study.string()}),
               0)
         << err_.str();
-    const json relay = json::parse(ReadText(figures)).at(0).at("loops").at(0);
+    const json relay = json::parse(ReadBytes(figures)).at(0).at("loops").at(0);
     EXPECT_EQ(relay.at("linear"), false);
     EXPECT_TRUE(relay.at("criterion").is_null());
 }

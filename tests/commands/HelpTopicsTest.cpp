@@ -23,6 +23,7 @@
 #include "commands/RelayDialog.h"
 #include "core/DriveState.h"
 #include "resources/StringTable.h"
+#include "support/HtmlTags.h"
 
 namespace keldan {
 namespace {
@@ -125,14 +126,7 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Attribute(const std::string& tag, const std::string& name) {
-    const std::string key = name + "=\"";
-    const size_t at = tag.find(key);
-    if (at == std::string::npos) return {};
-    const size_t from = at + key.size();
-    const size_t to = tag.find('"', from);
-    return to == std::string::npos ? std::string{} : tag.substr(from, to - from);
-}
+using testing::AttributeOf;
 
 // Reads the page as the strict subset of HTML the help is written in: every element closed in
 // order (only br, hr and meta stand alone), entities limited to the five that QTextBrowser and
@@ -201,8 +195,8 @@ Markup ReadMarkup(const std::string& s) {
                 m.title = s.substr(titleStart, i - titleStart);
         } else {
             if (name == "a") {
-                const std::string href = Attribute(tag, "href");
-                const std::string anchor = Attribute(tag, "name");
+                const std::string href = AttributeOf(tag, "href");
+                const std::string anchor = AttributeOf(tag, "name");
                 if (href.empty() && anchor.empty()) {
                     m.error = "<a> without href or name at " + std::to_string(i);
                     return m;
@@ -210,7 +204,7 @@ Markup ReadMarkup(const std::string& s) {
                 if (!href.empty()) m.hrefs.push_back(href);
                 if (!anchor.empty()) m.anchors.push_back(anchor);
             }
-            if (name == "img" && Attribute(tag, "src").rfind("figure:", 0) != 0) {
+            if (name == "img" && AttributeOf(tag, "src").rfind("figure:", 0) != 0) {
                 m.error = "<img> that is not a figure at " + std::to_string(i);
                 return m;
             }

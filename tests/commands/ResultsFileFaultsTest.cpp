@@ -33,6 +33,7 @@
 #include "report/ReportSection.h"
 #include "resources/StringTable.h"
 #include "support/ReportFixtures.h"
+#include "support/ScratchFiles.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan {
@@ -45,35 +46,14 @@ using Kind = ScriptedConversation::Kind;
 constexpr const char kSaved[] = "Результаты сохранены в файле 'Keldan.res'.";
 
 // A fresh directory per test that an unprivileged child may enter, removed with its content.
-class ScratchDir {
+// A fresh directory per test that an unprivileged child may enter.
+class ScratchDir : public testing::ScratchDir {
   public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keldan-faults-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-        ::chmod(path_.c_str(), 0755);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    ScratchDir() : testing::ScratchDir("keldan-faults") { letOthersEnter(); }
 };
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 // The study of writer `w`: the start-up study with its own armature resistance, so that every
 // section tells which writer saved it.

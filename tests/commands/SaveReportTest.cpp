@@ -16,6 +16,7 @@
 #include "commands/SystemReason.h"
 #include "report/ReportSection.h"
 #include "support/ReportFixtures.h"
+#include "support/ScratchFiles.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan {
@@ -27,34 +28,9 @@ using Kind = ScriptedConversation::Kind;
 
 constexpr const char kSaved[] = "Результаты сохранены в файле 'Keldan.res'.";
 
-// A fresh directory per test, removed with everything in it.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keldan-report-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
 
 DriveState StartupStudy() {
     return testing::ReportFixtures().front().make();

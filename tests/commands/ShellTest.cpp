@@ -15,13 +15,17 @@
 #include "commands/MainMenu.h"
 #include "commands/SetupDialog.h"
 #include "commands/Shell.h"
+#include "support/AvailabilityFamilies.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan {
 namespace {
 
+using testing::Family;
+using testing::Ids;
+using testing::kAlways;
 using testing::ScriptedConversation;
-using Ids = std::set<int>;
+using testing::With;
 
 // Records what the shell asked of its window, with the graph state at that moment.
 class RecordingView : public ShellView {
@@ -52,12 +56,6 @@ class RecordingView : public ShellView {
         events.push_back(what + "@" + std::to_string(plotVar));
     }
     const DriveState& s_;
-};
-
-struct Family {
-    const char* name;
-    bool posLoop, elastic;
-    std::vector<int> producedVars;  // the variables whose items an integration makes available
 };
 
 // One session of the program with a script per command.
@@ -112,13 +110,6 @@ class Session {
     RecordingView view;
     Shell shell;
 };
-
-const Ids kAlways = {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About};
-
-Ids With(Ids base, std::initializer_list<int> more) {
-    base.insert(more);
-    return base;
-}
 
 // ---- Menu ids ----------------------------------------------------------------------------------
 
@@ -189,13 +180,8 @@ TEST_P(StudyAvailability, FollowsEachSuccessfulCommand) {
     EXPECT_EQ(s.enabled(), afterRun);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, StudyAvailability,
-    ::testing::Values(Family{"RigidNoPosition", false, false, {1, 2, 3, 4}},
-                      Family{"PositionLoop", true, false, {0, 1, 2, 3, 4, 5}},
-                      Family{"ElasticNoPosition", false, true, {1, 2, 3, 4, 6, 7}},
-                      Family{"ElasticWithPosition", true, true, {0, 1, 2, 3, 4, 5, 6, 7}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, StudyAvailability, ::testing::ValuesIn(testing::kFamilies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StudyAvailability, AnEarlierRunsItemsStayAfterARunOfASmallerFamily) {
     Session s;

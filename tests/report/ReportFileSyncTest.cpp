@@ -10,36 +10,15 @@
 #include <string>
 
 #include "report/ReportFile.h"
+#include "support/ScratchFiles.h"
 
 namespace keldan {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keldan-sync-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string path() const { return path_.string(); }
-
-  private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing::ReadBytes;
+using testing::ScratchDir;
 
 TEST(AppendWhole, WithoutSyncStillAppendsEachSectionWholeAndInOrder) {
     ScratchDir dir;
@@ -66,7 +45,7 @@ TEST(AppendWhole, WithoutSyncAFailedWriteStillLeavesTheFileAsItWas) {
 
 struct SyncCase {
     const char* name;
-    std::string (*path)(const ScratchDir&);
+    fs::path (*path)(const ScratchDir&);
     int error;
 };
 

@@ -13,6 +13,7 @@
 #include "commands/MainMenu.h"
 #include "commands/SetupDialog.h"
 #include "resources/StringTable.h"
+#include "support/AvailabilityFamilies.h"
 #include "support/ScriptedConversation.h"
 #include "ui/GraphWidget.h"
 #include "ui/MainWindow.h"
@@ -20,8 +21,11 @@
 namespace keldan::ui {
 namespace {
 
+using keldan::testing::Family;
+using keldan::testing::Ids;
+using keldan::testing::kAlways;
 using keldan::testing::ScriptedConversation;
-using Ids = std::set<int>;
+using keldan::testing::With;
 
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -94,13 +98,6 @@ class Desk {
     int abouts = 0;
 };
 
-const Ids kAlways = {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About};
-
-Ids With(Ids base, std::initializer_list<int> more) {
-    base.insert(more);
-    return base;
-}
-
 // ---- The menu ---------------------------------------------------------------------------------
 
 TEST(MainWindowMenu, ShowsThePopupsItemsAndKeysOfTheMenuTable) {
@@ -152,12 +149,6 @@ TEST(MainWindowMenu, TheHelpPopupOpensUnderItsTitleAtTheRightEdge) {
 
 // ---- Availability through a study by keys -----------------------------------------------------
 
-struct Family {
-    const char* name;
-    bool posLoop, elastic;
-    std::vector<int> producedVars;
-};
-
 class WindowAvailability : public ::testing::TestWithParam<Family> {};
 
 TEST_P(WindowAvailability, MenuItemsFollowEachCommand) {
@@ -185,13 +176,9 @@ TEST_P(WindowAvailability, MenuItemsFollowEachCommand) {
     EXPECT_TRUE(d.talk.scriptDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, WindowAvailability,
-    ::testing::Values(Family{"RigidNoPosition", false, false, {1, 2, 3, 4}},
-                      Family{"PositionLoop", true, false, {0, 1, 2, 3, 4, 5}},
-                      Family{"ElasticNoPosition", false, true, {1, 2, 3, 4, 6, 7}},
-                      Family{"ElasticWithPosition", true, true, {0, 1, 2, 3, 4, 5, 6, 7}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, WindowAvailability,
+                         ::testing::ValuesIn(keldan::testing::kFamilies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowKeys, AGrayedItemsKeyDoesNothing) {
     Desk d;
