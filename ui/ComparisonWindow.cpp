@@ -279,7 +279,7 @@ void ComparisonWindow::rebuild() {
             const KeptRun* run = runs_.find(n);
             if (run == nullptr) continue;
             QCPGraph* g = plot_->addGraph(x, y);
-            g->setPen(QPen(RunColour(n), 1.5));
+            g->setPen(QPen(RunColour(n), 1));
             g->setName(Q(run->label()));
             g->setAdaptiveSampling(false);  // already folded to the plot's width
             plot.curves.push_back(g);
