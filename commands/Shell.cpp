@@ -12,7 +12,9 @@
 namespace keldan {
 
 Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
-    : state_(state), talk_(talk), view_(view), resultsFile_(kResultsFile) {}
+    : state_(state), talk_(talk), view_(view), resultsFile_(kResultsFile) {
+    recorder_.attachTrace(&trace_);
+}
 
 bool Shell::run(int id) {
     done_ = false;
@@ -87,6 +89,7 @@ void Shell::integrate() {
         done_ = true;
         lastRun_ = AnalysisOfRun(state_, recorder_.figures());
         available_.afterIntegration(state_.config);
+        view_.runCompleted(state_, *lastRun_, trace_);
     }
     state_.PlotVar = -1;
     view_.repaintGraph();

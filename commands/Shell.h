@@ -7,6 +7,7 @@
 #include "commands/CommandAvailability.h"
 #include "commands/Conversation.h"
 #include "core/DriveState.h"
+#include "core/RunTrace.h"
 
 namespace keldan {
 
@@ -28,6 +29,9 @@ class ShellView {
     // responses of the loops as they are tuned now; each returns when it has been closed.
     virtual void showTransientFigures(const RunAnalysis& run) = 0;
     virtual void showFrequencyResponse() = 0;
+    // A completed integration, with its figures and the trace of its every step, to be kept.
+    virtual void runCompleted(const DriveState& /*state*/, const RunAnalysis& /*run*/,
+                              const RunTrace& /*trace*/) {}
 };
 
 // The main window's command handling: which command runs for a menu item or key, the
@@ -70,6 +74,7 @@ class Shell {
     ShellView& view_;
     CommandAvailability available_;
     TransientRecorder recorder_;  // kept, so that its buffers serve every run
+    RunTrace trace_;              // gathered by the recorder in the same run
     std::optional<RunAnalysis> lastRun_;
     bool done_ = false;
     std::string resultsFile_;

@@ -12,6 +12,7 @@
 #include "commands/MainMenu.h"
 #include "resources/StringTable.h"
 #include "ui/AnalysisDialogs.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
@@ -57,6 +58,13 @@ QString ItemText(std::string_view text) {
     QString s = Q(text);
     s.replace(QLatin1Char('\b'), QLatin1Char('\t'));
     return s;
+}
+
+// The popup an item's action stands in (the window holds the action too, for its key).
+QMenu* MenuHolding(const QAction* action) {
+    for (QObject* o : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(o)) return menu;
+    return nullptr;
 }
 
 }  // namespace
@@ -124,6 +132,15 @@ void MainWindow::buildMenu() {
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
     if (fileMenu) studies_->addTo(fileMenu);
+    // The comparison of the kept runs follows the analysis popup's own items.
+    if (QAction* last = action(cmd::FrequencyResponse)) {
+        if (QMenu* analysis = MenuHolding(last)) {
+            compare_ = analysis->addAction(Q(LoadString(str::CompareMenuItem)));
+            compare_->setObjectName("compareRuns");
+            compare_->setEnabled(!runs_.runs().empty());
+            connect(compare_, &QAction::triggered, this, [this] { openComparison(); });
+        }
+    }
 }
 
 QAction* MainWindow::action(int commandId) const {
@@ -237,6 +254,24 @@ void MainWindow::showTransientFigures(const RunAnalysis& run) {
 
 void MainWindow::showFrequencyResponse() {
     ShowFrequencyResponse(this, state_);
+}
+
+void MainWindow::runCompleted(const DriveState& state, const RunAnalysis& run,
+                              const RunTrace& trace) {
+    runs_.keep(state, MethodOfChoice(state.Choice), run.figures, trace.trace());
+    if (compare_) compare_->setEnabled(true);
+    if (comparison_) comparison_->refresh();
+}
+
+ComparisonWindow* MainWindow::openComparison() {
+    if (!comparison_) {
+        comparison_ = new ComparisonWindow(runs_, this);
+        comparison_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+    return comparison_;
 }
 
 }  // namespace keldan::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,12 +9,14 @@
 #include "batch/StudyRecorder.h"
 #include "commands/Shell.h"
 #include "core/DriveState.h"
+#include "view/RunStore.h"
 
 class QAction;
 class QMenu;
 
 namespace keldan::ui {
 
+class ComparisonWindow;
 class GraphWidget;
 class StudyCommands;
 
@@ -34,6 +37,9 @@ class MainWindow : public QMainWindow, private ShellView {
     const Shell& shell() const { return shell_; }
     // The File menu's study items.
     StudyCommands& studies() const { return *studies_; }
+    // The completed runs kept for comparison, and their window (null until it is opened).
+    const RunStore& runs() const { return runs_; }
+    ComparisonWindow* openComparison();
 
     // What opens modal windows of its own, replaceable so that a test drives the window without
     // a nested modal loop. Help pages: kHelpIndexPage, kHelpOnHelpPage or a topic number.
@@ -63,6 +69,8 @@ class MainWindow : public QMainWindow, private ShellView {
     void closeWindow() override;
     void showTransientFigures(const RunAnalysis& run) override;
     void showFrequencyResponse() override;
+    void runCompleted(const DriveState& state, const RunAnalysis& run,
+                      const RunTrace& trace) override;
 
     DriveState& state_;
     std::unique_ptr<Conversation> ownTalk_;
@@ -77,6 +85,9 @@ class MainWindow : public QMainWindow, private ShellView {
     std::function<void(int)> showHelp_;
     bool startupPending_ = true;  // the menu bar and the icon wait for the first exposure
     StudyCommands* studies_ = nullptr;
+    RunStore runs_;
+    QAction* compare_ = nullptr;  // Анализ → Сравнение прогонов, after the menu's own items
+    QPointer<ComparisonWindow> comparison_;
 };
 
 }  // namespace keldan::ui
