@@ -206,37 +206,53 @@ void Factor(const LoopTransfer& g, Cx s, Factors& f) {
     }
 }
 
-// (sI - H) z = rhs for one right-hand side, the elimination carrying it along (no factors
-// kept); rhs is overwritten by z.
-void SolveOnce(const LoopTransfer& g, Cx s, std::array<Cx, K>& z) {
+// (sI - H) z = rhs for one right-hand side, s = jw, the elimination carrying it along (no
+// factors kept); rhs is overwritten by z. Each step weighs the carried row (complex) against
+// the next row of (sI - H), which is still real but for its diagonal jw: the pivot row is
+// written once into its place, the eliminated row into the next, and products with a real
+// entry take two multiplications instead of four (the same values: the missing terms are
+// products with an exact 0).
+void SolveOnce(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
     const int n = g.n;
     Cx U[K * K], inversePivot[K], y[K];
-    Cx* row = U;
-    for (int j = 0; j < n; ++j) row[j] = {-g.h(0, j), 0};
-    row[0].re += s.re;
-    row[0].im += s.im;
+    for (int j = 0; j < n; ++j) U[j] = {-g.h(0, j), 0};
+    U[0].im = w;
     Cx carried = z[0];
-    for (int k = 0; k < n; ++k) {
-        if (k + 1 == n) {
-            inversePivot[k] = Reciprocal(row[k]);
-            y[k] = carried;
-            break;
-        }
-        Cx* next = U + (k + 1) * K;
-        for (int j = k; j < n; ++j) next[j] = {-g.h(k + 1, j), 0};
-        next[k + 1].re += s.re;
-        next[k + 1].im += s.im;
+    for (int k = 0; k + 1 < n; ++k) {
+        Cx* row = U + k * K;
+        Cx* next = row + K;
+        const double* h = &g.H[(k + 1) * K];
+        const double below = -h[k];
         Cx nextRhs = z[k + 1];
-        if (Size(next[k]) > Size(row[k])) {
-            for (int j = k; j < n; ++j) std::swap(row[j], next[j]);
-            std::swap(carried, nextRhs);
+        const Cx diagonal{-h[k + 1], w};
+        if (std::fabs(below) > Size(row[k])) {
+            // The real row leads: its pivot -h(k+1, k), the carried row eliminated below it.
+            inversePivot[k] = Reciprocal({below, 0});
+            const Cx m = row[k] * inversePivot[k];
+            const Cx r = row[k + 1];
+            row[k + 1] = diagonal;
+            next[k + 1] = r - m * diagonal;
+            for (int j = k + 2; j < n; ++j) {
+                const Cx rj = row[j];
+                const double p = -h[j];
+                row[j] = {p, 0};
+                next[j] = {rj.re - m.re * p, rj.im - m.im * p};
+            }
+            row[k] = {below, 0};
+            y[k] = nextRhs;
+            carried = carried - m * nextRhs;
+        } else {
+            inversePivot[k] = Reciprocal(row[k]);
+            const Cx m{below * inversePivot[k].re, below * inversePivot[k].im};
+            next[k + 1] = diagonal - m * row[k + 1];
+            for (int j = k + 2; j < n; ++j) next[j] = Cx{-h[j], 0} - m * row[j];
+            y[k] = carried;
+            carried = nextRhs - m * carried;
         }
-        inversePivot[k] = Reciprocal(row[k]);
-        const Cx m = next[k] * inversePivot[k];
-        for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
-        y[k] = carried;
-        carried = nextRhs - m * carried;
-        row = next;
+    }
+    if (n > 0) {
+        inversePivot[n - 1] = Reciprocal(U[(n - 1) * K + n - 1]);
+        y[n - 1] = carried;
     }
     for (int i = n - 1; i >= 0; --i) {
         Cx sum = y[i];
@@ -456,7 +472,7 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
     std::array<Cx, K> z = Input(g, w);
     double input = 0;
     for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
-    SolveOnce(g, {0, w}, z);
+    SolveOnce(g, w, z);
     const Cx y = Output(g, z);
     if (error != nullptr) {
         // The reduction perturbs H by rounding of its norm, mixing every state into every
