@@ -147,6 +147,9 @@ LoopTransfer Reduce(int n, Matrix A, Vec b0, Vec b1, Vec c, double D, bool minim
     }
     g.n = n;
     g.norm = FrobeniusNorm(A, n);
+    g.inputOnFirst = minimal && n > 0;
+    for (int k = 0; k + 1 < n; ++k)
+        if (A[(k + 1) * K + k] == 0) g.inputOnFirst = false;
     double cc = 0;
     for (int i = 0; i < n; ++i) cc += c[i] * c[i];
     g.normTimesOutput = g.norm * std::sqrt(cc);
@@ -259,6 +262,40 @@ void SolveOnce(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
         for (int j = i + 1; j < n; ++j) sum = sum - U[i * K + j] * z[j];
         z[i] = sum * inversePivot[i];
     }
+}
+
+constexpr double kSmallestPivot = 1e-140;
+
+// (jw I - H) z = b0[0] e1 when every subdiagonal of H is nonzero: with v_n = 1, rows n .. 2
+// of (jw I - H) v = 0 give v_(n-1) .. v_1 in turn, each from a real row (the diagonal jw
+// aside), and row 1 leaves (jw I - H) v = r e1; z = v b0[0] / r. A quarter of the
+// elimination's multiplications, no pivoting. False, z untouched, when v overflows or r
+// leaves the range: the elimination takes over.
+bool SolveFromLast(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
+    const int n = g.n;
+    Cx v[K];
+    v[n - 1] = {1, 0};
+    Cx r{0, 0};
+    for (int i = n - 1; i >= 0; --i) {
+        const double* h = &g.H[i * K];
+        Cx acc{-h[i] * v[i].re - w * v[i].im, -h[i] * v[i].im + w * v[i].re};
+        for (int j = i + 1; j < n; ++j) {
+            acc.re -= h[j] * v[j].re;
+            acc.im -= h[j] * v[j].im;
+        }
+        if (i == 0) {
+            r = acc;
+            break;
+        }
+        v[i - 1] = {acc.re / h[i - 1], acc.im / h[i - 1]};
+    }
+    // |r|^2 in the reciprocal must stay in range: r grows as w^n.
+    const double size = Size(r);
+    if (!(size > kSmallestPivot && size < 1 / kSmallestPivot)) return false;
+    const Cx inv = Reciprocal(r);
+    const Cx q{g.b0[0] * inv.re, g.b0[0] * inv.im};
+    for (int i = 0; i < n; ++i) z[i] = v[i] * q;
+    return true;
 }
 
 // Solves (sI - H) z = rhs with the factors; rhs is overwritten by z.
@@ -472,7 +509,7 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
     std::array<Cx, K> z = Input(g, w);
     double input = 0;
     for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
-    SolveOnce(g, w, z);
+    if (!g.inputOnFirst || !SolveFromLast(g, w, z)) SolveOnce(g, w, z);
     const Cx y = Output(g, z);
     if (error != nullptr) {
         // The reduction perturbs H by rounding of its norm, mixing every state into every

@@ -19,6 +19,9 @@ struct LoopTransfer {
     double D = 0;
     double norm = 0;             // ||H||, Frobenius
     double normTimesOutput = 0;  // ||H|| ||c||, for the rounding estimate
+    // b1 = 0 and b0 = b0[0] e1, every subdiagonal of H nonzero (a minimal form): the solve
+    // runs up from the last state with no elimination.
+    bool inputOnFirst = false;
 
     double h(int i, int j) const { return H[i * kStateSize + j]; }
 };
