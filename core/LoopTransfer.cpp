@@ -506,10 +506,15 @@ LoopTransfer MinimalTransferOf(const LinearSystem& sys) {
 }
 
 std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
-    std::array<Cx, K> z = Input(g, w);
+    std::array<Cx, K> z;
     double input = 0;
-    for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
-    if (!g.inputOnFirst || !SolveFromLast(g, w, z)) SolveOnce(g, w, z);
+    if (g.inputOnFirst && SolveFromLast(g, w, z)) {
+        input = g.b0[0] * g.b0[0];
+    } else {
+        z = Input(g, w);
+        for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
+        SolveOnce(g, w, z);
+    }
     const Cx y = Output(g, z);
     if (error != nullptr) {
         // The reduction perturbs H by rounding of its norm, mixing every state into every
@@ -532,7 +537,8 @@ LoopEvaluator::LoopEvaluator(const LinearSystem& sys)
 std::complex<double> LoopEvaluator::operator()(double w) const {
     double error = 0;
     const std::complex<double> g = Response(reduced_, w, &error);
-    if (error <= kTrustedError * std::abs(g)) return g;
+    // Squared: the modulus's overflow guard would cost a fifth of the solve.
+    if (error * error <= kTrustedError * kTrustedError * std::norm(g)) return g;
     ++fallbacks_;
     return EliminationResponse(system_, w);
 }
