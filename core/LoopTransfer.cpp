@@ -531,14 +531,22 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
     return {y.re, y.im};
 }
 
+constexpr double kFullFormShare = 1e-3;
+
 LoopEvaluator::LoopEvaluator(const LinearSystem& sys)
-    : system_(sys), reduced_(MinimalTransferOf(sys)) {}
+    : system_(sys), reduced_(MinimalTransferOf(sys)), full_(TransferOf(sys)) {}
 
 std::complex<double> LoopEvaluator::operator()(double w) const {
     double error = 0;
     const std::complex<double> g = Response(reduced_, w, &error);
     // Squared: the modulus's overflow guard would cost a fifth of the solve.
-    if (error * error <= kTrustedError * kTrustedError * std::norm(g)) return g;
+    constexpr double kTrusted2 = kTrustedError * kTrustedError;
+    if (error * error <= kTrusted2 * std::norm(g)) return g;
+    // The full form's estimate misses what its mixed input b0 + jw b1 and the rounding of its
+    // structural zeros add, by up to two decades on the studies' loops (156x at most, the
+    // tests hold it): it is trusted three decades tighter.
+    const std::complex<double> f = Response(full_, w, &error);
+    if (error * error <= kFullFormShare * kFullFormShare * kTrusted2 * std::norm(f)) return f;
     ++fallbacks_;
     return EliminationResponse(system_, w);
 }

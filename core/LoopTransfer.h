@@ -48,7 +48,9 @@ inline constexpr double kNegligibleCoupling = 1e-12;
 std::complex<double> Response(const LoopTransfer& g, double w, double* error = nullptr);
 
 // A loop's response at any frequency: from its reduced form where that is exact to about
-// kTrustedError, else by the elimination on the model itself. Far up and far down the grid,
+// kTrustedError, else from the Hessenberg form of every state (the minimal form's cut can leave
+// a state barely reached and strongly seen, which magnifies its rounding at every frequency),
+// else by the elimination on the model itself. Far up and far down the grid,
 // where the response is many decades below the terms it is summed from (its structural zeros
 // c A^k b = 0, exact in the sparse model, are rounding in the mixed form), only the latter keeps
 // it to its digits.
@@ -61,7 +63,7 @@ class LoopEvaluator {
 
   private:
     LinearSystem system_;
-    LoopTransfer reduced_;
+    LoopTransfer reduced_, full_;
     mutable long fallbacks_ = 0;
 };
 inline constexpr double kTrustedError = 1e-9;
