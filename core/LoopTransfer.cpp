@@ -532,21 +532,32 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
 }
 
 constexpr double kFullFormShare = 1e-3;
+constexpr double kTrusted2 = kTrustedError * kTrustedError;
 
 LoopEvaluator::LoopEvaluator(const LinearSystem& sys)
-    : system_(sys), reduced_(MinimalTransferOf(sys)), full_(TransferOf(sys)) {}
+    : system_(sys), reduced_(MinimalTransferOf(sys)) {
+    // A minimal form that is not trusted at the loop's own rate ||H|| has kept a state barely
+    // reached and strongly seen (an elastic load's, seen through the back-EMF): its rounding
+    // is magnified at every frequency, and the form of every state takes its place.
+    double error = 0;
+    const std::complex<double> g = Response(reduced_, reduced_.norm, &error);
+    fullFirst_ = reduced_.norm > 0 && !(error * error <= kTrusted2 * std::norm(g));
+    if (fullFirst_) full_ = TransferOf(sys);
+}
 
 std::complex<double> LoopEvaluator::operator()(double w) const {
     double error = 0;
-    const std::complex<double> g = Response(reduced_, w, &error);
-    // Squared: the modulus's overflow guard would cost a fifth of the solve.
-    constexpr double kTrusted2 = kTrustedError * kTrustedError;
-    if (error * error <= kTrusted2 * std::norm(g)) return g;
-    // The full form's estimate misses what its mixed input b0 + jw b1 and the rounding of its
-    // structural zeros add, by up to two decades on the studies' loops (156x at most, the
-    // tests hold it): it is trusted three decades tighter.
-    const std::complex<double> f = Response(full_, w, &error);
-    if (error * error <= kFullFormShare * kFullFormShare * kTrusted2 * std::norm(f)) return f;
+    if (!fullFirst_) {
+        const std::complex<double> g = Response(reduced_, w, &error);
+        // Squared: the modulus's overflow guard would cost a fifth of the solve.
+        if (error * error <= kTrusted2 * std::norm(g)) return g;
+    } else {
+        // The full form's estimate misses what its mixed input b0 + jw b1 and the rounding of
+        // its structural zeros add, by up to two decades on the studies' loops (156x at most,
+        // the tests hold it): it is trusted three decades tighter.
+        const std::complex<double> f = Response(full_, w, &error);
+        if (error * error <= kFullFormShare * kFullFormShare * kTrusted2 * std::norm(f)) return f;
+    }
     ++fallbacks_;
     return EliminationResponse(system_, w);
 }

@@ -48,7 +48,7 @@ inline constexpr double kNegligibleCoupling = 1e-12;
 std::complex<double> Response(const LoopTransfer& g, double w, double* error = nullptr);
 
 // A loop's response at any frequency: from its reduced form where that is exact to about
-// kTrustedError, else from the Hessenberg form of every state (the minimal form's cut can leave
+// kTrustedError (or from the Hessenberg form of every state where the minimal form's cut left
 // a state barely reached and strongly seen, which magnifies its rounding at every frequency),
 // else by the elimination on the model itself. Far up and far down the grid,
 // where the response is many decades below the terms it is summed from (its structural zeros
@@ -64,6 +64,7 @@ class LoopEvaluator {
   private:
     LinearSystem system_;
     LoopTransfer reduced_, full_;
+    bool fullFirst_ = false;
     mutable long fallbacks_ = 0;
 };
 inline constexpr double kTrustedError = 1e-9;
