@@ -553,8 +553,8 @@ std::complex<double> LoopEvaluator::operator()(double w) const {
         if (error * error <= kTrusted2 * std::norm(g)) return g;
     } else {
         // The full form's estimate misses what its mixed input b0 + jw b1 and the rounding of
-        // its structural zeros add, by up to two decades on the studies' loops (156x at most,
-        // the tests hold it): it is trusted three decades tighter.
+        // its structural zeros add, by up to 44x on the studies' elastic loops (156x on a
+        // speed loop's): it is trusted three decades tighter.
         const std::complex<double> f = Response(full_, w, &error);
         if (error * error <= kFullFormShare * kFullFormShare * kTrusted2 * std::norm(f)) return f;
     }
