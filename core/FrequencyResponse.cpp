@@ -317,7 +317,7 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
             const LinearSystem openLoop = LinearLoop(state, loop, LoopView::Open);
             const LinearSystem closedLoop = LinearLoop(state, loop, LoopView::Closed);
             const LoopEvaluator open(openLoop), closed(closedLoop);
-            const LoopTransfer minimal = MinimalTransferOf(closedLoop);
+            const LoopTransfer& minimal = closed.reduced();
             r.open = OnGrid(open, grid);
             r.closed = OnGrid(closed, grid);
             const Stability stability = StabilityOf(minimal);

@@ -147,6 +147,9 @@ LoopTransfer Reduce(int n, Matrix A, Vec b0, Vec b1, Vec c, double D, bool minim
     }
     g.n = n;
     g.norm = FrobeniusNorm(A, n);
+    g.inputOnFirst = minimal && n > 0;
+    for (int k = 0; k + 1 < n; ++k)
+        if (A[(k + 1) * K + k] == 0) g.inputOnFirst = false;
     double cc = 0;
     for (int i = 0; i < n; ++i) cc += c[i] * c[i];
     g.normTimesOutput = g.norm * std::sqrt(cc);
@@ -206,43 +209,93 @@ void Factor(const LoopTransfer& g, Cx s, Factors& f) {
     }
 }
 
-// (sI - H) z = rhs for one right-hand side, the elimination carrying it along (no factors
-// kept); rhs is overwritten by z.
-void SolveOnce(const LoopTransfer& g, Cx s, std::array<Cx, K>& z) {
+// (sI - H) z = rhs for one right-hand side, s = jw, the elimination carrying it along (no
+// factors kept); rhs is overwritten by z. Each step weighs the carried row (complex) against
+// the next row of (sI - H), which is still real but for its diagonal jw: the pivot row is
+// written once into its place, the eliminated row into the next, and products with a real
+// entry take two multiplications instead of four (the same values: the missing terms are
+// products with an exact 0).
+void SolveOnce(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
     const int n = g.n;
     Cx U[K * K], inversePivot[K], y[K];
-    Cx* row = U;
-    for (int j = 0; j < n; ++j) row[j] = {-g.h(0, j), 0};
-    row[0].re += s.re;
-    row[0].im += s.im;
+    for (int j = 0; j < n; ++j) U[j] = {-g.h(0, j), 0};
+    U[0].im = w;
     Cx carried = z[0];
-    for (int k = 0; k < n; ++k) {
-        if (k + 1 == n) {
-            inversePivot[k] = Reciprocal(row[k]);
-            y[k] = carried;
-            break;
-        }
-        Cx* next = U + (k + 1) * K;
-        for (int j = k; j < n; ++j) next[j] = {-g.h(k + 1, j), 0};
-        next[k + 1].re += s.re;
-        next[k + 1].im += s.im;
+    for (int k = 0; k + 1 < n; ++k) {
+        Cx* row = U + k * K;
+        Cx* next = row + K;
+        const double* h = &g.H[(k + 1) * K];
+        const double below = -h[k];
         Cx nextRhs = z[k + 1];
-        if (Size(next[k]) > Size(row[k])) {
-            for (int j = k; j < n; ++j) std::swap(row[j], next[j]);
-            std::swap(carried, nextRhs);
+        const Cx diagonal{-h[k + 1], w};
+        if (std::fabs(below) > Size(row[k])) {
+            // The real row leads: its pivot -h(k+1, k), the carried row eliminated below it.
+            inversePivot[k] = Reciprocal({below, 0});
+            const Cx m = row[k] * inversePivot[k];
+            const Cx r = row[k + 1];
+            row[k + 1] = diagonal;
+            next[k + 1] = r - m * diagonal;
+            for (int j = k + 2; j < n; ++j) {
+                const Cx rj = row[j];
+                const double p = -h[j];
+                row[j] = {p, 0};
+                next[j] = {rj.re - m.re * p, rj.im - m.im * p};
+            }
+            row[k] = {below, 0};
+            y[k] = nextRhs;
+            carried = carried - m * nextRhs;
+        } else {
+            inversePivot[k] = Reciprocal(row[k]);
+            const Cx m{below * inversePivot[k].re, below * inversePivot[k].im};
+            next[k + 1] = diagonal - m * row[k + 1];
+            for (int j = k + 2; j < n; ++j) next[j] = Cx{-h[j], 0} - m * row[j];
+            y[k] = carried;
+            carried = nextRhs - m * carried;
         }
-        inversePivot[k] = Reciprocal(row[k]);
-        const Cx m = next[k] * inversePivot[k];
-        for (int j = k + 1; j < n; ++j) next[j] = next[j] - m * row[j];
-        y[k] = carried;
-        carried = nextRhs - m * carried;
-        row = next;
+    }
+    if (n > 0) {
+        inversePivot[n - 1] = Reciprocal(U[(n - 1) * K + n - 1]);
+        y[n - 1] = carried;
     }
     for (int i = n - 1; i >= 0; --i) {
         Cx sum = y[i];
         for (int j = i + 1; j < n; ++j) sum = sum - U[i * K + j] * z[j];
         z[i] = sum * inversePivot[i];
     }
+}
+
+constexpr double kSmallestPivot = 1e-140;
+
+// (jw I - H) z = b0[0] e1 when every subdiagonal of H is nonzero: with v_n = 1, rows n .. 2
+// of (jw I - H) v = 0 give v_(n-1) .. v_1 in turn, each from a real row (the diagonal jw
+// aside), and row 1 leaves (jw I - H) v = r e1; z = v b0[0] / r. A quarter of the
+// elimination's multiplications, no pivoting. False, z untouched, when v overflows or r
+// leaves the range: the elimination takes over.
+bool SolveFromLast(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
+    const int n = g.n;
+    Cx v[K];
+    v[n - 1] = {1, 0};
+    Cx r{0, 0};
+    for (int i = n - 1; i >= 0; --i) {
+        const double* h = &g.H[i * K];
+        Cx acc{-h[i] * v[i].re - w * v[i].im, -h[i] * v[i].im + w * v[i].re};
+        for (int j = i + 1; j < n; ++j) {
+            acc.re -= h[j] * v[j].re;
+            acc.im -= h[j] * v[j].im;
+        }
+        if (i == 0) {
+            r = acc;
+            break;
+        }
+        v[i - 1] = {acc.re / h[i - 1], acc.im / h[i - 1]};
+    }
+    // |r|^2 in the reciprocal must stay in range: r grows as w^n.
+    const double size = Size(r);
+    if (!(size > kSmallestPivot && size < 1 / kSmallestPivot)) return false;
+    const Cx inv = Reciprocal(r);
+    const Cx q{g.b0[0] * inv.re, g.b0[0] * inv.im};
+    for (int i = 0; i < n; ++i) z[i] = v[i] * q;
+    return true;
 }
 
 // Solves (sI - H) z = rhs with the factors; rhs is overwritten by z.
@@ -453,10 +506,15 @@ LoopTransfer MinimalTransferOf(const LinearSystem& sys) {
 }
 
 std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
-    std::array<Cx, K> z = Input(g, w);
+    std::array<Cx, K> z;
     double input = 0;
-    for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
-    SolveOnce(g, {0, w}, z);
+    if (g.inputOnFirst && SolveFromLast(g, w, z)) {
+        input = g.b0[0] * g.b0[0];
+    } else {
+        z = Input(g, w);
+        for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
+        SolveOnce(g, w, z);
+    }
     const Cx y = Output(g, z);
     if (error != nullptr) {
         // The reduction perturbs H by rounding of its norm, mixing every state into every
@@ -473,13 +531,33 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
     return {y.re, y.im};
 }
 
+constexpr double kFullFormShare = 1e-3;
+constexpr double kTrusted2 = kTrustedError * kTrustedError;
+
 LoopEvaluator::LoopEvaluator(const LinearSystem& sys)
-    : system_(sys), reduced_(MinimalTransferOf(sys)) {}
+    : system_(sys), reduced_(MinimalTransferOf(sys)) {
+    // A minimal form that is not trusted at the loop's own rate ||H|| has kept a state barely
+    // reached and strongly seen (an elastic load's, seen through the back-EMF): its rounding
+    // is magnified at every frequency, and the form of every state takes its place.
+    double error = 0;
+    const std::complex<double> g = Response(reduced_, reduced_.norm, &error);
+    fullFirst_ = reduced_.norm > 0 && !(error * error <= kTrusted2 * std::norm(g));
+    if (fullFirst_) full_ = TransferOf(sys);
+}
 
 std::complex<double> LoopEvaluator::operator()(double w) const {
     double error = 0;
-    const std::complex<double> g = Response(reduced_, w, &error);
-    if (error <= kTrustedError * std::abs(g)) return g;
+    if (!fullFirst_) {
+        const std::complex<double> g = Response(reduced_, w, &error);
+        // Squared: the modulus's overflow guard would cost a fifth of the solve.
+        if (error * error <= kTrusted2 * std::norm(g)) return g;
+    } else {
+        // The full form's estimate misses what its mixed input b0 + jw b1 and the rounding of
+        // its structural zeros add, by up to 44x on the studies' elastic loops (156x on a
+        // speed loop's): it is trusted three decades tighter.
+        const std::complex<double> f = Response(full_, w, &error);
+        if (error * error <= kFullFormShare * kFullFormShare * kTrusted2 * std::norm(f)) return f;
+    }
     ++fallbacks_;
     return EliminationResponse(system_, w);
 }

@@ -19,6 +19,9 @@ struct LoopTransfer {
     double D = 0;
     double norm = 0;             // ||H||, Frobenius
     double normTimesOutput = 0;  // ||H|| ||c||, for the rounding estimate
+    // b1 = 0 and b0 = b0[0] e1, every subdiagonal of H nonzero (a minimal form): the solve
+    // runs up from the last state with no elimination.
+    bool inputOnFirst = false;
 
     double h(int i, int j) const { return H[i * kStateSize + j]; }
 };
@@ -45,7 +48,9 @@ inline constexpr double kNegligibleCoupling = 1e-12;
 std::complex<double> Response(const LoopTransfer& g, double w, double* error = nullptr);
 
 // A loop's response at any frequency: from its reduced form where that is exact to about
-// kTrustedError, else by the elimination on the model itself. Far up and far down the grid,
+// kTrustedError (or from the Hessenberg form of every state where the minimal form's cut left
+// a state barely reached and strongly seen, which magnifies its rounding at every frequency),
+// else by the elimination on the model itself. Far up and far down the grid,
 // where the response is many decades below the terms it is summed from (its structural zeros
 // c A^k b = 0, exact in the sparse model, are rounding in the mixed form), only the latter keeps
 // it to its digits.
@@ -58,7 +63,8 @@ class LoopEvaluator {
 
   private:
     LinearSystem system_;
-    LoopTransfer reduced_;
+    LoopTransfer reduced_, full_;
+    bool fullFirst_ = false;
     mutable long fallbacks_ = 0;
 };
 inline constexpr double kTrustedError = 1e-9;

@@ -412,6 +412,33 @@ TEST(Stability, PolesOfACompanionMatrix) {
     }
 }
 
+// (s + 1)^2 / ((s + 2)(s + 3)(s + 4)) in companion form against its closed form, from far
+// below its corners to frequencies where the solve run up from the last state overflows
+// (|jw|^3 beyond the range) though the response, about 1/w, does not: there the elimination
+// must take over.
+TEST(ReducedResponse, MatchesTheRationalFormOverTheWholeRange) {
+    LinearSystem sys;
+    sys.n = 3;
+    const double den[] = {24, 26, 9};  // s^3 + 9 s^2 + 26 s + 24
+    for (int i = 0; i + 1 < sys.n; ++i) sys.A[i * kStateSize + i + 1] = 1;
+    for (int j = 0; j < sys.n; ++j) sys.A[(sys.n - 1) * kStateSize + j] = -den[j];
+    sys.B0[sys.n - 1] = 1;
+    sys.C[0] = 1;
+    sys.C[1] = 2;
+    sys.C[2] = 1;
+    const LoopTransfer g = MinimalTransferOf(sys);
+    ASSERT_EQ(g.n, 3);
+    ASSERT_TRUE(g.inputOnFirst);
+    using C = std::complex<long double>;
+    for (double w : {1e-4, 0.3, 2.5, 1e3, 1e60, 1e103, 1e140}) {
+        const C s(0, w);
+        const C exact = (s + 1.0L) * (s + 1.0L) / ((s + 2.0L) * (s + 3.0L) * (s + 4.0L));
+        const std::complex<double> r = Response(g, w);
+        const long double error = std::abs(C(r.real(), r.imag()) - exact) / std::abs(exact);
+        EXPECT_LT(error, 1e-13L) << w;
+    }
+}
+
 // ---- The reduced loop against the straightforward elimination ----
 
 ::testing::AssertionResult Agree(double reduced, double direct, double relative) {
