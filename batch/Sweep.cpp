@@ -351,7 +351,9 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
     header += "status,reason," + AnalysisCsvHeader() + '\n';
     if (!sink(header)) return false;
 
-    const auto [first, last] = ShardRange(SweepPointCount(axes), shard);
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const std::pair<std::size_t, std::size_t> range = ShardRange(SweepPointCount(axes), shard);
+    const std::size_t first = range.first, last = range.second;
     const std::size_t n = std::max<std::size_t>(
         1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), last - first));
     RowWindow window(first, n * kRowsAheadPerThread);
