@@ -12,7 +12,9 @@
 namespace keldan {
 
 Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
-    : state_(state), talk_(talk), view_(view) {}
+    : state_(state), talk_(talk), view_(view) {
+    recorder_.attachTrace(&trace_);
+}
 
 bool Shell::run(int id) {
     if (!available_.isEnabled(id)) return false;
@@ -84,6 +86,7 @@ void Shell::integrate() {
     if (RunIntegration(state_, talk_, &recorder_)) {
         lastRun_ = AnalysisOfRun(state_, recorder_.figures());
         available_.afterIntegration(state_.config);
+        view_.runCompleted(state_, *lastRun_, trace_);
     }
     state_.PlotVar = -1;
     view_.repaintGraph();

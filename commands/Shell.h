@@ -6,6 +6,7 @@
 #include "commands/CommandAvailability.h"
 #include "commands/Conversation.h"
 #include "core/DriveState.h"
+#include "core/RunTrace.h"
 
 namespace keldan {
 
@@ -27,6 +28,9 @@ class ShellView {
     // responses of the loops as they are tuned now; each returns when it has been closed.
     virtual void showTransientFigures(const RunAnalysis& run) = 0;
     virtual void showFrequencyResponse() = 0;
+    // A completed integration, with its figures and the trace of its every step, to be kept.
+    virtual void runCompleted(const DriveState& /*state*/, const RunAnalysis& /*run*/,
+                              const RunTrace& /*trace*/) {}
 };
 
 // The main window's command handling: which command runs for a menu item or key, the
@@ -60,6 +64,7 @@ class Shell {
     ShellView& view_;
     CommandAvailability available_;
     TransientRecorder recorder_;  // kept, so that its buffers serve every run
+    RunTrace trace_;              // gathered by the recorder in the same run
     std::optional<RunAnalysis> lastRun_;
 };
 

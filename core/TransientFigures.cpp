@@ -112,6 +112,7 @@ void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
     steps_ = plan.steps;
     UptKt_ = state.params.UptKt;
     UpcKc_ = state.params.UpcKc;
+    if (trace_ != nullptr) trace_->prepare(state, plan);
 
     // The plan counted the steps up to row 50 with the run's own float time.
     const std::size_t needed = static_cast<std::size_t>(std::max(plan.referenceSteps, 0L));

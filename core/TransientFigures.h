@@ -9,6 +9,7 @@
 #include "core/DriveState.h"
 #include "core/IntegrationRun.h"
 #include "core/ModelShape.h"
+#include "core/RunTrace.h"
 
 namespace keldan {
 
@@ -138,7 +139,10 @@ class TransientRecorder {
     template <class View, class Shape>
     void operator()(const View& view, Shape) {
         sample<Shape>(view.t, view.base, view.state, view.row);
+        if (trace_ != nullptr) trace_->sample<Shape>(view.t, view.base);
     }
+    // A dense trace to gather in the same run (null: none); prepare() prepares it too.
+    void attachTrace(RunTrace* trace) { trace_ = trace; }
     TransientFigures figures() const;
 
   private:
@@ -187,6 +191,7 @@ class TransientRecorder {
     float prevT_ = 0, prevY_ = 0;
     bool prevOutside_ = false;
     double lastReentry_ = 0;
+    RunTrace* trace_ = nullptr;
 };
 
 }  // namespace keldan

@@ -130,6 +130,29 @@ inline constexpr int RelayCurrentNoCriterion = 1471;
 inline constexpr int ClosedLoopUnstable = 1472;
 inline constexpr int UnstableMark = 1473;
 inline constexpr int RunLoopUnstable = 1474;  // %s: the loop's name, %s: the pole's real part
+// The runs kept for comparison: %d the run's number, %d its report variant; %d changes more.
+inline constexpr int RunLabel = 1500;
+inline constexpr int RunFirst = 1501;
+inline constexpr int RunUnchanged = 1502;
+inline constexpr int RunMoreChanges = 1503;
+// The result variables' units, and the time axis of the comparison plots.
+inline constexpr int UnitSpeed = 1504, UnitCurrent = 1505, UnitVoltage = 1506, UnitAngle = 1507;
+inline constexpr int CompareTimeAxis = 1508;
+// The comparison window.
+inline constexpr int CompareTitle = 1510;
+inline constexpr int CompareRuns = 1511;
+inline constexpr int CompareVariables = 1512;
+inline constexpr int CompareReset = 1513;
+inline constexpr int CompareSavePng = 1514;
+inline constexpr int CompareSaveSvg = 1515;
+inline constexpr int CompareSaveCsv = 1516;
+inline constexpr int CompareCopy = 1517;
+inline constexpr int CompareReference = 1518;
+inline constexpr int CompareNotWritten = 1519;  // %s: the file
+inline constexpr int CompareMenuItem = 1520;
+inline constexpr int CompareHint = 1521;
+inline constexpr int CompareNoRuns = 1522;
+inline constexpr int CompareCursor = 1523;  // %.6g: the cursor's time
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

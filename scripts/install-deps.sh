@@ -12,6 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     dpkg-dev file lintian desktop-file-utils appstream man-db
     qt6-tools-dev qt6-l10n-tools
+    libqcustomplot-dev qt6-svg-dev
 )
 
 sudo_cmd=()

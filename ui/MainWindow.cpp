@@ -12,6 +12,7 @@
 #include "commands/MainMenu.h"
 #include "resources/StringTable.h"
 #include "ui/AnalysisDialogs.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
@@ -117,6 +118,15 @@ void MainWindow::buildMenu() {
         }
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    // The comparison of the kept runs follows the analysis popup's own items.
+    if (QAction* last = action(cmd::FrequencyResponse)) {
+        if (auto* analysis = qobject_cast<QMenu*>(last->associatedObjects().value(0))) {
+            compare_ = analysis->addAction(Q(LoadString(str::CompareMenuItem)));
+            compare_->setObjectName("compareRuns");
+            compare_->setEnabled(false);
+            connect(compare_, &QAction::triggered, this, [this] { openComparison(); });
+        }
+    }
 }
 
 QAction* MainWindow::action(int commandId) const {
@@ -228,6 +238,24 @@ void MainWindow::showTransientFigures(const RunAnalysis& run) {
 
 void MainWindow::showFrequencyResponse() {
     ShowFrequencyResponse(this, state_);
+}
+
+void MainWindow::runCompleted(const DriveState& state, const RunAnalysis& run,
+                              const RunTrace& trace) {
+    runs_.keep(state, MethodOfChoice(state.Choice), run.figures, trace.trace());
+    if (compare_) compare_->setEnabled(true);
+    if (comparison_) comparison_->refresh();
+}
+
+ComparisonWindow* MainWindow::openComparison() {
+    if (!comparison_) {
+        comparison_ = new ComparisonWindow(runs_, this);
+        comparison_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+    return comparison_;
 }
 
 }  // namespace keldan::ui

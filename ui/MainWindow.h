@@ -1,18 +1,21 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "commands/Shell.h"
 #include "core/DriveState.h"
+#include "view/RunStore.h"
 
 class QAction;
 class QMenu;
 
 namespace keldan::ui {
 
+class ComparisonWindow;
 class GraphWidget;
 
 // The program's one main window: the menu and its keys, the graph as the client area, and the
@@ -30,6 +33,9 @@ class MainWindow : public QMainWindow, private ShellView {
     QAction* action(int commandId) const;
     GraphWidget* graph() const { return graph_; }
     const Shell& shell() const { return shell_; }
+    // The completed runs kept for comparison, and their window (null until it is opened).
+    const RunStore& runs() const { return runs_; }
+    ComparisonWindow* openComparison();
 
     // What opens modal windows of its own, replaceable so that a test drives the window without
     // a nested modal loop. Help pages: kHelpIndexPage, kHelpOnHelpPage or a topic number.
@@ -59,6 +65,8 @@ class MainWindow : public QMainWindow, private ShellView {
     void closeWindow() override;
     void showTransientFigures(const RunAnalysis& run) override;
     void showFrequencyResponse() override;
+    void runCompleted(const DriveState& state, const RunAnalysis& run,
+                      const RunTrace& trace) override;
 
     DriveState& state_;
     std::unique_ptr<Conversation> ownTalk_;
@@ -71,6 +79,9 @@ class MainWindow : public QMainWindow, private ShellView {
     std::function<void()> showAbout_;
     std::function<void(int)> showHelp_;
     bool startupPending_ = true;  // the menu bar and the icon wait for the first exposure
+    RunStore runs_;
+    QAction* compare_ = nullptr;  // Анализ → Сравнение прогонов, after the menu's own items
+    QPointer<ComparisonWindow> comparison_;
 };
 
 }  // namespace keldan::ui

@@ -25,6 +25,7 @@ const Layer kLayers[] = {
     {"core", {"core/", "resources/"}},
     {"report", {"report/", "core/", "resources/"}},
     {"commands", {"commands/", "report/", "core/", "resources/"}},
+    {"view", {"view/", "core/", "resources/"}},
 };
 
 // The target of an #include line, with its brackets: "<QString>" or "\"core/Rounding.h\"".
@@ -95,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"core", "#include \"report/ReportTexts.h\"", true},
                       LineCase{"report", "#include \"commands/SaveReport.h\"", true},
                       LineCase{"resources", "#include \"core/DriveState.h\"", true},
+                      LineCase{"view", "#include \"commands/Shell.h\"", true},
+                      LineCase{"view", "#include <QPainter>", true},
+                      LineCase{"view", "#include \"core/RunTrace.h\"", false},
                       LineCase{"core", "#include \"core/Rounding.h\"", false},
                       LineCase{"core", "#include \"resources/StringTable.h\"", false},
                       LineCase{"commands", "#include \"report/ReportFile.h\"", false},

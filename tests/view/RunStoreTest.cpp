@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/DriveState.h"
+#include "view/RunStore.h"
+
+namespace keldan {
+namespace {
+
+DenseTrace OneColumn(float value) {
+    DenseTrace t;
+    t.t = {0.0f};
+    for (int c = 0; c < kTracedValues; ++c) t.first[c] = t.low[c] = t.high[c] = {value};
+    return t;
+}
+
+TEST(RunStore, KeepsTheLastTwentyRunsOldestFirst) {
+    RunStore store;
+    DriveState s = MakeStartupState();
+    for (int i = 1; i <= 25; ++i) {
+        s.integration.IntTime = 0.01f * float(i);
+        store.keep(s, IntegrationMethod::Trapezoid, TransientFigures{}, OneColumn(float(i)));
+    }
+    ASSERT_EQ(store.runs().size(), RunStore::kCapacity);
+    EXPECT_EQ(store.runs().front().number, 6);
+    EXPECT_EQ(store.runs().back().number, 25);
+    EXPECT_EQ(store.runs().front().trace.first[1][0], 6.0f);
+    EXPECT_EQ(store.find(5), nullptr);
+    ASSERT_NE(store.find(13), nullptr);
+    EXPECT_EQ(store.find(13)->trace.first[1][0], 13.0f);
+    // The run that fell out still counts as the one before for the next label.
+    EXPECT_EQ(store.runs().front().change, "IntTime 0.05 \u2192 0.06");
+}
+
+struct LabelCase {
+    const char* name;
+    void (*change)(DriveState&, IntegrationMethod&);
+    const char* label;  // of the second run
+};
+
+class RunLabel : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(RunLabel, NamesWhatChangedFromTheRunBefore) {
+    RunStore store;
+    DriveState s = MakeStartupState();
+    IntegrationMethod m = IntegrationMethod::Trapezoid;
+    EXPECT_EQ(store.keep(s, m, {}, {}).label(), "Прогон 1, вариант 1: первый прогон");
+    GetParam().change(s, m);
+    EXPECT_EQ(store.keep(s, m, {}, {}).label(), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RunLabel,
+    ::testing::Values(
+        LabelCase{"Nothing", [](DriveState&, IntegrationMethod&) {},
+                  "Прогон 2, вариант 1: без изменений"},
+        LabelCase{"LoadInertia", [](DriveState& s, IntegrationMethod&) { s.params.Jn = 0.1f; },
+                  "Прогон 2, вариант 1: Jn 0.0461 \u2192 0.1"},
+        LabelCase{"DerivedValuesAreNotNamed",
+                  [](DriveState& s, IntegrationMethod&) {
+                      s.params.Jd = 0.02f;
+                      UpdateDerivedQuantities(s.params);
+                  },
+                  "Прогон 2, вариант 1: Jd 0.014 \u2192 0.02"},
+        LabelCase{"MethodAndVariant",
+                  [](DriveState& s, IntegrationMethod& m) {
+                      m = IntegrationMethod::RungeKutta4;
+                      s.VariantNo = 3;
+                  },
+                  "Прогон 2, вариант 3: method trapezoid \u2192 rk4"},
+        LabelCase{"ConfigurationAndSettings",
+                  [](DriveState& s, IntegrationMethod&) {
+                      s.config.PosLoopOn = true;
+                      s.regs.Kpc = 2.5f;
+                  },
+                  "Прогон 2, вариант 1: PosLoopOn 0 \u2192 1, Kpc 0 \u2192 2.5"},
+        LabelCase{"BeyondThreeAreCounted",
+                  [](DriveState& s, IntegrationMethod&) {
+                      s.params.Ra = 3;
+                      s.params.Te = 0.02f;
+                      s.params.Km = 2;
+                      s.params.Kw = 2;
+                      s.integration.IntParam = 30;
+                  },
+                  "Прогон 2, вариант 1: Ra 2.53 \u2192 3, Te 0.0173 \u2192 0.02, Km 1.86 \u2192 "
+                  "2 и еще 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keldan

@@ -1,0 +1,71 @@
+#include "view/RunSettings.h"
+
+#include <string_view>
+
+#include "core/NumberText.h"
+#include "core/ParamLabels.h"
+
+namespace keldan {
+namespace {
+
+constexpr std::string_view kArrow = " \u2192 ";
+
+std::string NumberText(double v) {
+    return FormatC("%g", v);
+}
+
+void Note(std::vector<std::string>& out, std::string_view name, double a, double b) {
+    // Bits, not values: a run with a parameter moved from 0 to -0 is another run.
+    if (a == b && std::signbit(a) == std::signbit(b)) return;
+    out.push_back(std::string(name) + " " + NumberText(a) + std::string(kArrow) + NumberText(b));
+}
+
+std::string_view MethodName(IntegrationMethod m) {
+    return m == IntegrationMethod::RungeKutta4 ? "rk4" : "trapezoid";
+}
+
+}  // namespace
+
+RunSettings SettingsOfRun(const DriveState& state, IntegrationMethod method) {
+    return {state.params, state.config, state.regs, state.design, state.integration, method};
+}
+
+std::vector<std::string> ChangesBetween(const RunSettings& a, const RunSettings& b) {
+    std::vector<std::string> out;
+    const LoopConfig &ca = a.config, &cb = b.config;
+    Note(out, "PosLoopOn", ca.PosLoopOn, cb.PosLoopOn);
+    Note(out, "CurLoopOn", ca.CurLoopOn, cb.CurLoopOn);
+    Note(out, "ExtTorqueOn", ca.ExtTorqueOn, cb.ExtTorqueOn);
+    Note(out, "ElasticLoadOn", ca.ElasticLoadOn, cb.ElasticLoadOn);
+    Note(out, "CurRegKind", ca.CurRegKind, cb.CurRegKind);
+    Note(out, "SpeedRegKind", ca.SpeedRegKind, cb.SpeedRegKind);
+    Note(out, "SpeedTuneKind", ca.SpeedTuneKind, cb.SpeedTuneKind);
+    Note(out, "CurLimitOn", ca.CurLimitOn, cb.CurLimitOn);
+    Note(out, "SpeedLimitOn", ca.SpeedLimitOn, cb.SpeedLimitOn);
+    Note(out, "PosRegKind", ca.PosRegKind, cb.PosRegKind);
+    for (const ParamLabel* p : kParamsInTabOrder)
+        Note(out, p->key, a.params.*(p->field), b.params.*(p->field));
+    const struct {
+        std::string_view name;
+        float PositionDesign::*field;
+    } design[] = {{"Wcs", &PositionDesign::Wcs},   {"Dobr", &PositionDesign::Dobr},
+                  {"Epos", &PositionDesign::Epos}, {"Vmax", &PositionDesign::Vmax},
+                  {"Amax", &PositionDesign::Amax}, {"Wcp", &PositionDesign::Wcp},
+                  {"Mp", &PositionDesign::Mp}};
+    for (const auto& d : design) Note(out, d.name, a.design.*d.field, b.design.*d.field);
+    const struct {
+        std::string_view name;
+        float RegulatorSettings::*field;
+    } regs[] = {{"Kpt", &RegulatorSettings::Kpt}, {"Tt", &RegulatorSettings::Tt},
+                {"Kpc", &RegulatorSettings::Kpc}, {"Tc", &RegulatorSettings::Tc},
+                {"Kpp", &RegulatorSettings::Kpp}, {"Tp", &RegulatorSettings::Tp}};
+    for (const auto& r : regs) Note(out, r.name, a.regs.*r.field, b.regs.*r.field);
+    Note(out, "IntTime", a.integration.IntTime, b.integration.IntTime);
+    Note(out, "IntParam", a.integration.IntParam, b.integration.IntParam);
+    if (a.method != b.method)
+        out.push_back("method " + std::string(MethodName(a.method)) + std::string(kArrow) +
+                      std::string(MethodName(b.method)));
+    return out;
+}
+
+}  // namespace keldan
