@@ -17,6 +17,8 @@
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
 #include "ui/QtConversation.h"
+#include "ui/VariationDialog.h"
+#include "ui/VariationWindow.h"
 
 namespace keldan::ui {
 namespace {
@@ -118,14 +120,19 @@ void MainWindow::buildMenu() {
         }
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
-    // The comparison of the kept runs follows the analysis popup's own items.
-    if (QAction* last = action(cmd::FrequencyResponse)) {
-        if (auto* analysis = qobject_cast<QMenu*>(last->associatedObjects().value(0))) {
-            compare_ = analysis->addAction(Q(LoadString(str::CompareMenuItem)));
-            compare_->setObjectName("compareRuns");
-            compare_->setEnabled(false);
-            connect(compare_, &QAction::triggered, this, [this] { openComparison(); });
-        }
+    // The comparison of the kept runs follows the analysis popup's own items. The item belongs
+    // to the window too (for its key); its popup is its parent.
+    const QAction* last = action(cmd::FrequencyResponse);
+    if (auto* analysis = last ? qobject_cast<QMenu*>(last->parent()) : nullptr) {
+        compare_ = analysis->addAction(Q(LoadString(str::CompareMenuItem)));
+        compare_->setObjectName("compareRuns");
+        compare_->setEnabled(false);
+        connect(compare_, &QAction::triggered, this, [this] { openComparison(); });
+        // The variation of a parameter follows, once a run shows what the window holds.
+        vary_ = analysis->addAction(Q(LoadString(str::VaryMenuItem)));
+        vary_->setObjectName("varyParameter");
+        vary_->setEnabled(false);
+        connect(vary_, &QAction::triggered, this, [this] { openVariation(); });
     }
 }
 
@@ -244,7 +251,34 @@ void MainWindow::runCompleted(const DriveState& state, const RunAnalysis& run,
                               const RunTrace& trace) {
     runs_.keep(state, MethodOfChoice(state.Choice), run.figures, trace.trace());
     if (compare_) compare_->setEnabled(true);
+    if (vary_) vary_->setEnabled(true);
     if (comparison_) comparison_->refresh();
+}
+
+VariationWindow* MainWindow::openVariation() {
+    VariationDialog dialog(state_, this);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return showVariation(dialog.axes(), dialog.logScale());
+}
+
+VariationWindow* MainWindow::showVariation(const std::vector<batch::SweepAxis>& axes,
+                                           bool logScale) {
+    // The study of the window as its last run was made, the regulators tuned at every point.
+    const IntegrationMethod method =
+        runs_.runs().empty() ? MethodOfChoice(state_.Choice) : runs_.runs().back().settings.method;
+    auto* window =
+        new VariationWindow(batch::StudyOfWindow(state_, method), axes, logScale, runs_, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setRunKept([this](int number) {
+        if (compare_) compare_->setEnabled(true);
+        ComparisonWindow* comparison = openComparison();
+        comparison->refresh();
+        std::vector<int> shown = comparison->chosenRuns();
+        shown.push_back(number);
+        comparison->choose(shown, comparison->chosenVars());
+    });
+    window->show();
+    return window;
 }
 
 ComparisonWindow* MainWindow::openComparison() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "batch/Sweep.h"
 #include "commands/Shell.h"
 #include "core/DriveState.h"
 #include "view/RunStore.h"
@@ -16,6 +17,7 @@ class QMenu;
 namespace keldan::ui {
 
 class ComparisonWindow;
+class VariationWindow;
 class GraphWidget;
 
 // The program's one main window: the menu and its keys, the graph as the client area, and the
@@ -36,6 +38,10 @@ class MainWindow : public QMainWindow, private ShellView {
     // The completed runs kept for comparison, and their window (null until it is opened).
     const RunStore& runs() const { return runs_; }
     ComparisonWindow* openComparison();
+    // Анализ → Вариация параметра: the dialog, then the sweep's window (null when cancelled);
+    // the window alone for axes already chosen.
+    VariationWindow* openVariation();
+    VariationWindow* showVariation(const std::vector<batch::SweepAxis>& axes, bool logScale);
 
     // What opens modal windows of its own, replaceable so that a test drives the window without
     // a nested modal loop. Help pages: kHelpIndexPage, kHelpOnHelpPage or a topic number.
@@ -82,6 +88,7 @@ class MainWindow : public QMainWindow, private ShellView {
     RunStore runs_;
     QAction* compare_ = nullptr;  // Анализ → Сравнение прогонов, after the menu's own items
     QPointer<ComparisonWindow> comparison_;
+    QAction* vary_ = nullptr;  // Анализ → Вариация параметра, after the comparison
 };
 
 }  // namespace keldan::ui

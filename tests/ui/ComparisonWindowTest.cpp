@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdlib>
@@ -195,12 +196,14 @@ TEST(ComparisonItem, FollowsTheAnalysisItemsAndWaitsForARun) {
     DriveState state = keldan::testing::TunedStartupStudy();
     keldan::testing::ScriptedConversation talk;
     MainWindow w(state, &talk);
+    w.show();  // the menu is built when the window first maps
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QAction* last = w.action(cmd::FrequencyResponse);
     ASSERT_NE(last, nullptr);
-    auto* analysis = qobject_cast<QMenu*>(last->associatedObjects().value(0));
+    auto* analysis = qobject_cast<QMenu*>(last->parent());
     ASSERT_NE(analysis, nullptr);
     const QList<QAction*> items = analysis->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);  // the variation of a parameter follows
     EXPECT_EQ(items[1], last);
     EXPECT_EQ(items[2]->objectName(), "compareRuns");
     EXPECT_FALSE(items[2]->isEnabled());
