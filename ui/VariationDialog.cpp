@@ -7,12 +7,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <charconv>
 #include <string>
 
 #include "batch/VariationSweep.h"
 #include "core/ParamLabels.h"
 #include "resources/StringTable.h"
+#include "ui/DialogButtons.h"
 
 namespace keldan::ui {
 namespace {
@@ -25,9 +28,11 @@ std::string S(const QString& s) {
     return s.toUtf8().toStdString();
 }
 
-// The parameter's value as the window holds it, shortest so that it reads back the same.
+// A value as a float field holds it, in the shortest text that reads back the same.
 QString ValueText(float v) {
-    return QString::number(double(v), 'g', 9);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, r.ptr - buf);
 }
 
 }  // namespace
@@ -81,7 +86,12 @@ VariationDialog::VariationDialog(const DriveState& state, QWidget* parent) : QDi
     fault_->setStyleSheet(QStringLiteral("color: #b00000"));
     fault_->hide();
     layout->addWidget(fault_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The program's own OK and Cancel; Enter is OK wherever the focus is.
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = MakeOkButton(buttons);
+    ok->setDefault(true);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(MakeCancelButton(buttons), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &VariationDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &VariationDialog::reject);
     layout->addWidget(buttons);
