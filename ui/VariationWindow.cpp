@@ -114,6 +114,7 @@ VariationWindow::VariationWindow(batch::Study study, std::vector<batch::SweepAxi
     plot_ = new QCustomPlot(this);
     plot_->setObjectName("plot");
     plot_->setMouseTracking(true);
+    plot_->setAutoAddPlottableToLegend(false);  // a grid's legend names the first plot's curves
     plot_->plotLayout()->clear();
     connect(plot_, &QCustomPlot::mouseMove, this, &VariationWindow::onMouseMove);
     connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* event) {

@@ -233,6 +233,38 @@ TEST(VariationResult, ARefusedPointIsAGapWithItsReason) {
         << s.window.status().toStdString();
 }
 
+// A grid draws one curve per value of the second parameter, named in a legend, each through
+// the points of that value in the order of the first parameter.
+TEST(VariationResult, AGridDrawsACurvePerValueOfTheSecondParameter) {
+    RunStore runs;
+    VariationWindow window(StartupStudy(), {Axis("Jn=0.01:0.2:4"), Axis("Ra=2:3:3")}, false, runs);
+    window.finish();
+    ASSERT_TRUE(window.hasResult());
+    window.choose({"overshootPct", "speed.phaseMarginDeg"});
+    QCustomPlot* plot = window.plot();
+    ASSERT_EQ(plot->graphCount(), 6);
+    // One legend, on the first plot, naming its three curves and no other.
+    auto* legend = qobject_cast<QCPLegend*>(plot->axisRect(0)->insetLayout()->elementAt(0));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->itemCount(), 3);
+    EXPECT_EQ(plot->axisRect(1)->insetLayout()->elementCount(), 0);
+    const batch::VariationTable& table = *window.table();
+    ASSERT_EQ(table.points.size(), 12u);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(plot->graph(g)->name(), QStringLiteral("Ra = ") + QString::number(2 + 0.5 * g));
+        const auto* data = plot->graph(g)->data().data();
+        ASSERT_EQ(data->size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const batch::VariationPoint& p = table.points[std::size_t(i * 3 + g)];
+            EXPECT_DOUBLE_EQ(p.values[1], 2 + 0.5 * g);
+            EXPECT_DOUBLE_EQ(data->at(i)->key, p.values[0]);
+        }
+    }
+    // Hovering names both parameters of the point.
+    EXPECT_TRUE(window.pointText(5).startsWith(QStringLiteral("Jn = ")));
+    EXPECT_TRUE(window.pointText(5).contains(QStringLiteral("\nRa = 3\n")));
+}
+
 // A point opened is run as its study and kept as a run, named by what changed.
 TEST(VariationResult, APointOpensAsAKeptRun) {
     Shown s("Jn=0.01:0.2:20");
