@@ -14,8 +14,10 @@ namespace keldan {
 // A run's trace as it is kept: its steps grouped into at most kTraceColumns consecutive time
 // columns, each with the time and the result columns' values of its first step and their
 // smallest and largest values over all its steps. A short run has a column per step; a long one
-// loses no peak, however narrow, since every step enters its column's extremes.
-inline constexpr int kTraceColumns = 2048;
+// loses no peak, however narrow, since every step enters its column's extremes. Fewer
+// columns than a wide screen has pixels: each costs the run a few instructions more at its
+// start, and a plot folds the extremes of neighbours together anyway.
+inline constexpr int kTraceColumns = 1024;
 // The result columns a trace holds: every one but the time.
 inline constexpr int kTracedValues = kTimeColumn;
 

@@ -305,8 +305,9 @@ void ComparisonWindow::rebuild() {
         plot.reading->setClipAxisRect(plot.rect);
         plot.reading->position->setType(QCPItemPosition::ptAxisRectRatio);
         plot.reading->position->setAxisRect(plot.rect);
-        plot.reading->position->setCoords(0.01, 0.03);
-        plot.reading->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Bottom right, below the legend: a response has mostly settled there.
+        plot.reading->position->setCoords(0.995, 0.97);
+        plot.reading->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
         plot.reading->setTextAlignment(Qt::AlignLeft);
         plot.reading->setBrush(QBrush(QColor(255, 255, 255, 220)));
         plot.reading->setPen(QPen(Qt::gray));

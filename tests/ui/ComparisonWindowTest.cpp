@@ -17,6 +17,7 @@
 #include <string>
 
 #include "commands/CommandAvailability.h"
+#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
 #include "core/RunTrace.h"
@@ -209,6 +210,39 @@ TEST(ComparisonItem, FollowsTheAnalysisItemsAndWaitsForARun) {
     EXPECT_FALSE(items[2]->isEnabled());
     EXPECT_TRUE(items[2]->shortcut().isEmpty());
     EXPECT_TRUE(w.runs().runs().empty());
+}
+
+// Each completed integration of the window is kept, with what changed; a cancelled one is not,
+// and an open comparison window lists a new run at once.
+TEST(ComparisonItem, KeepsEveryCompletedRunOfTheWindow) {
+    DriveState state = MakeStartupState();
+    keldan::testing::ScriptedConversation talk;
+    talk.setupWith([](SetupDialog&) { return true; }).ok().yes();
+    MainWindow w(state, &talk);
+    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
+    QAction* compare = w.findChild<QAction*>("compareRuns");
+    ASSERT_NE(compare, nullptr);
+    EXPECT_FALSE(compare->isEnabled());
+
+    talk.ok();
+    w.action(cmd::Integration)->trigger();
+    ASSERT_EQ(w.runs().runs().size(), 1u);
+    EXPECT_EQ(w.runs().runs().back().label(), "Прогон 1, вариант 1: первый прогон");
+    EXPECT_GT(w.runs().runs().back().trace.size(), 100u);  // every step, not the rows
+    EXPECT_TRUE(compare->isEnabled());
+
+    talk.cancel();
+    w.action(cmd::Integration)->trigger();
+    EXPECT_EQ(w.runs().runs().size(), 1u);
+
+    ComparisonWindow* window = w.openComparison();
+    ASSERT_NE(window, nullptr);
+    talk.okChoice(1);
+    w.action(cmd::Integration)->trigger();
+    ASSERT_EQ(w.runs().runs().size(), 2u);
+    EXPECT_EQ(w.runs().runs().back().label(), "Прогон 2, вариант 1: method trapezoid \u2192 rk4");
+    EXPECT_EQ(window->chosenRuns(), (std::vector<int>{1, 2}));
+    window->close();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class SpikeInView : public ::testing::TestWithParam<SpikeCase> {};
 
 TEST_P(SpikeInView, SurvivesWithAtMostThreePointsPerPixel) {
     const SpikeCase& c = GetParam();
-    const DenseTrace tr = FlatWithSpike(kTraceColumns, 1234, c.spike);
+    const DenseTrace tr = FlatWithSpike(kTraceColumns, 614, c.spike);
     const PlotCurve curve = DecimateTrace(tr, kIa, c.from, c.to, c.pixels);
     ASSERT_FALSE(curve.y.empty());
     ASSERT_EQ(curve.t.size(), curve.y.size());
@@ -43,20 +43,20 @@ TEST_P(SpikeInView, SurvivesWithAtMostThreePointsPerPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SpikeInView,
-                         ::testing::Values(SpikeCase{1, 0, 2.047, 50}, SpikeCase{7, 0, 2.047, -50},
-                                           SpikeCase{300, 0, 2.047, 50},
-                                           SpikeCase{1920, 0, 2.047, -50},
-                                           SpikeCase{640, 1.2, 1.3, 50},
-                                           SpikeCase{640, 1.234, 1.2345, 50},
-                                           SpikeCase{5000, 0, 2.047, 50}));
+                         ::testing::Values(SpikeCase{1, 0, 1.023, 50}, SpikeCase{7, 0, 1.023, -50},
+                                           SpikeCase{300, 0, 1.023, 50},
+                                           SpikeCase{1920, 0, 1.023, -50},
+                                           SpikeCase{640, 0.6, 0.7, 50},
+                                           SpikeCase{640, 0.614, 0.6145, 50},
+                                           SpikeCase{5000, 0, 1.023, 50}));
 
 TEST(DecimateTrace, AViewAwayFromTheSpikeDoesNotShowIt) {
-    const DenseTrace tr = FlatWithSpike(kTraceColumns, 1234, 50);
-    const PlotCurve curve = DecimateTrace(tr, kIa, 0.1, 0.9, 400);
+    const DenseTrace tr = FlatWithSpike(kTraceColumns, 614, 50);
+    const PlotCurve curve = DecimateTrace(tr, kIa, 0.1, 0.5, 400);
     EXPECT_EQ(*std::max_element(curve.y.begin(), curve.y.end()), 1.0);
-    // One column either side joins the curve to the plot's edges.
+    // The curve reaches both edges: a column before the view and one at or past its end.
     EXPECT_LT(curve.t.front(), 0.1);
-    EXPECT_GT(curve.t.back(), 0.9);
+    EXPECT_GE(curve.t.back(), 0.5);
 }
 
 TEST(DecimateTrace, NothingToDrawGivesNoPoints) {
