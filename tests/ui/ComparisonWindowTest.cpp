@@ -219,6 +219,8 @@ TEST(ComparisonItem, KeepsEveryCompletedRunOfTheWindow) {
     keldan::testing::ScriptedConversation talk;
     talk.setupWith([](SetupDialog&) { return true; }).ok().yes();
     MainWindow w(state, &talk);
+    w.show();  // the menu is built when the window first maps
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
     QAction* compare = w.findChild<QAction*>("compareRuns");
     ASSERT_NE(compare, nullptr);

@@ -25,9 +25,11 @@
 #include "batch/Sweep.h"
 #include "batch/VariationSweep.h"
 #include "commands/CommandAvailability.h"
+#include "commands/SetupDialog.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
 #include "support/StartupStudy.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/VariationDialog.h"
 #include "ui/VariationWindow.h"
@@ -104,6 +106,43 @@ TEST(VariationItem, FollowsTheComparisonAndWaitsForARun) {
     EXPECT_EQ(items[3]->text(), Q(LoadString(str::VaryMenuItem)));
     EXPECT_FALSE(items[3]->isEnabled());
     EXPECT_TRUE(items[3]->shortcut().isEmpty());
+}
+
+// A completed run makes the variation available; the study it sweeps is the window's.
+TEST(VariationItem, ARunOpensItAndTheWindowSweepsTheWindowsStudy) {
+    DriveState state = MakeStartupState();
+    keldan::testing::ScriptedConversation talk;
+    talk.setupWith([](SetupDialog&) { return true; }).ok().yes();
+    MainWindow w(state, &talk);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
+    QAction* vary = w.findChild<QAction*>("varyParameter");
+    ASSERT_NE(vary, nullptr);
+    EXPECT_FALSE(vary->isEnabled());
+    talk.ok();
+    w.action(cmd::Integration)->trigger();
+    EXPECT_TRUE(vary->isEnabled());
+
+    // The start-up study by keys is the start-up study file: the same rows as keldan-batch's.
+    VariationWindow* window = w.showVariation({Axis("Jn=0.01:0.2:5")}, false);
+    ASSERT_NE(window, nullptr);
+    window->finish();
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(window->saveCsv(dir.filePath("w.csv"), error)) << error.toStdString();
+    EXPECT_EQ(FileBytes(dir.filePath("w.csv")).toStdString(), BatchCsv("Jn=0.01:0.2:5"));
+    // A point opened lands among the window's runs and in its comparison window.
+    ASSERT_TRUE(window->openPoint(4));
+    ASSERT_EQ(w.runs().runs().size(), 2u);
+    // (the regulators were tuned again for the new inertia, so their changes follow)
+    EXPECT_EQ(
+        w.runs().runs().back().label().rfind("Прогон 2, вариант 1: Jn 0.0461 \u2192 0.2, ", 0), 0u)
+        << w.runs().runs().back().label();
+    ComparisonWindow* comparison = w.openComparison();
+    EXPECT_EQ(comparison->chosenRuns().back(), 2);
+    window->close();
+    comparison->close();
 }
 
 // The dialog offers only the fields the configuration opens, reads a decimal comma as the
