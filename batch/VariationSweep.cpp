@@ -1,7 +1,6 @@
 #include "batch/VariationSweep.h"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "batch/SetupAnswers.h"
 #include "commands/ParamsDialog.h"
@@ -73,8 +72,11 @@ std::vector<std::string> Cells(std::string_view line) {
 }
 
 std::optional<double> Number(const std::string& cell) {
-    if (cell.empty()) return std::nullopt;
-    return std::strtod(cell.c_str(), nullptr);  // %.9g and "inf" only: the sweep wrote them
+    // The sweep wrote %.9g or "inf", in the C form whatever the program's locale.
+    double v = 0;
+    const auto r = std::from_chars(cell.data(), cell.data() + cell.size(), v);
+    if (cell.empty() || r.ec != std::errc()) return std::nullopt;
+    return v;
 }
 
 }  // namespace
