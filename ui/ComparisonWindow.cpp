@@ -325,8 +325,12 @@ void ComparisonWindow::rebuild() {
     legend->setBrush(QBrush(QColor(255, 255, 255, 220)));
     for (QCPGraph* g : plots_.front().curves)
         legend->addItem(new QCPPlottableLegendItem(legend, g));
-    if (!plots_.front().references.empty())
-        legend->addItem(new QCPPlottableLegendItem(legend, plots_.front().references.front()));
+    // The dashed reference is named once, whichever plot carries it.
+    for (const Plot& p : plots_) {
+        if (p.references.empty()) continue;
+        legend->addItem(new QCPPlottableLegendItem(legend, p.references.front()));
+        break;
+    }
     redraw();
     fitValues();
     redraw();
