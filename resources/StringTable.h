@@ -174,6 +174,25 @@ inline constexpr int CompareMenuItem = 1520;
 inline constexpr int CompareHint = 1521;
 inline constexpr int CompareNoRuns = 1522;
 inline constexpr int CompareCursor = 1523;  // %.6g: the cursor's time
+// The variation of a parameter: its dialog, its window and its progress.
+inline constexpr int VaryTitle = 1550;
+inline constexpr int VaryMenuItem = 1551;
+inline constexpr int VaryParam = 1552;
+inline constexpr int VarySecondParam = 1553;
+inline constexpr int VaryFrom = 1554;
+inline constexpr int VaryTo = 1555;
+inline constexpr int VaryCount = 1556;
+inline constexpr int VaryLog = 1557;
+inline constexpr int VaryFigures = 1558;
+inline constexpr int VaryProgress = 1559;  // %d points done, %d in all
+inline constexpr int VaryCancelled = 1560;
+inline constexpr int VarySaveCsv = 1561;
+inline constexpr int VaryRefused = 1562;
+inline constexpr int VaryHint = 1563;
+inline constexpr int VarySameParam = 1564;
+inline constexpr int VaryCancel = 1565;
+inline constexpr int VaryPointNotRun = 1566;  // %s: why
+inline constexpr int VaryDone = 1567;         // %d points, %d of them refused
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

@@ -18,6 +18,8 @@
 #include "ui/HelpViewer.h"
 #include "ui/QtConversation.h"
 #include "ui/StudyCommands.h"
+#include "ui/VariationDialog.h"
+#include "ui/VariationWindow.h"
 
 namespace keldan::ui {
 namespace {
@@ -132,13 +134,18 @@ void MainWindow::buildMenu() {
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
     if (fileMenu) studies_->addTo(fileMenu);
-    // The comparison of the kept runs follows the analysis popup's own items.
+    // The comparison of the kept runs follows the analysis popup's own items, and the variation
+    // of a parameter follows it; both wait for a run that shows what the window holds.
     if (QAction* last = action(cmd::FrequencyResponse)) {
         if (QMenu* analysis = MenuHolding(last)) {
             compare_ = analysis->addAction(Q(LoadString(str::CompareMenuItem)));
             compare_->setObjectName("compareRuns");
             compare_->setEnabled(!runs_.runs().empty());
             connect(compare_, &QAction::triggered, this, [this] { openComparison(); });
+            vary_ = analysis->addAction(Q(LoadString(str::VaryMenuItem)));
+            vary_->setObjectName("varyParameter");
+            vary_->setEnabled(!runs_.runs().empty());
+            connect(vary_, &QAction::triggered, this, [this] { openVariation(); });
         }
     }
 }
@@ -260,7 +267,34 @@ void MainWindow::runCompleted(const DriveState& state, const RunAnalysis& run,
                               const RunTrace& trace) {
     runs_.keep(state, MethodOfChoice(state.Choice), run.figures, trace.trace());
     if (compare_) compare_->setEnabled(true);
+    if (vary_) vary_->setEnabled(true);
     if (comparison_) comparison_->refresh();
+}
+
+VariationWindow* MainWindow::openVariation() {
+    VariationDialog dialog(state_, this);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return showVariation(dialog.axes(), dialog.logScale());
+}
+
+VariationWindow* MainWindow::showVariation(const std::vector<batch::SweepAxis>& axes,
+                                           bool logScale) {
+    // The study of the window as its last run was made, the regulators tuned at every point.
+    const IntegrationMethod method =
+        runs_.runs().empty() ? MethodOfChoice(state_.Choice) : runs_.runs().back().settings.method;
+    auto* window =
+        new VariationWindow(batch::StudyOfWindow(state_, method), axes, logScale, runs_, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setRunKept([this](int number) {
+        if (compare_) compare_->setEnabled(true);
+        ComparisonWindow* comparison = openComparison();
+        comparison->refresh();
+        std::vector<int> shown = comparison->chosenRuns();
+        shown.push_back(number);
+        comparison->choose(shown, comparison->chosenVars());
+    });
+    window->show();
+    return window;
 }
 
 ComparisonWindow* MainWindow::openComparison() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "batch/StudyRecorder.h"
+#include "batch/Sweep.h"
 #include "commands/Shell.h"
 #include "core/DriveState.h"
 #include "view/RunStore.h"
@@ -17,6 +18,7 @@ class QMenu;
 namespace keldan::ui {
 
 class ComparisonWindow;
+class VariationWindow;
 class GraphWidget;
 class StudyCommands;
 
@@ -40,6 +42,10 @@ class MainWindow : public QMainWindow, private ShellView {
     // The completed runs kept for comparison, and their window (null until it is opened).
     const RunStore& runs() const { return runs_; }
     ComparisonWindow* openComparison();
+    // Анализ → Вариация параметра: the dialog, then the sweep's window (null when cancelled);
+    // the window alone for axes already chosen.
+    VariationWindow* openVariation();
+    VariationWindow* showVariation(const std::vector<batch::SweepAxis>& axes, bool logScale);
 
     // What opens modal windows of its own, replaceable so that a test drives the window without
     // a nested modal loop. Help pages: kHelpIndexPage, kHelpOnHelpPage or a topic number.
@@ -88,6 +94,7 @@ class MainWindow : public QMainWindow, private ShellView {
     RunStore runs_;
     QAction* compare_ = nullptr;  // Анализ → Сравнение прогонов, after the menu's own items
     QPointer<ComparisonWindow> comparison_;
+    QAction* vary_ = nullptr;  // Анализ → Вариация параметра, after the comparison
 };
 
 }  // namespace keldan::ui

@@ -206,7 +206,7 @@ TEST(ComparisonItem, FollowsTheAnalysisItemsAndWaitsForARun) {
         if (auto* menu = qobject_cast<QMenu*>(o)) analysis = menu;
     ASSERT_NE(analysis, nullptr);
     const QList<QAction*> items = analysis->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);  // the variation of a parameter follows
     EXPECT_EQ(items[1], last);
     EXPECT_EQ(items[2]->objectName(), "compareRuns");
     EXPECT_FALSE(items[2]->isEnabled());
