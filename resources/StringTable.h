@@ -193,6 +193,19 @@ inline constexpr int VarySameParam = 1564;
 inline constexpr int VaryCancel = 1565;
 inline constexpr int VaryPointNotRun = 1566;  // %s: why
 inline constexpr int VaryDone = 1567;         // %d points, %d of them refused
+// The kept runs' frequency responses overlaid.
+inline constexpr int BodeOverlayTitle = 1580;
+inline constexpr int BodeOverlayLoop = 1581;
+inline constexpr int BodeOverlayOpen = 1582;
+inline constexpr int BodeOverlayClosed = 1583;
+inline constexpr int BodeOverlayMagnitude = 1584;
+inline constexpr int BodeOverlayPhase = 1585;
+inline constexpr int BodeOverlayFrequency = 1586;
+inline constexpr int BodeOverlayAbsent = 1587;  // %d: the run, %s: why
+inline constexpr int BodeOverlayNoLoop = 1588;
+inline constexpr int BodeOverlayCursor = 1589;  // %.6g: the cursor's frequency
+inline constexpr int BodeOverlayHint = 1590;
+inline constexpr int BodeOverlayView = 1591;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

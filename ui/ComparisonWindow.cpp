@@ -21,6 +21,7 @@
 #include "core/NumberText.h"
 #include "core/TransientFigures.h"
 #include "resources/StringTable.h"
+#include "ui/BodeOverlay.h"
 #include "view/TickSteps.h"
 #include "view/TraceDecimation.h"
 
@@ -102,6 +103,10 @@ double TraceEnd(const RunStore& runs, const std::vector<int>& numbers) {
 
 }  // namespace
 
+QColor ComparisonRunColour(int number) {
+    return RunColour(number);
+}
+
 ComparisonWindow::ComparisonWindow(const RunStore& runs, QWidget* parent)
     : QWidget(parent, Qt::Window), runs_(runs) {
     setWindowTitle(Q(LoadString(str::CompareTitle)));
@@ -129,6 +134,7 @@ ComparisonWindow::ComparisonWindow(const RunStore& runs, QWidget* parent)
     button(str::CompareSaveCsv,
            [this] { exportWith(QStringLiteral("CSV (*.csv)"), &ComparisonWindow::saveCsv); });
     button(str::CompareCopy, [this] { copyPicture(); });
+    button(str::BodeOverlayTitle, [this] { openBodeOverlay(); });
 
     plot_ = new QCustomPlot(this);
     plot_->setObjectName("plot");
@@ -249,6 +255,7 @@ std::vector<int> ComparisonWindow::chosenVars() const {
 void ComparisonWindow::rebuild() {
     const std::vector<int> runs = chosenRuns();
     const std::vector<int> vars = chosenVars();
+    if (bode_) bode_->setRuns(runs);
     plot_->clearItems();
     plot_->clearGraphs();
     plot_->plotLayout()->clear();
@@ -492,6 +499,17 @@ bool ComparisonWindow::saveCsv(const QString& path) {
 
 void ComparisonWindow::copyPicture() {
     QApplication::clipboard()->setPixmap(plot_->toPixmap(plot_->width(), plot_->height()));
+}
+
+BodeOverlay* ComparisonWindow::openBodeOverlay() {
+    if (bode_ == nullptr) {
+        bode_ = new BodeOverlay(runs_, this);
+        bode_->setRuns(chosenRuns());
+    }
+    bode_->show();
+    bode_->raise();
+    bode_->activateWindow();
+    return bode_;
 }
 
 void ComparisonWindow::exportWith(const QString& filter,

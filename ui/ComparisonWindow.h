@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -16,6 +17,11 @@ class QListWidget;
 class QMouseEvent;
 
 namespace keldan::ui {
+
+class BodeOverlay;
+
+// The colour a run is drawn in, in every window that overlays runs.
+QColor ComparisonRunColour(int number);
 
 // The runs kept since the program started, overlaid: the chosen variables on stacked plots
 // that share the time axis, each run in its colour, the reference dashed, a cursor that reads
@@ -45,6 +51,9 @@ class ComparisonWindow : public QWidget {
     bool saveSvg(const QString& path);
     bool saveCsv(const QString& path);
     void copyPicture();
+    // The chosen runs' frequency responses overlaid, in a window of their own that follows the
+    // choice of runs.
+    BodeOverlay* openBodeOverlay();
 
     QCustomPlot* plot() const { return plot_; }
     // Redraws the curves from the traces for the range shown, then the plot.
@@ -79,6 +88,7 @@ class ComparisonWindow : public QWidget {
     double cursorTime_ = -1;
     bool linking_ = false;
     bool updatingLists_ = false;
+    BodeOverlay* bode_ = nullptr;
 };
 
 }  // namespace keldan::ui

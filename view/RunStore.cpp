@@ -30,12 +30,25 @@ std::string KeptRun::label() const {
     return FormatC(format.c_str(), number, static_cast<int>(variant)) + change;
 }
 
+DriveState KeptRun::state() const {
+    DriveState s;
+    s.params = settings.params;
+    s.config = settings.config;
+    s.regs = settings.regs;
+    s.design = settings.design;
+    s.integration = settings.integration;
+    s.gains = gains;
+    s.VariantNo = variant;
+    return s;
+}
+
 const KeptRun& RunStore::keep(const DriveState& state, IntegrationMethod method,
                               const TransientFigures& figures, DenseTrace trace) {
     KeptRun run;
     run.number = ++counted_;
     run.variant = state.VariantNo;
     run.settings = SettingsOfRun(state, method);
+    run.gains = state.gains;
     run.change = previous_ ? ChangeText(ChangesBetween(*previous_, run.settings), kChangesNamed)
                            : std::string(LoadString(str::RunFirst));
     run.figures = figures;

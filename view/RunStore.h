@@ -18,11 +18,14 @@ struct KeptRun {
     std::int32_t variant = 0;  // the report section F2 would write it as
     std::string change;        // from the run before, or what says there is none
     RunSettings settings;
+    TuningGains gains;  // the tuning's loop gains: the frequency grid and designs read them
     TransientFigures figures;
     DenseTrace trace;
 
     // "Прогон 3, вариант 1: Jn 0.0461 → 0.1"
     std::string label() const;
+    // The drive as the run was made, as far as its loops' models and designs need it.
+    DriveState state() const;
 };
 
 // The completed runs since the program started, the last kCapacity of them, oldest first.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DriveState.h"
+#include "core/FrequencyResponse.h"
 #include "view/RunStore.h"
 
 namespace keldan {
@@ -31,6 +32,36 @@ TEST(RunStore, KeepsTheLastTwentyRunsOldestFirst) {
     EXPECT_EQ(store.find(13)->trace.first[1][0], 13.0f);
     // The run that fell out still counts as the one before for the next label.
     EXPECT_EQ(store.runs().front().change, "IntTime 0.05 \u2192 0.06");
+}
+
+// A kept run gives back the drive its loops are analysed from: the same loops, designs and
+// responses on the same grid as the drive the run was made with (the tuning's loop gains
+// included: the current loop's designed crossover is one of them).
+TEST(RunStore, KeepsWhatItsLoopsAreAnalysedFrom) {
+    DriveState s = MakeStartupState();
+    s.config.CurLoopOn = true;
+    s.config.CurRegKind = kPI;
+    s.config.SpeedRegKind = kPI;
+    s.regs = {0.8f, 0.017f, 12.0f, 0.004f, 0, 0, 1.0f / 0.017f, 250.0f, 0};
+    s.gains.CurLoopGain = 1250.0f;
+    s.VariantNo = 4;
+    RunStore store;
+    const DriveState kept = store.keep(s, IntegrationMethod::RungeKutta4, {}, {}).state();
+    EXPECT_EQ(kept.VariantNo, 4);
+    const std::vector<double> grid = FrequencyGrid(s, 60);
+    EXPECT_EQ(FrequencyGrid(kept, 60), grid);
+    const std::vector<LoopResponse> want = AnalyseLoops(s, grid), got = AnalyseLoops(kept, grid);
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_FALSE(want.empty());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].loop, want[i].loop);
+        EXPECT_EQ(got[i].design.crossover, want[i].design.crossover) << i;
+        ASSERT_EQ(got[i].open.size(), want[i].open.size());
+        for (std::size_t k = 0; k < want[i].open.size(); ++k) {
+            EXPECT_EQ(got[i].open[k].magDb, want[i].open[k].magDb);
+            EXPECT_EQ(got[i].closed[k].phaseDeg, want[i].closed[k].phaseDeg);
+        }
+    }
 }
 
 struct LabelCase {
