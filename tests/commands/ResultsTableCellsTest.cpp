@@ -1,9 +1,8 @@
 // The results table's rows as exact numbers, for the clipboard and the CSV export.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "commands/ResultsTable.h"
+#include "core/NumberText.h"
 
 namespace keldan {
 namespace {
@@ -42,8 +41,8 @@ TEST(ResultsTableCells, EveryRowInOrderReadsBackToTheStoredFloats) {
     EXPECT_EQ(t.rows[0], (std::vector<std::string>{"0", "0.333333343"}));
     EXPECT_EQ(t.rows[1], (std::vector<std::string>{"0.000500000024", "0.25"}));
     for (int r = 0; r < kResultRows; ++r) {
-        EXPECT_EQ(std::strtof(t.rows[r][0].c_str(), nullptr), s.table[r].t) << r;
-        EXPECT_EQ(std::strtof(t.rows[r][1].c_str(), nullptr), s.table[r].Ia) << r;
+        EXPECT_EQ(ReadField(t.rows[r][0]).value, s.table[r].t) << r;
+        EXPECT_EQ(ReadField(t.rows[r][1]).value, s.table[r].Ia) << r;
     }
 }
 

@@ -2,6 +2,7 @@
 // "CSV..." writes the file the injected chooser names, with no real file dialog.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -142,7 +143,13 @@ TEST(TransientFiguresCopy, CtrlCAndCsvHoldTheCellsAsShown) {
               ShownTableText(dialog.table(), '\t'));
 
     dialog.setCsvChooser([&](QWidget*) { return path; });
-    testing::Click(&dialog, "csv");
+    // The table's context menu holds the copy and the export.
+    EXPECT_EQ(dialog.table()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction* save = nullptr;
+    for (QAction* a : dialog.table()->actions())
+        if (a->objectName() == "saveTableCsv") save = a;
+    ASSERT_NE(save, nullptr);
+    save->trigger();
     const QByteArray bytes = FileBytes(path);
     EXPECT_EQ(bytes.count('\n'), dialog.table()->rowCount() + 1);
     EXPECT_TRUE(bytes.startsWith("Показатель,Процесс,По критерию\n"));
