@@ -4,6 +4,14 @@
 #include "resources/StringTable.h"
 
 namespace keldan {
+namespace {
+
+// The unit of each result variable, in the results menu's order: the regulators' inputs and the
+// armature voltage in volts, the current in amperes, speeds and angles of the motor and the load.
+constexpr const char* kResultVarUnits[kResultVarCount] = {"В",     "В",   "В",     "А",
+                                                          "рад/с", "рад", "рад/с", "рад"};
+
+}  // namespace
 
 ResultsTableContent MakeResultsTable(const DriveState& state, int var) {
     ResultsTableContent t;
@@ -15,7 +23,25 @@ ResultsTableContent MakeResultsTable(const DriveState& state, int var) {
     t.lines.reserve(kResultRows);
     for (const ResultRow& row : state.table)
         t.lines.push_back(FormatC("%12.4f    %10.7f", double(row.t), double(row.column(column))));
+    t.cells = ResultsTableCells(state, var);
     return t;
+}
+
+TextTable ResultsTableCells(const DriveState& state, int var) {
+    TextTable t;
+    t.headings = {"Время, с",
+                  std::string(LoadString(str::ShortNameFirst + var)) + ", " + kResultVarUnits[var]};
+    const int column = ResultVarColumn(var);
+    for (const ResultRow& row : state.table) {
+        t.rows.push_back(
+            {FormatC("%.9g", double(row.t)), FormatC("%.9g", double(row.column(column)))});
+    }
+    return t;
+}
+
+TextTable RowsToCopy(const TextTable& cells, int selectedLine) {
+    if (selectedLine < 0 || selectedLine >= int(cells.rows.size())) return cells;
+    return {cells.headings, {cells.rows[selectedLine]}};
 }
 
 int RowMarkOfSelection(int selectedLine) {

@@ -193,6 +193,10 @@ inline constexpr int VarySameParam = 1564;
 inline constexpr int VaryCancel = 1565;
 inline constexpr int VaryPointNotRun = 1566;  // %s: why
 inline constexpr int VaryDone = 1567;         // %d points, %d of them refused
+inline constexpr int TableCopy = 1570;
+inline constexpr int TableSaveCsv = 1571;
+inline constexpr int TableCsvButton = 1572;
+inline constexpr int TableNotWritten = 1573;  // %s: the file
 // The kept runs' frequency responses overlaid.
 inline constexpr int BodeOverlayTitle = 1580;
 inline constexpr int BodeOverlayLoop = 1581;

@@ -104,7 +104,18 @@ TransientFiguresDialog::TransientFiguresDialog(QWidget* owner, const RunAnalysis
     left->addWidget(frame);
     // The notes wrap within the table's width instead of widening the dialog.
     findChild<QLabel*>("notes")->setFixedWidth(table_->width() + 12);
-    WithButtons(this, kHelpTopicTransientFigures, left);
+    QBoxLayout* outer = WithButtons(this, kHelpTopicTransientFigures, left);
+    auto* buttons = static_cast<QBoxLayout*>(outer->itemAt(outer->count() - 1)->layout());
+    AddTableExport(
+        this, table_, buttons, [this] { copyTable(); }, [this] { saveCsv(); });
+}
+
+void TransientFiguresDialog::copyTable() const {
+    CopyTableText(TabSeparated(ShownCells(table_)));
+}
+
+void TransientFiguresDialog::saveCsv() {
+    SaveTableCsv(this, chooseCsv_, CommaSeparated(ShownCells(table_)));
 }
 
 FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveState& state)

@@ -6,6 +6,7 @@
 #include "commands/AnalysisTables.h"
 #include "core/DriveState.h"
 #include "core/FrequencyResponse.h"
+#include "ui/TableCopy.h"
 
 class QComboBox;
 class QLabel;
@@ -26,8 +27,15 @@ class TransientFiguresDialog : public QDialog {
     TransientFiguresDialog(QWidget* owner, const RunAnalysis& run);
     QTableWidget* table() const { return table_; }
 
+    // Ctrl+C copies the table's cells as shown, tab-separated; "CSV..." writes them to the file
+    // the chooser names.
+    void copyTable() const;
+    void saveCsv();
+    void setCsvChooser(CsvPathChooser choose) { chooseCsv_ = std::move(choose); }
+
   private:
     QTableWidget* table_ = nullptr;
+    CsvPathChooser chooseCsv_ = CsvFileDialog();
 };
 
 // The Bode view of a loop, open or closed, chosen from the loops the configuration has, with

@@ -39,7 +39,7 @@ QPushButton* heading(QWidget* parent, const std::string& text, int id, int width
 
 ResultsTableDialog::ResultsTableDialog(QWidget* owner, const ResultsTableContent& content,
                                        std::function<void(int row)> markRow)
-    : QDialog(owner), markRow_(std::move(markRow)) {
+    : QDialog(owner), markRow_(std::move(markRow)), cells_(content.cells) {
     setObjectName("dialog1113");
     SetControlId(this, kResultsTableDialog);
     setWindowTitle(qt(content.caption));
@@ -86,7 +86,10 @@ ResultsTableDialog::ResultsTableDialog(QWidget* owner, const ResultsTableContent
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->addLayout(left);
     outer->addWidget(MakeVerticalRule(this));
-    outer->addLayout(MakeDialogButtons(this, kResultsTableDialog, Qt::Vertical));
+    QBoxLayout* buttons = MakeDialogButtons(this, kResultsTableDialog, Qt::Vertical);
+    outer->addLayout(buttons);
+    AddTableExport(
+        this, list_, buttons, [this] { copyRows(); }, [this] { saveCsv(); });
     // The focus starts on OK; no line is selected until the person selects one.
     findChild<QPushButton*>("ok")->setFocus();
 
@@ -101,6 +104,14 @@ ResultsTableDialog::ResultsTableDialog(QWidget* owner, const ResultsTableContent
 int ResultsTableDialog::selectedLine() const {
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ResultsTableDialog::copyRows() const {
+    CopyTableText(TabSeparated(RowsToCopy(cells_, selectedLine())));
+}
+
+void ResultsTableDialog::saveCsv() {
+    SaveTableCsv(this, chooseCsv_, CommaSeparated(cells_));
 }
 
 void ResultsTableDialog::done(int result) {

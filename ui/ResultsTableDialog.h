@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "commands/ResultsTable.h"
+#include "ui/TableCopy.h"
 
 class QListWidget;
 class QTimer;
@@ -22,10 +23,18 @@ class ResultsTableDialog : public QDialog {
     QTimer* timer() const { return timer_; }
     int selectedLine() const;  // -1 when none
 
+    // Ctrl+C copies the selected row (all rows when none is selected) as tab-separated text;
+    // "CSV..." writes every row to the file the chooser names.
+    void copyRows() const;
+    void saveCsv();
+    void setCsvChooser(CsvPathChooser choose) { chooseCsv_ = std::move(choose); }
+
     void done(int result) override;
 
   private:
     std::function<void(int)> markRow_;
+    TextTable cells_;
+    CsvPathChooser chooseCsv_ = CsvFileDialog();
     QListWidget* list_ = nullptr;
     QTimer* timer_ = nullptr;
 };
