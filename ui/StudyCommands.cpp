@@ -71,20 +71,17 @@ StudyCommands::StudyCommands(QWidget* window, DriveState& state, Shell& shell,
       talk_(talk),
       choose_([window](FileKind kind, const QString& start) {
           return ChooseFile(window, kind, start);
-      }) {}
-
-void StudyCommands::addTo(QMenu* fileMenu) {
-    menu_ = fileMenu;
-    menu_->addSeparator();
-    open_ = menu_->addAction(Q(LoadString(str::OpenStudyItem)));
+      }) {
+    // The actions, with their keys, exist from the start; the File menu takes them when the
+    // window builds its menu bar.
+    open_ = new QAction(Q(LoadString(str::OpenStudyItem)), this);
     open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    save_ = menu_->addAction(Q(LoadString(str::SaveStudyItem)));
+    save_ = new QAction(Q(LoadString(str::SaveStudyItem)), this);
     save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    resultsFile_ = menu_->addAction(Q(LoadString(str::ResultsFileItem)));
-    run_ = menu_->addAction(Q(LoadString(str::RunStudyItem)));
+    resultsFile_ = new QAction(Q(LoadString(str::ResultsFileItem)), this);
+    run_ = new QAction(Q(LoadString(str::RunStudyItem)), this);
     run_->setEnabled(false);  // until a study is opened
     for (QAction* a : {open_, save_, run_, resultsFile_}) window_->addAction(a);
-    recentSeparator_ = menu_->addSeparator();
     connect(open_, &QAction::triggered, this, [this] {
         const QString path = choose(FileKind::OpenStudy, openedPath_);
         if (!path.isEmpty()) openStudy(path);
@@ -98,6 +95,13 @@ void StudyCommands::addTo(QMenu* fileMenu) {
         const QString path = choose(FileKind::ResultsFile, Q(shell_.resultsFile()));
         if (!path.isEmpty()) shell_.setResultsFile(U(path));
     });
+}
+
+void StudyCommands::addTo(QMenu* fileMenu) {
+    menu_ = fileMenu;
+    menu_->addSeparator();
+    for (QAction* a : {open_, save_, resultsFile_, run_}) menu_->addAction(a);
+    recentSeparator_ = menu_->addSeparator();
     fillRecent();
 }
 

@@ -74,6 +74,18 @@ QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The window builds its menu bar at its first exposure; the study keys must work before that,
+// like the commands' own keys (a key pressed as the window maps is not lost).
+TEST(StudyCommands, KeysExistBeforeTheMenuBarIsBuilt) {
+    DriveState state = MakeStartupState();
+    ScriptedConversation talk;
+    MainWindow window(state, &talk);
+    QStringList keys;
+    for (const QAction* a : window.actions()) keys << a->shortcut().toString();
+    EXPECT_TRUE(keys.contains("Ctrl+O")) << keys.join(' ').toStdString();
+    EXPECT_TRUE(keys.contains("Ctrl+S")) << keys.join(' ').toStdString();
+}
+
 TEST(StudyCommands, FileMenuItemsFollowThePartsOwnWithTheirKeys) {
     StudyDesk d;
     QMenu* file = d.window.menuBar()->actions().front()->menu();
