@@ -12,20 +12,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr Loop kLoops[] = {Loop::Current, Loop::Speed, Loop::Position};
-
-const char* LoopKey(Loop loop) {
-    switch (loop) {
-        case Loop::Current:
-            return "current";
-        case Loop::Speed:
-            return "speed";
-        case Loop::Position:
-            break;
-    }
-    return "position";
-}
-
 const char* VariableKey(GovernedVariable v) {
     switch (v) {
         case GovernedVariable::MotorAngle:

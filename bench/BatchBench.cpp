@@ -1,8 +1,8 @@
 // Throughput of the batch runner on a list of 1000 studies (the start-up study with its own Ra
 // each), the whole process from start to exit with its keldan.res, beside today's runner when
 // KELDAN_BASELINE_BATCH names one: both in the same run (scripts/bench.sh interleaves the
-// repetitions, so that a busy moment of the machine hits both alike). The set-up checks that both write the same
-// bytes; a runner that writes other bytes is reported as an error, not timed.
+// repetitions, so that a busy moment of the machine hits both alike). The set-up checks that both
+// write the same bytes; a runner that writes other bytes is reported as an error, not timed.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -47,9 +47,8 @@ int main(int argc, char** argv) {
     const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID");
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Checked, so the selection is in force before the program starts.
-    if (xcb_generic_error_t* e =
-            xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK,
-                                                                      &mask))) {
+    if (xcb_generic_error_t* e = xcb_request_check(
+            c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask))) {
         std::free(e);
         std::fprintf(stderr, "time_to_map: cannot watch the root window\n");
         return 2;

@@ -4,6 +4,19 @@
 #include <utility>
 
 namespace keldan {
+
+const char* LoopKey(Loop loop) {
+    switch (loop) {
+        case Loop::Current:
+            return "current";
+        case Loop::Speed:
+            return "speed";
+        case Loop::Position:
+            break;
+    }
+    return "position";
+}
+
 namespace {
 
 using Complex = std::complex<double>;

@@ -11,6 +11,10 @@ namespace keldan {
 
 // The drive's loops, inside out.
 enum class Loop { Current, Speed, Position };
+inline constexpr Loop kLoops[] = {Loop::Current, Loop::Speed, Loop::Position};
+
+// The key a loop goes by in the exported files: "current", "speed", "position".
+const char* LoopKey(Loop loop);
 
 // How a loop is looked at. Open: broken at its regulator's output, an injected signal v feeding
 // what the regulator fed, the regulator's own output measured (the loop gain is -output/v).

@@ -3,14 +3,9 @@
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -21,27 +16,13 @@
 #include "resources/StringTable.h"
 #include "ui/AnalysisDialogs.h"
 #include "ui/ComparisonWindow.h"
+#include "ui/PlotExport.h"
 
 namespace keldan::ui {
 namespace {
 
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-constexpr Loop kLoops[] = {Loop::Current, Loop::Speed, Loop::Position};
-
-// The key a loop and a view go by in an exported table.
-const char* LoopKey(Loop loop) {
-    switch (loop) {
-        case Loop::Current:
-            return "current";
-        case Loop::Speed:
-            return "speed";
-        case Loop::Position:
-            break;
-    }
-    return "position";
 }
 
 // A response read between its grid's points, linear in lg w; none outside the grid.
@@ -83,12 +64,18 @@ BodeOverlay::BodeOverlay(const RunStore& runs, QWidget* parent)
         bar->addWidget(b);
     };
     button(str::CompareReset, [this] { resetZoom(); });
-    button(str::CompareSavePng,
-           [this] { exportWith(QStringLiteral("PNG (*.png)"), &BodeOverlay::savePng); });
-    button(str::CompareSaveSvg,
-           [this] { exportWith(QStringLiteral("SVG (*.svg)"), &BodeOverlay::saveSvg); });
-    button(str::CompareSaveCsv,
-           [this] { exportWith(QStringLiteral("CSV (*.csv)"), &BodeOverlay::saveCsv); });
+    button(str::CompareSavePng, [this] {
+        ExportPlotWith(this, QStringLiteral("PNG (*.png)"),
+                       [this](const QString& path) { return savePng(path); });
+    });
+    button(str::CompareSaveSvg, [this] {
+        ExportPlotWith(this, QStringLiteral("SVG (*.svg)"),
+                       [this](const QString& path) { return saveSvg(path); });
+    });
+    button(str::CompareSaveCsv, [this] {
+        ExportPlotWith(this, QStringLiteral("CSV (*.csv)"),
+                       [this](const QString& path) { return saveCsv(path); });
+    });
     button(str::CompareCopy, [this] { copyPicture(); });
 
     plot_ = new QCustomPlot(this);
@@ -367,23 +354,11 @@ void BodeOverlay::onMouseMove(QMouseEvent* event) {
 }
 
 bool BodeOverlay::savePng(const QString& path) {
-    return plot_->savePng(path, plot_->width(), plot_->height());
+    return SavePlotPng(plot_, path);
 }
 
 bool BodeOverlay::saveSvg(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(plot_->size());
-    svg.setViewBox(QRect(QPoint(0, 0), plot_->size()));
-    svg.setTitle(windowTitle());
-    QCPPainter painter;
-    if (!painter.begin(&svg)) return false;
-    plot_->toPainter(&painter, plot_->width(), plot_->height());
-    painter.end();
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    return SavePlotSvg(plot_, windowTitle(), path);
 }
 
 bool BodeOverlay::saveCsv(const QString& path) {
@@ -396,26 +371,11 @@ bool BodeOverlay::saveCsv(const QString& path) {
             if (band.contains(p.w))
                 text += FormatC("%d,%s,%s,%.9g,%.9g,%.9g\n", c.number, loopKey, view, p.w, p.magDb,
                                 p.phaseDeg);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const qint64 size = static_cast<qint64>(text.size());
-    const bool written = file.write(text.data(), size) == size;
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return SaveTextFile(path, text);
 }
 
 void BodeOverlay::copyPicture() {
-    QApplication::clipboard()->setPixmap(plot_->toPixmap(plot_->width(), plot_->height()));
-}
-
-void BodeOverlay::exportWith(const QString& filter, bool (BodeOverlay::*save)(const QString&)) {
-    const QString path = QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
-    if (path.isEmpty()) return;
-    if (!(this->*save)(path)) {
-        const std::string format(LoadString(str::CompareNotWritten));
-        QMessageBox::warning(this, Q(LoadString(str::Attention)),
-                             Q(FormatC(format.c_str(), path.toLocal8Bit().constData())));
-    }
+    CopyPlotPicture(plot_);
 }
 
 }  // namespace keldan::ui

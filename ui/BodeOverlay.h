@@ -70,7 +70,6 @@ class BodeOverlay : public QWidget {
     void linkFrequency(QCPAxisRect* from);
     void onMousePress(QMouseEvent* event);
     void onMouseMove(QMouseEvent* event);
-    void exportWith(const QString& filter, bool (BodeOverlay::*save)(const QString&));
 
     const RunStore& runs_;
     std::vector<int> numbers_;

@@ -3,15 +3,10 @@
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,6 +17,7 @@
 #include "core/TransientFigures.h"
 #include "resources/StringTable.h"
 #include "ui/BodeOverlay.h"
+#include "ui/PlotExport.h"
 #include "view/TickSteps.h"
 #include "view/TraceDecimation.h"
 
@@ -127,12 +123,18 @@ ComparisonWindow::ComparisonWindow(const RunStore& runs, QWidget* parent)
         sideLayout->addWidget(b);
     };
     button(str::CompareReset, [this] { resetZoom(); });
-    button(str::CompareSavePng,
-           [this] { exportWith(QStringLiteral("PNG (*.png)"), &ComparisonWindow::savePng); });
-    button(str::CompareSaveSvg,
-           [this] { exportWith(QStringLiteral("SVG (*.svg)"), &ComparisonWindow::saveSvg); });
-    button(str::CompareSaveCsv,
-           [this] { exportWith(QStringLiteral("CSV (*.csv)"), &ComparisonWindow::saveCsv); });
+    button(str::CompareSavePng, [this] {
+        ExportPlotWith(this, QStringLiteral("PNG (*.png)"),
+                       [this](const QString& path) { return savePng(path); });
+    });
+    button(str::CompareSaveSvg, [this] {
+        ExportPlotWith(this, QStringLiteral("SVG (*.svg)"),
+                       [this](const QString& path) { return saveSvg(path); });
+    });
+    button(str::CompareSaveCsv, [this] {
+        ExportPlotWith(this, QStringLiteral("CSV (*.csv)"),
+                       [this](const QString& path) { return saveCsv(path); });
+    });
     button(str::CompareCopy, [this] { copyPicture(); });
     button(str::BodeOverlayTitle, [this] { openBodeOverlay(); });
 
@@ -460,23 +462,11 @@ void ComparisonWindow::onMouseMove(QMouseEvent* event) {
 }
 
 bool ComparisonWindow::savePng(const QString& path) {
-    return plot_->savePng(path, plot_->width(), plot_->height());
+    return SavePlotPng(plot_, path);
 }
 
 bool ComparisonWindow::saveSvg(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(plot_->size());
-    svg.setViewBox(QRect(QPoint(0, 0), plot_->size()));
-    svg.setTitle(windowTitle());
-    QCPPainter painter;
-    if (!painter.begin(&svg)) return false;
-    plot_->toPainter(&painter, plot_->width(), plot_->height());
-    painter.end();
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    return SavePlotSvg(plot_, windowTitle(), path);
 }
 
 // The curves as they are drawn: each run's points in the range shown, every float exactly.
@@ -489,16 +479,11 @@ bool ComparisonWindow::saveCsv(const QString& path) {
                 text += FormatC("%d,%s,%.9g,%.9g\n", p.numbers[i], name.c_str(), d.key, d.value);
         }
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const qint64 size = static_cast<qint64>(text.size());
-    const bool written = file.write(text.data(), size) == size;
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return SaveTextFile(path, text);
 }
 
 void ComparisonWindow::copyPicture() {
-    QApplication::clipboard()->setPixmap(plot_->toPixmap(plot_->width(), plot_->height()));
+    CopyPlotPicture(plot_);
 }
 
 BodeOverlay* ComparisonWindow::openBodeOverlay() {
@@ -510,17 +495,6 @@ BodeOverlay* ComparisonWindow::openBodeOverlay() {
     bode_->raise();
     bode_->activateWindow();
     return bode_;
-}
-
-void ComparisonWindow::exportWith(const QString& filter,
-                                  bool (ComparisonWindow::*save)(const QString&)) {
-    const QString path = QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
-    if (path.isEmpty()) return;
-    if (!(this->*save)(path)) {
-        const std::string format(LoadString(str::CompareNotWritten));
-        QMessageBox::warning(this, Q(LoadString(str::Attention)),
-                             Q(FormatC(format.c_str(), path.toLocal8Bit().constData())));
-    }
 }
 
 }  // namespace keldan::ui

@@ -77,7 +77,6 @@ class ComparisonWindow : public QWidget {
     void onMousePress(QMouseEvent* event);
     void onMouseMove(QMouseEvent* event);
     void linkTime(QCPAxisRect* from);
-    void exportWith(const QString& filter, bool (ComparisonWindow::*save)(const QString&));
 
     const RunStore& runs_;
     QListWidget* runList_ = nullptr;

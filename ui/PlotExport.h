@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QCustomPlot;
+class QWidget;
+
+namespace keldan::ui {
+
+// What a plot window shows, to a file or the clipboard; a save is false when the file could not
+// be written whole.
+bool SavePlotPng(QCustomPlot* plot, const QString& path);
+bool SavePlotSvg(QCustomPlot* plot, const QString& title, const QString& path);
+bool SaveTextFile(const QString& path, const std::string& text);
+void CopyPlotPicture(QCustomPlot* plot);
+
+// Asks where an export goes and saves it there; a file that could not be written is named in a
+// warning.
+void ExportPlotWith(QWidget* owner, const QString& filter,
+                    const std::function<bool(const QString&)>& save);
+
+}  // namespace keldan::ui
