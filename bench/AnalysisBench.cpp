@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Agreeing.h"
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
@@ -29,14 +30,7 @@
 namespace keldan {
 namespace {
 
-class Agreeing : public Conversation {
-  public:
-    bool ask(std::string_view, std::string_view) override { return true; }
-    void tell(std::string_view, std::string_view) override {}
-    void warn(std::string_view, std::string_view) override { std::abort(); }
-    bool fill(Form&) override { return true; }
-    bool setup(SetupDialog&) override { return true; }
-};
+using bench::Agreeing;
 
 DriveState TunedStartup(float IntParam) {
     DriveState s = MakeStartupState();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "Agreeing.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
@@ -17,14 +18,7 @@
 namespace keldan {
 namespace {
 
-class Agreeing : public Conversation {
-  public:
-    bool ask(std::string_view, std::string_view) override { return true; }
-    void tell(std::string_view, std::string_view) override {}
-    void warn(std::string_view, std::string_view) override { std::abort(); }
-    bool fill(Form&) override { return true; }
-    bool setup(SetupDialog&) override { return true; }
-};
+using bench::Agreeing;
 
 const RunStore& TenRuns() {
     static const RunStore store = [] {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "Agreeing.h"
 #include "commands/GraphGeometry.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
@@ -17,15 +18,7 @@
 namespace keldan {
 namespace {
 
-// Answers the tuning's question with Yes and its messages with OK.
-class Agreeing : public Conversation {
-  public:
-    bool ask(std::string_view, std::string_view) override { return true; }
-    void tell(std::string_view, std::string_view) override {}
-    void warn(std::string_view, std::string_view) override { std::abort(); }
-    bool fill(Form&) override { return true; }
-    bool setup(SetupDialog&) override { return true; }
-};
+using bench::Agreeing;
 
 // The start-up study, tuned and integrated with the trapezoidal rule.
 DriveState StartupStudy() {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "Agreeing.h"
 #include "LatencyFloor.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
@@ -37,15 +38,7 @@
 namespace keldan {
 namespace {
 
-// Answers the tuning's question with Yes and its messages with OK.
-class Agreeing : public Conversation {
-  public:
-    bool ask(std::string_view, std::string_view) override { return true; }
-    void tell(std::string_view, std::string_view) override {}
-    void warn(std::string_view, std::string_view) override { std::abort(); }
-    bool fill(Form&) override { return true; }
-    bool setup(SetupDialog&) override { return true; }
-};
+using bench::Agreeing;
 
 DriveState TunedStartup() {
     DriveState s = MakeStartupState();
