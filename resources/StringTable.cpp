@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace keldan {
@@ -297,6 +298,18 @@ std::string_view LoadString(int id) {
     const auto* it = std::lower_bound(std::begin(kStrings), end, id,
                                       [](const Entry& e, int key) { return e.id < key; });
     return (it != end && it->id == id) ? it->text : std::string_view{};
+}
+
+namespace {
+std::atomic<TextLanguage> gLanguage{TextLanguage::Russian};
+}  // namespace
+
+void SetTextLanguage(TextLanguage language) {
+    gLanguage.store(language, std::memory_order_relaxed);
+}
+
+TextLanguage CurrentTextLanguage() {
+    return gLanguage.load(std::memory_order_relaxed);
 }
 
 }  // namespace keldan

@@ -215,4 +215,11 @@ inline constexpr int BodeOverlayView = 1591;
 // The text of a string-table entry; an unknown id gives an empty text.
 std::string_view LoadString(int id);
 
+// The language of the texts the window and the batch runner's messages show, chosen once at the
+// start (the system's locale, or the window's setting). The results file stays Russian whatever
+// it is: its texts are part of its format.
+enum class TextLanguage { Russian, English };
+void SetTextLanguage(TextLanguage language);
+TextLanguage CurrentTextLanguage();
+
 }  // namespace keldan
