@@ -42,38 +42,54 @@ struct SettingLabel {
 
 namespace setting {
 // The adjustment dialog's six; the Latin first letter of each label is the program's own.
-inline constexpr SettingLabel Kpt{"Kpt", "Kрт =", "", "", "", &RegulatorSettings::Kpt};
-inline constexpr SettingLabel Tt{"Tt", "Tт =", "", "", "", &RegulatorSettings::Tt};
-inline constexpr SettingLabel Kpc{"Kpc", "Kрс =", "", "", "Kpc", &RegulatorSettings::Kpc};
-inline constexpr SettingLabel Tc{"Tc", "Tс =", "", "", "Tc", &RegulatorSettings::Tc};
+inline constexpr SettingLabel Kpt{
+    .key = "Kpt", .label = "Kрт =", .regulator = &RegulatorSettings::Kpt};
+inline constexpr SettingLabel Tt{.key = "Tt", .label = "Tт =", .regulator = &RegulatorSettings::Tt};
+inline constexpr SettingLabel Kpc{
+    .key = "Kpc", .label = "Kрс =", .printed = "Kpc", .regulator = &RegulatorSettings::Kpc};
+inline constexpr SettingLabel Tc{
+    .key = "Tc", .label = "Tс =", .printed = "Tc", .regulator = &RegulatorSettings::Tc};
 // The PI design's messages print Kpп; the P design's, like the dialog, Kрп.
-inline constexpr SettingLabel Kpp{"Kpp", "Kрп =", "", "", "Kpп", &RegulatorSettings::Kpp};
-inline constexpr SettingLabel Tp{"Tp", "Tп =", "", "", "", &RegulatorSettings::Tp};
+inline constexpr SettingLabel Kpp{
+    .key = "Kpp", .label = "Kрп =", .printed = "Kpп", .regulator = &RegulatorSettings::Kpp};
+inline constexpr SettingLabel Tp{.key = "Tp", .label = "Tп =", .regulator = &RegulatorSettings::Tp};
 
 // The position design's dialogs. Wcs is shown there read-only; with a relay current regulator
 // the person enters it in the relay dialog as the pass band, named there as the band.
-inline constexpr SettingLabel Wcs{"Wcs",
-                                  "Частота среза скоростного контура",
-                                  "рад/с",
-                                  "частоты среза скоростного контура",
-                                  "",
-                                  nullptr,
-                                  &PositionDesign::Wcs};
-inline constexpr SettingLabel Wn{
-    "Wn", "Частота колебаний упругой нагрузки", "рад/с", "", "", nullptr, &PositionDesign::Wn};
-inline constexpr SettingLabel Dobr{"Dobr",  "Добротность",        "", "добротности", "",
-                                   nullptr, &PositionDesign::Dobr};
-inline constexpr SettingLabel Epos{
-    "Epos", "Ошибка", "рад", "ошибки", "", nullptr, &PositionDesign::Epos};
-inline constexpr SettingLabel Vmax{"Vmax",  "Макс. скорость",     "рад/c", "", "",
-                                   nullptr, &PositionDesign::Vmax};
-inline constexpr SettingLabel Amax{"Amax",  "Макс. ускорение",    "рад/с^2", "макс. ускорения", "",
-                                   nullptr, &PositionDesign::Amax};
-inline constexpr SettingLabel Wcp{"Wcp",   "Частота среза",     "", "частоты среза", "",
-                                  nullptr, &PositionDesign::Wcp};
-inline constexpr SettingLabel Mp{
-    "Mp",    "Показатель колебательности", "", "показателя колебательности", "Mп",
-    nullptr, &PositionDesign::Mp};
+inline constexpr SettingLabel Wcs{.key = "Wcs",
+                                  .label = "Частота среза скоростного контура",
+                                  .unit = "рад/с",
+                                  .refused = "частоты среза скоростного контура",
+                                  .design = &PositionDesign::Wcs};
+inline constexpr SettingLabel Wn{.key = "Wn",
+                                 .label = "Частота колебаний упругой нагрузки",
+                                 .unit = "рад/с",
+                                 .design = &PositionDesign::Wn};
+inline constexpr SettingLabel Dobr{.key = "Dobr",
+                                   .label = "Добротность",
+                                   .refused = "добротности",
+                                   .design = &PositionDesign::Dobr};
+inline constexpr SettingLabel Epos{.key = "Epos",
+                                   .label = "Ошибка",
+                                   .unit = "рад",
+                                   .refused = "ошибки",
+                                   .design = &PositionDesign::Epos};
+inline constexpr SettingLabel Vmax{
+    .key = "Vmax", .label = "Макс. скорость", .unit = "рад/c", .design = &PositionDesign::Vmax};
+inline constexpr SettingLabel Amax{.key = "Amax",
+                                   .label = "Макс. ускорение",
+                                   .unit = "рад/с^2",
+                                   .refused = "макс. ускорения",
+                                   .design = &PositionDesign::Amax};
+inline constexpr SettingLabel Wcp{.key = "Wcp",
+                                  .label = "Частота среза",
+                                  .refused = "частоты среза",
+                                  .design = &PositionDesign::Wcp};
+inline constexpr SettingLabel Mp{.key = "Mp",
+                                 .label = "Показатель колебательности",
+                                 .refused = "показателя колебательности",
+                                 .printed = "Mп",
+                                 .design = &PositionDesign::Mp};
 }  // namespace setting
 
 // Every setting once.
