@@ -18,6 +18,7 @@
 
 #include "batch/ProgressLine.h"
 #include "batch/Study.h"
+#include "batch/StudyCheck.h"
 #include "batch/StudyFile.h"
 #include "batch/StudyRunner.h"
 #include "batch/Sweep.h"

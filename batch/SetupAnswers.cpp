@@ -1,7 +1,7 @@
 #include "batch/SetupAnswers.h"
 
+#include "batch/CriterionNames.h"
 #include "commands/SetupDialog.h"
-#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -12,30 +12,12 @@ constexpr std::pair<SetupKey, SetupPair> kPairs[] = {
     {kCurLimitOn, SetupPair::CurLimit},   {kSpeedLimitOn, SetupPair::SpeedLimit},
 };
 
-// The study file's names of the speed loop's criteria, stable whatever list holds them: the
-// dialog's entries are its own texts, and an entry's index changes with the configuration.
-struct CriterionName {
-    const char* name;
-    int text;  // the dialog's entry
-};
-constexpr CriterionName kCriteria[] = {
-    {"modular", str::TuneModularOptimum},
-    {"symmetric", str::TuneSymmetricOptimum},
-    {"oscillation", str::TuneOscillationIndex},
-};
-
-const char* NameOf(std::string_view entry) {
-    for (const CriterionName& c : kCriteria)
-        if (LoadString(c.text) == entry) return c.name;
-    return "";
-}
-
 // Where the open dialog's list has the criterion asked for, -1 when it does not.
 int AskedIndex(const SetupDialog& dialog, const Variant& v) {
     const auto& list = dialog.tuningCriteria();
     if (v.speedTuneName) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (*v.speedTuneName == NameOf(list[i])) return static_cast<int>(i);
+            if (*v.speedTuneName == CriterionNameOf(list[i])) return static_cast<int>(i);
         return -1;
     }
     const int i = *v.setup[kSpeedTuneKind];
@@ -50,19 +32,12 @@ std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
     if (list.empty()) return error + " пуст.";
     error += " содержит только";
     for (size_t i = 0; i < list.size(); ++i)
-        error += (i ? ", " : " ") + std::to_string(i) + " \"" + NameOf(list[i]) + "\" (" +
+        error += (i ? ", " : " ") + std::to_string(i) + " \"" + CriterionNameOf(list[i]) + "\" (" +
                  std::string(list[i]) + ")";
     return error + ".";
 }
 
 }  // namespace
-
-std::string SpeedCriterionNames() {
-    std::string names;
-    for (const CriterionName& c : kCriteria)
-        names += std::string(names.empty() ? "" : ", ") + c.name;
-    return names;
-}
 
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error) {
     ApplySetupDefaultsIfPending(state);

@@ -16,11 +16,8 @@ namespace keldan::batch {
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error);
 
 // The person's part of it on the open dialog: everything but the defaults and OK. The criterion
-// is asked by its index in the list or by its name (SpeedCriterionNames), valid only where the
+// is asked by its index in the list or by its name (CriterionNames.h), valid only where the
 // list offers it.
 bool AnswerSetup(SetupDialog& dialog, const Variant& v, std::string& error);
-
-// The names of the speed loop's criteria a study file may give, in a list for a message.
-std::string SpeedCriterionNames();
 
 }  // namespace keldan::batch

@@ -3,12 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "batch/SetupAnswers.h"
+#include "batch/CriterionNames.h"
 #include "batch/StudyJson.h"
 #include "commands/FormCheck.h"
-#include "commands/ParamsDialog.h"
-#include "commands/SetupDialog.h"
-#include "core/NumberText.h"
 
 namespace keldan::batch {
 namespace {
@@ -18,7 +15,6 @@ using json = nlohmann::json;
 const std::array<const char*, kSetupKeyCount> kSetupNames = {
     "PosLoopOn",    "CurLoopOn",     "ExtTorqueOn", "ElasticLoadOn", "CurRegKind",
     "SpeedRegKind", "SpeedTuneKind", "CurLimitOn",  "SpeedLimitOn"};
-const std::array<const char*, kAdjustCount> kAdjustNames = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp"};
 
 // A fault of the file, with where it is.
 struct Fault {
@@ -112,6 +108,12 @@ int paramIndex(const std::string& key) {
     return -1;
 }
 
+int adjustIndex(const std::string& key) {
+    for (int i = 0; i < kAdjustCount; ++i)
+        if (key == kAdjustedSettings[i]->key) return i;
+    return -1;
+}
+
 const json& groupObject(const json& g, const std::string& at) {
     if (!g.is_object()) throw Fault{at + ": группа должна быть объектом."};
     return g;
@@ -147,23 +149,23 @@ void readTuningKeys(const json& g, TuningAnswers& t, const std::string& at) {
     PositionAnswers& p = t.position;
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const std::string here = at + "." + key;
-        if (key == "Wcs")
+        if (key == setting::Wcs.key)
             t.relayBand = typedNumber(value, here);
         else if (key == "mode")
             p.mode = namedChoice(value, here, "quality", "error");
-        else if (key == "Dobr")
+        else if (key == setting::Dobr.key)
             p.Dobr = typedNumber(value, here);
-        else if (key == "Epos")
+        else if (key == setting::Epos.key)
             p.Epos = typedNumber(value, here);
-        else if (key == "Vmax")
+        else if (key == setting::Vmax.key)
             p.Vmax = typedNumber(value, here);
-        else if (key == "Amax")
+        else if (key == setting::Amax.key)
             p.Amax = typedNumber(value, here);
         else if (key == "additional")
             p.additional = namedChoice(value, here, "crossover", "oscillation");
-        else if (key == "Wcp")
+        else if (key == setting::Wcp.key)
             p.Wcp = typedNumber(value, here);
-        else if (key == "Mp")
+        else if (key == setting::Mp.key)
             p.Mp = typedNumber(value, here);
         else
             throw Fault{"неизвестный ключ " + here + "."};
@@ -203,7 +205,7 @@ void readTuning(const json& g, Variant& v, const std::string& at) {
 void readAdjust(const json& g, Variant& v, const std::string& at) {
     v.adjust = true;
     for (const auto& [key, value] : groupObject(g, at).items()) {
-        const int i = indexOf(kAdjustNames, key);
+        const int i = adjustIndex(key);
         const std::string here = at + "." + key;
         if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
         v.adjustments[i] = typedNumber(value, here);
@@ -272,30 +274,6 @@ std::optional<Study> ParseStudy(const std::string& text, std::string& error) {
         error = f.message;
         return std::nullopt;
     }
-}
-
-bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
-    DriveState s = MakeStartupState();
-    for (size_t i = 0; i < study.variants.size(); ++i) {
-        const Variant& v = study.variants[i];
-        const std::string prefix =
-            study.variants.size() > 1 ? "вариант " + std::to_string(i + 1) + ": " : "";
-        if (!AnswerSetupDialog(s, v, error)) {
-            error = prefix + error;
-            return false;
-        }
-        const Form params = MakeParamsForm(s);
-        for (int p = 0; p < kParamCount; ++p) {
-            if (!v.params[p]) continue;
-            if (!params.fields[p].enabled) {
-                error = prefix + "ключ params." + std::string(kParamsInTabOrder[p]->key) +
-                        ": поле \"" + params.fields[p].label +
-                        "\" закрыто для ввода в этой настройке.";
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 }  // namespace keldan::batch

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ParamLabels.h"
+#include "core/SettingLabels.h"
 
 namespace keldan::batch {
 
@@ -26,8 +27,6 @@ enum SetupKey {
     kSpeedLimitOn,
     kSetupKeyCount
 };
-
-inline constexpr int kAdjustCount = 6;
 
 struct PositionAnswers {
     std::optional<int> mode;        // dialog 1105: 0 quality factor, 1 dynamic error
@@ -55,7 +54,7 @@ struct Variant {
     TypedNumber relayBand;                          // the tuning's relay dialog: Wcs
     PositionAnswers position;
     bool adjust = false;  // the adjustment dialog is opened only when the study has the group
-    std::array<TypedNumber, kAdjustCount> adjustments{};  // Kpt, Tt, Kpc, Tc, Kpp, Tp
+    std::array<TypedNumber, kAdjustCount> adjustments{};  // in kAdjustedSettings' order
     TypedNumber IntTime, IntParam;
     std::optional<int> method;  // 0 trapezoid, 1 RK4
     // The tuning group given as a list of attempts: the first stands in relayBand and position,
@@ -81,9 +80,5 @@ struct Study {
 // Reads a study file's text. On a fault returns nullopt and a message in Russian that names the
 // variant, the key and the problem.
 std::optional<Study> ParseStudy(const std::string& text, std::string& error);
-
-// Checks what depends on the configuration the variants build up one after another: that the
-// tuning list offers the criterion asked for, and that every parameter given can be edited.
-bool CheckStudyAgainstDialogs(const Study& study, std::string& error);
 
 }  // namespace keldan::batch

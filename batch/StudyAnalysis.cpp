@@ -6,6 +6,7 @@
 
 #include "batch/OutputFile.h"
 #include "core/NumberText.h"
+#include "core/SettingLabels.h"
 
 namespace keldan::batch {
 namespace {
@@ -34,6 +35,14 @@ const LoopResponse* Find(const std::vector<LoopResponse>& loops, Loop loop) {
     for (const LoopResponse& r : loops)
         if (r.loop == loop) return &r;
     return nullptr;
+}
+
+// Wn is not a number for a rigid load (null); the regulator settings and Wcs are always finite,
+// and go out as the floats they are.
+json settingValue(const SettingLabel& s, const VariantAnalysis& a) {
+    const float v = s.valueIn(a.regs, a.design);
+    if (&s == &setting::Wn) return Number(v);
+    return v;
 }
 
 json TransientJson(const TransientFigures& f) {
@@ -139,7 +148,6 @@ constexpr const char* kTransientColumns[] = {"finalValue",
 constexpr const char* kLoopColumns[] = {"crossover",         "phaseMarginDeg", "phaseCrossover",
                                         "gainMarginDb",      "bandwidth",      "Mr",
                                         "designedCrossover", "designedM",      "designedDobr"};
-constexpr const char* kSettingColumns[] = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp", "Wcs", "Wn"};
 
 }  // namespace
 
@@ -164,9 +172,10 @@ std::string FiguresJson(const std::vector<VariantAnalysis>& variants) {
         const VariantAnalysis& a = variants[i];
         json j;
         j["variant"] = i + 1;
-        j["settings"] = {{"Kpt", a.regs.Kpt},   {"Tt", a.regs.Tt},          {"Kpc", a.regs.Kpc},
-                         {"Tc", a.regs.Tc},     {"Kpp", a.regs.Kpp},        {"Tp", a.regs.Tp},
-                         {"Wcs", a.design.Wcs}, {"Wn", Number(a.design.Wn)}};
+        json settings = json::object();
+        for (const SettingLabel* s : kReportedSettings)
+            settings[std::string(s->key)] = settingValue(*s, a);
+        j["settings"] = std::move(settings);
         j["transient"] = TransientJson(a.transient);
         j["loops"] = json::array();
         for (const LoopResponse& r : a.loops) j["loops"].push_back(LoopJson(r));
@@ -193,7 +202,8 @@ std::string BodeCsv(const std::vector<VariantAnalysis>& variants) {
 
 std::string AnalysisCsvHeader() {
     std::string out;
-    for (const char* c : kSettingColumns) out += std::string(out.empty() ? "" : ",") + c;
+    for (const SettingLabel* s : kReportedSettings)
+        out += std::string(out.empty() ? "" : ",") + std::string(s->key);
     for (const char* c : kTransientColumns) out += std::string(",") + c;
     for (Loop loop : kLoops)
         for (const char* c : kLoopColumns) out += std::string(",") + LoopKey(loop) + "." + c;
@@ -201,12 +211,10 @@ std::string AnalysisCsvHeader() {
 }
 
 std::string AnalysisCsvCells(const VariantAnalysis& a) {
-    const RegulatorSettings& r = a.regs;
     std::string out;
-    const float settings[] = {r.Kpt, r.Tt, r.Kpc, r.Tc, r.Kpp, r.Tp, a.design.Wcs, a.design.Wn};
-    for (float v : settings) {
+    for (const SettingLabel* s : kReportedSettings) {
         if (!out.empty()) out += ',';
-        out += CsvNumber(v);
+        out += CsvNumber(s->valueIn(a.regs, a.design));
     }
     const TransientFigures& f = a.transient;
     const StepFigures& s = f.reference;
@@ -236,7 +244,7 @@ std::string AnalysisCsvCells(const VariantAnalysis& a) {
 }
 
 std::string EmptyAnalysisCsvCells() {
-    const std::size_t columns = std::size(kSettingColumns) + std::size(kTransientColumns) +
+    const std::size_t columns = kReportedSettings.size() + std::size(kTransientColumns) +
                                 std::size(kLoops) * std::size(kLoopColumns);
     return std::string(columns - 1, ',');
 }

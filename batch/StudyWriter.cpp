@@ -11,7 +11,6 @@ using json = nlohmann::ordered_json;
 constexpr const char* kSetupNames[kSetupKeyCount] = {"PosLoopOn",     "CurLoopOn",  "ExtTorqueOn",
                                                      "ElasticLoadOn", "CurRegKind", "SpeedRegKind",
                                                      "SpeedTuneKind", "CurLimitOn", "SpeedLimitOn"};
-constexpr const char* kAdjustNames[kAdjustCount] = {"Kpt", "Tt", "Kpc", "Tc", "Kpp", "Tp"};
 constexpr const char* kRegulatorKinds[] = {"PI", "P", "relay"};
 
 // A typed text goes out as a JSON number only where the reader turns that number back into the
@@ -73,15 +72,15 @@ json paramsGroup(const Variant& v) {
 json tuningKeys(const TuningAnswers& t) {
     json g = json::object();
     const PositionAnswers& p = t.position;
-    put(g, "Wcs", t.relayBand);
+    put(g, setting::Wcs.key, t.relayBand);
     putChoice(g, "mode", p.mode, "quality", "error");
-    put(g, "Dobr", p.Dobr);
-    put(g, "Epos", p.Epos);
-    put(g, "Vmax", p.Vmax);
-    put(g, "Amax", p.Amax);
+    put(g, setting::Dobr.key, p.Dobr);
+    put(g, setting::Epos.key, p.Epos);
+    put(g, setting::Vmax.key, p.Vmax);
+    put(g, setting::Amax.key, p.Amax);
     putChoice(g, "additional", p.additional, "crossover", "oscillation");
-    put(g, "Wcp", p.Wcp);
-    put(g, "Mp", p.Mp);
+    put(g, setting::Wcp.key, p.Wcp);
+    put(g, setting::Mp.key, p.Mp);
     return g;
 }
 
@@ -96,7 +95,7 @@ json tuningGroup(const Variant& v) {
 
 json adjustGroup(const Variant& v) {
     json g = json::object();
-    for (int i = 0; i < kAdjustCount; ++i) put(g, kAdjustNames[i], v.adjustments[i]);
+    for (int i = 0; i < kAdjustCount; ++i) put(g, kAdjustedSettings[i]->key, v.adjustments[i]);
     return g;
 }
 

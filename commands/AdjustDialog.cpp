@@ -1,7 +1,10 @@
 #include "commands/AdjustDialog.h"
 
+#include <string>
+
 #include "commands/FormFields.h"
 #include "core/Rounding.h"
+#include "core/SettingLabels.h"
 
 namespace keldan {
 namespace {
@@ -10,34 +13,44 @@ float integralCoefficient(float timeConstant) {
     return timeConstant == 0.0f ? 0.0f : StoreFloat(1.0 / timeConstant);
 }
 
+// Kpc is always editable; the others where their regulator exists in the configuration.
+bool editable(int id, const LoopConfig& c) {
+    const bool currentRegulator = c.CurLoopOn && c.CurRegKind != kRelay;
+    switch (id) {
+        case adjust::Kpt:
+            return currentRegulator;
+        case adjust::Tt:
+            return currentRegulator && c.CurRegKind == kPI;
+        case adjust::Tc:
+            return c.SpeedRegKind == kPI;
+        case adjust::Kpp:
+            return c.PosLoopOn;
+        case adjust::Tp:
+            return c.PosLoopOn && c.PosRegKind == kPI;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 Form MakeAdjustForm(const DriveState& state) {
-    const LoopConfig& c = state.config;
-    const RegulatorSettings& r = state.regs;
-    const bool currentRegulator = c.CurLoopOn && c.CurRegKind != kRelay;
     Form f;
     f.id = kAdjustDialog;
     f.caption = "Подстройка регуляторов";
-    f.fields = {
-        NumberField(adjust::Kpt, "Kрт =", "", r.Kpt, currentRegulator),
-        NumberField(adjust::Tt, "Tт =", "", r.Tt, currentRegulator && c.CurRegKind == kPI),
-        NumberField(adjust::Kpc, "Kрс =", "", r.Kpc, true),
-        NumberField(adjust::Tc, "Tс =", "", r.Tc, c.SpeedRegKind == kPI),
-        NumberField(adjust::Kpp, "Kрп =", "", r.Kpp, c.PosLoopOn),
-        NumberField(adjust::Tp, "Tп =", "", r.Tp, c.PosLoopOn && c.PosRegKind == kPI),
-    };
+    for (int i = 0; i < kAdjustCount; ++i) {
+        const SettingLabel& s = *kAdjustedSettings[i];
+        const int id = adjust::Kpt + i;
+        f.fields.push_back(NumberField(id, std::string(s.label), std::string(s.unit),
+                                       state.regs.*(s.regulator), editable(id, state.config)));
+    }
     return f;
 }
 
 void ApplyAdjustForm(const Form& form, DriveState& state) {
     RegulatorSettings& r = state.regs;
-    ReadNumber(form, adjust::Kpt, r.Kpt);
-    ReadNumber(form, adjust::Tt, r.Tt);
-    ReadNumber(form, adjust::Kpc, r.Kpc);
-    ReadNumber(form, adjust::Tc, r.Tc);
-    ReadNumber(form, adjust::Kpp, r.Kpp);
-    ReadNumber(form, adjust::Tp, r.Tp);
+    for (int i = 0; i < kAdjustCount; ++i)
+        ReadNumber(form, adjust::Kpt + i, r.*(kAdjustedSettings[i]->regulator));
     r.InvTt = integralCoefficient(r.Tt);
     r.InvTc = integralCoefficient(r.Tc);
     r.InvTp = integralCoefficient(r.Tp);

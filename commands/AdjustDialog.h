@@ -10,6 +10,7 @@ namespace keldan {
 
 // Dialog 10006: the regulator settings adjusted by hand after a tuning.
 inline constexpr int kAdjustDialog = 10006;
+// Edits 101-106 hold the settings of kAdjustedSettings in its order.
 namespace adjust {
 inline constexpr int Kpt = 101, Tt = 102, Kpc = 103, Tc = 104, Kpp = 105, Tp = 106;
 }

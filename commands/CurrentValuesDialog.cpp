@@ -1,10 +1,12 @@
 #include "commands/CurrentValuesDialog.h"
 
 #include <string>
+#include <string_view>
 
 #include "commands/FormFields.h"
 #include "core/ConfigurationSentences.h"
 #include "core/NumberText.h"
+#include "core/ParamLabels.h"
 #include "resources/StringTable.h"
 
 namespace keldan {
@@ -91,6 +93,24 @@ std::string sentenceLine(ConfigSentence sentence, const DriveParams& p) {
     return {};
 }
 
+// The ten read-only fields. Their labels and units are this dialog's own, as the program has
+// always shown them, and differ from the parameters dialog's on purpose: other letters ("Tэ",
+// "Jd", "J'n"), other units ("Нм/А", and Kт in "Ом" where the parameters dialog says "В/А").
+// Only the field each shows comes from the parameter table.
+struct CurrentValueField {
+    int id;
+    std::string_view label;
+    std::string_view unit;
+    const ParamLabel* param;
+};
+constexpr CurrentValueField kFields[] = {
+    {101, "Rя =", "Ом", &param::Ra},     {102, "Tэ =", "с", &param::Te},
+    {103, "Km =", "Нм/А", &param::Km},   {104, "Kw =", "Вс/рад", &param::Kw},
+    {105, "Ky =", "", &param::Ky},       {106, "Ty =", "с", &param::Ty},
+    {107, "Kт =", "Ом", &param::Kt},     {108, "Kc =", "Вс/рад", &param::Kc},
+    {109, "Jd =", "кг*м^2", &param::Jd}, {110, "J'n =", "кг*м^2", &param::Jn},
+};
+
 }  // namespace
 
 Form MakeCurrentValuesForm(const DriveState& state) {
@@ -98,18 +118,9 @@ Form MakeCurrentValuesForm(const DriveState& state) {
     Form f;
     f.id = kCurrentValuesDialog;
     f.caption = "Текущие параметры и настройка";
-    f.fields = {
-        NumberField(101, "Rя =", "Ом", p.Ra, false),
-        NumberField(102, "Tэ =", "с", p.Te, false),
-        NumberField(103, "Km =", "Нм/А", p.Km, false),
-        NumberField(104, "Kw =", "Вс/рад", p.Kw, false),
-        NumberField(105, "Ky =", "", p.Ky, false),
-        NumberField(106, "Ty =", "с", p.Ty, false),
-        NumberField(107, "Kт =", "Ом", p.Kt, false),
-        NumberField(108, "Kc =", "Вс/рад", p.Kc, false),
-        NumberField(109, "Jd =", "кг*м^2", p.Jd, false),
-        NumberField(110, "J'n =", "кг*м^2", p.Jn, false),
-    };
+    for (const CurrentValueField& c : kFields)
+        f.fields.push_back(NumberField(c.id, std::string(c.label), std::string(c.unit),
+                                       p.*(c.param->field), false));
     for (ConfigSentence s : DescribeConfiguration(state.config))
         f.lines.push_back(sentenceLine(s, p));
     return f;

@@ -4,14 +4,17 @@
 #include <string_view>
 
 #include "commands/FormFields.h"
+#include "core/SettingLabels.h"
 
 namespace keldan {
 namespace {
 
 constexpr std::string_view kCaption = "Контур положения";
-constexpr std::string_view kRadPerSecond = "рад/с";
-constexpr std::string_view kSpeedCrossoverLabel = "Частота среза скоростного контура";
-constexpr std::string_view kLoadFrequencyLabel = "Частота колебаний упругой нагрузки";
+
+// A design value's field, labelled from the settings table.
+FormField designField(int id, const SettingLabel& s, const PositionDesign& d, bool enabled = true) {
+    return NumberField(id, std::string(s.label), std::string(s.unit), d.*(s.design), enabled);
+}
 
 Form positionForm(int id) {
     Form f;
@@ -23,10 +26,8 @@ Form positionForm(int id) {
 // The frequencies the quality factor and the crossover must stay clear of. Wn means something
 // only for an elastic load; for a rigid one the field stays empty.
 void addSeparationBounds(Form& f, const DriveState& state) {
-    f.fields.push_back(NumberField(kSpeedCrossoverField, std::string(kSpeedCrossoverLabel),
-                                   std::string(kRadPerSecond), state.design.Wcs, false));
-    FormField wn = NumberField(kLoadFrequencyField, std::string(kLoadFrequencyLabel),
-                               std::string(kRadPerSecond), state.design.Wn, false);
+    f.fields.push_back(designField(kSpeedCrossoverField, setting::Wcs, state.design, false));
+    FormField wn = designField(kLoadFrequencyField, setting::Wn, state.design, false);
     if (!state.config.ElasticLoadOn) wn.text.clear();
     f.fields.push_back(wn);
 }
@@ -53,7 +54,7 @@ void ApplyPositionModeForm(const Form& form, DriveState& state) {
 Form MakeQualityFactorForm(const DriveState& state) {
     Form f = positionForm(kQualityFactorDialog);
     addSeparationBounds(f, state);
-    f.fields.push_back(NumberField(kQualityFactorField, "Добротность", "", state.design.Dobr));
+    f.fields.push_back(designField(kQualityFactorField, setting::Dobr, state.design));
     return f;
 }
 
@@ -63,10 +64,9 @@ void ApplyQualityFactorForm(const Form& form, DriveState& state) {
 
 Form MakeDynamicErrorForm(const DriveState& state) {
     Form f = positionForm(kDynamicErrorDialog);
-    f.fields.push_back(NumberField(kErrorField, "Ошибка", "рад", state.design.Epos));
-    f.fields.push_back(NumberField(kMaxSpeedField, "Макс. скорость", "рад/c", state.design.Vmax));
-    f.fields.push_back(
-        NumberField(kMaxAccelerationField, "Макс. ускорение", "рад/с^2", state.design.Amax));
+    f.fields.push_back(designField(kErrorField, setting::Epos, state.design));
+    f.fields.push_back(designField(kMaxSpeedField, setting::Vmax, state.design));
+    f.fields.push_back(designField(kMaxAccelerationField, setting::Amax, state.design));
     return f;
 }
 
@@ -91,7 +91,7 @@ void ApplyAdditionalDataForm(const Form& form, DriveState& state) {
 Form MakeCrossoverForm(const DriveState& state) {
     Form f = positionForm(kCrossoverDialog);
     addSeparationBounds(f, state);
-    f.fields.push_back(NumberField(kCrossoverField, "Частота среза", "", state.design.Wcp));
+    f.fields.push_back(designField(kCrossoverField, setting::Wcp, state.design));
     return f;
 }
 
@@ -104,8 +104,7 @@ Form MakeOscillationIndexForm(const DriveState& state) {
     f.statics.emplace_back(
         "Для устойчивости и стабильности системы диапазон величины показателя колебательности - "
         "]1...1.3].");
-    f.fields.push_back(
-        NumberField(kOscillationIndexField, "Показатель колебательности", "", state.design.Mp));
+    f.fields.push_back(designField(kOscillationIndexField, setting::Mp, state.design));
     return f;
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/ParamLabels.h"
 #include "core/Rounding.h"
-#include "resources/StringTable.h"
+#include "core/SettingLabels.h"
 
 namespace keldan {
 namespace {
@@ -20,13 +20,11 @@ inline double sq(double v) {
 constexpr std::string_view kTeTy = "Тэ + Ty";
 constexpr std::string_view kMskMinusOne = "Mск - 1";
 constexpr std::string_view kTm = "Tm";
-constexpr std::string_view kTc = "Tс";
 constexpr std::string_view kBand = "полосы пропускания";
 constexpr std::string_view kCurLoopGain = "коэффициента усиления токового контура";
 constexpr std::string_view kCurLoopGainTm =
     "коэффициента усиления токового контура, умноженного на Tm";
 constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
-constexpr std::string_view kSpeedCrossover = "частоты среза скоростного контура";
 
 // Without a current loop the P speed regulator's loop gain is (Tm + Ty)^2/(2*Tm*(Тэ + Ty)) - 1:
 // for a light drive (Tm below about 2*Тэ) it is negative or zero, and the drive would settle
@@ -139,7 +137,7 @@ void tuneWithPCurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
         r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tc / (double(p.Kc) * r.Kpt * p.Ky));
     } else {  // B3, modular optimum
         r.Tc = StoreFloat(double(p.Ty) + p.Tm + g.CurLoopGainTm);
-        check.require(r.Tc, kTc);
+        check.require(r.Tc, setting::Tc.name());
         r.InvTc = StoreFloat(1.0 / r.Tc);
         g.SpeedLoopGain = StoreFloat((double(p.Ty) + p.Te) / (4.0 * p.Ty * p.Te));
         r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tc / (double(p.Kc) * r.Kpt * p.Ky));
@@ -220,18 +218,18 @@ void tuneWithRelayCurrentRegulator(const DriveState& s, CurrentSpeedSettings& ou
 void requireFiniteSettings(const CurrentSpeedSettings& out, DivisorCheck& check) {
     const RegulatorSettings& r = out.regs;
     const TuningGains& g = out.gains;
-    const std::string tt = SymbolInText(str::CurRegPITt);
-    const std::string tc = SymbolInText(str::SpeedRegPITc);
-    check.requireFinite(r.Kpt, SymbolInText(str::CurRegPGain));
+    const std::string tt(setting::Tt.printedName());
+    const std::string tc(setting::Tc.printedName());
+    check.requireFinite(r.Kpt, setting::Kpt.printedName());
     check.requireFinite(r.Tt, tt);
     check.requireFinite(r.Tc, tc);  // Kpc is computed from it
-    check.requireFinite(r.Kpc, SymbolInText(str::SpeedRegPGain));
+    check.requireFinite(r.Kpc, setting::Kpc.printedName());
     check.requireFinite(r.InvTt, "1/" + tt);
     check.requireFinite(r.InvTc, "1/" + tc);
     check.requireFinite(g.CurLoopGain, kCurLoopGain);
     check.requireFinite(g.CurLoopGainTm, kCurLoopGainTm);
     check.requireFinite(g.SpeedLoopGain, kSpeedLoopGain);
-    check.requireFinite(out.Wcs, kSpeedCrossover);
+    check.requireFinite(out.Wcs, setting::Wcs.refusalName());
 }
 
 // Of the rules' loop gains only that of the P speed regulator without a current loop can come
@@ -241,7 +239,7 @@ void requireFiniteSettings(const CurrentSpeedSettings& out, DivisorCheck& check)
 void requirePositiveSpeedLoopGain(const DriveState& s, const CurrentSpeedSettings& out,
                                   DivisorCheck& check) {
     if (s.config.CurLoopOn || s.config.SpeedRegKind != kP) return;
-    check.requireRule(out.gains.SpeedLoopGain > 0, SymbolInText(str::SpeedRegPGain), out.regs.Kpc,
+    check.requireRule(out.gains.SpeedLoopGain > 0, setting::Kpc.printedName(), out.regs.Kpc,
                       kNoCurrentLoopPSpeedRule);
 }
 

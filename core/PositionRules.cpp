@@ -8,7 +8,7 @@
 
 #include "core/ParamLabels.h"
 #include "core/Rounding.h"
-#include "resources/StringTable.h"
+#include "core/SettingLabels.h"
 
 namespace keldan {
 namespace {
@@ -20,21 +20,12 @@ constexpr double kMaxOscillationIndex = 1.3;
 // A P regulator has no time constant: the gain rule's factor Tp is then 1, which changes no bit.
 constexpr double kNoTimeConstant = 1.0;
 
-// Names of the values a refused design step reports, in the warnings' own genitive style.
-constexpr ParamLabel kKpcLabel{0, "Kрс =", ""};
-constexpr ParamLabel kKptLabel{0, "Kрт =", ""};
-constexpr ParamLabel kTpLabel{0, "Tп =", ""};
-constexpr std::string_view kEpos = "ошибки";
-constexpr std::string_view kAmax = "макс. ускорения";
-constexpr std::string_view kWcp = "частоты среза";
+// Names of the loop gains a refused design step reports, in the warnings' own genitive style;
+// the settings and design values are named by their table (core/SettingLabels.h).
 constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
 constexpr std::string_view kPosLoopGain = "коэффициента усиления контура положения";
-constexpr std::string_view kDobr = "добротности";
-constexpr std::string_view kMp = "показателя колебательности";
 // The divisor of Mp = 1/(1 - Amax/(Epos*Wcp^2)), by the crossover dialogs' fields.
 constexpr std::string_view kMpDivisor = "1 - макс. ускорение/(ошибка*частота среза^2)";
-// The position oscillation index by its symbol.
-constexpr std::string_view kMpSymbol = "Mп";
 // A P regulator's gain has the quality factor's sign, a PI regulator's time constant the
 // crossover's: the loop needs both positive.
 constexpr std::string_view kQualityFactorRule = "добротность > 0";
@@ -48,11 +39,12 @@ PositionStep refused(const DivisorCheck& check) {
 // What a step stores, designed or rejected, lands in the record and in a message: extreme but
 // finite data can overflow a value the step computes, and then the data are refused instead.
 // Values the step only carries over from the record `s` are not its to refuse. The settings the
-// messages print come first, by their symbols there.
+// messages print come first, by their symbols there: the P design's message prints Kpp as the
+// dialog does, the PI design's otherwise.
 PositionStep finiteOrRefused(PositionVerdict verdict, const DriveState& s,
                              const PositionLoopSettings& settings) {
     const PositionLoopSettings before = PositionLoopSettings::Of(s);
-    const std::string tp = SymbolInText(str::CrossoverTp);
+    const std::string tp(setting::Tp.printedName());
     DivisorCheck check;
     const auto computed = [&](float value, float earlier, std::string_view name) {
         if (std::bit_cast<std::uint32_t>(value) != std::bit_cast<std::uint32_t>(earlier))
@@ -61,13 +53,13 @@ PositionStep finiteOrRefused(PositionVerdict verdict, const DriveState& s,
     const RegulatorSettings& r = settings.regs;
     const PositionDesign& d = settings.design;
     computed(r.Kpp, before.regs.Kpp,
-             SymbolInText(settings.PosRegKind == kPI ? str::CrossoverKpp : str::PosRegPGain));
+             settings.PosRegKind == kPI ? setting::Kpp.printedName() : setting::Kpp.name());
     computed(r.Tp, before.regs.Tp, tp);
     computed(r.InvTp, before.regs.InvTp, "1/" + tp);
     computed(settings.gains.PosLoopGain, before.gains.PosLoopGain, kPosLoopGain);
-    computed(d.Dobr, before.design.Dobr, kDobr);
-    computed(d.Wcp, before.design.Wcp, kWcp);
-    computed(d.Mp, before.design.Mp, kMp);
+    computed(d.Dobr, before.design.Dobr, setting::Dobr.refusalName());
+    computed(d.Wcp, before.design.Wcp, setting::Wcp.refusalName());
+    computed(d.Mp, before.design.Mp, setting::Mp.refusalName());
     if (!check.ok()) return refused(check);
     return {verdict, settings, {}};
 }
@@ -81,13 +73,13 @@ PositionStep designed(const DriveState& s, const PositionLoopSettings& settings)
 // The divisors of the gain rule: the speed-loop factors that the current/speed tuning put into
 // Kpc are divided out again.
 void requireGainDivisors(const DriveState& s, DivisorCheck& check) {
-    check.require(s.regs.Kpc, kKpcLabel.name());
+    check.require(s.regs.Kpc, setting::Kpc.name());
     if (!s.config.CurLoopOn) {
         check.require(s.params.Ky, param::Ky.name());
     } else if (s.config.CurRegKind == kRelay) {
         check.require(s.params.Km, param::Km.name());
     } else {
-        check.require(s.regs.Kpt, kKptLabel.name());
+        check.require(s.regs.Kpt, setting::Kpt.name());
         check.require(s.params.Ky, param::Ky.name());
     }
 }
@@ -139,14 +131,14 @@ PositionStep designPRegulator(const DriveState& s, PositionLoopSettings out,
     if (step.verdict != PositionVerdict::Designed) return step;
     // A factor of 0 or below passes the separation test, but would leave the drive standing or
     // push it away from the reference.
-    check.requireRule(out.design.Dobr > 0, SymbolInText(str::PosRegPGain), out.regs.Kpp, rule);
+    check.requireRule(out.design.Dobr > 0, setting::Kpp.name(), out.regs.Kpp, rule);
     if (!check.ok()) return refused(check);
     return step;
 }
 
 // The open-loop gain of a PI design, SpeedLoopGain*Amax/Epos.
 bool piOpenLoopGain(PositionLoopSettings& out, DivisorCheck& check) {
-    check.require(out.design.Epos, kEpos);
+    check.require(out.design.Epos, setting::Epos.refusalName());
     check.require(out.gains.SpeedLoopGain, kSpeedLoopGain);
     if (!check.ok()) return false;
     out.gains.PosLoopGain =
@@ -182,7 +174,7 @@ PositionStep DesignForQualityFactor(const DriveState& s) {
 PositionStep DesignForDynamicError(const DriveState& s) {
     PositionLoopSettings out = PositionLoopSettings::Of(s);
     DivisorCheck check;
-    check.require(out.design.Epos, kEpos);
+    check.require(out.design.Epos, setting::Epos.refusalName());
     if (!check.ok()) return refused(check);
     out.design.Dobr = StoreFloat(double(out.design.Vmax) / out.design.Epos);
     return designPRegulator(s, out, kDynamicErrorRule);
@@ -200,7 +192,7 @@ PositionStep DesignForCrossover(const DriveState& s) {
     // range test turns both down. Only 0/0 or infinity/infinity leave Mp undefined.
     const double demand = g.PosLoopGain / (double(g.SpeedLoopGain) * d.Wcp * d.Wcp);
     if (std::isnan(demand)) {
-        check.require(d.Wcp, kWcp);
+        check.require(d.Wcp, setting::Wcp.refusalName());
         check.require(g.PosLoopGain, kPosLoopGain);
         return refused(check);
     }
@@ -212,10 +204,10 @@ PositionStep DesignForCrossover(const DriveState& s) {
     requireGainDivisors(s, check);
     if (check.ok()) {
         r.Tp = StoreFloat(double(d.Wcp) * g.SpeedLoopGain / g.PosLoopGain);  // Tp = Wcp*Epos/Amax
-        check.require(r.Tp, kTpLabel.name());
+        check.require(r.Tp, setting::Tp.name());
         // The index only sees the crossover squared: a negative one passes the range test.
         if (std::isfinite(r.Tp))
-            check.requireRule(r.Tp > 0, SymbolInText(str::CrossoverTp), r.Tp, kCrossoverRule);
+            check.requireRule(r.Tp > 0, setting::Tp.printedName(), r.Tp, kCrossoverRule);
     }
     if (!check.ok()) return refused(check);
     r.InvTp = StoreFloat(1.0 / r.Tp);
@@ -232,20 +224,20 @@ PositionStep DesignForOscillationIndex(const DriveState& s) {
     DivisorCheck check;
     // The index is the dialog's own figure: one not above 1 is refused before anything is
     // computed from it, and the person may give another.
-    check.requireAboveOne(d.Mp, kMpSymbol);
+    check.requireAboveOne(d.Mp, setting::Mp.printedName());
     if (!check.ok()) return {PositionVerdict::RefusedIndex, {}, check.failed()};
     if (!piOpenLoopGain(out, check)) return refused(check);
     const bool indexAboveOne = double(d.Mp) > 1.0 && std::isfinite(d.Mp);
     double radicand = 0;
     if (indexAboveOne) {
-        check.require(d.Amax, kAmax);
+        check.require(d.Amax, setting::Amax.refusalName());
         check.require(g.PosLoopGain, kPosLoopGain);
         if (!check.ok()) return refused(check);
         radicand = double(g.SpeedLoopGain) * d.Mp / ((double(d.Mp) - 1.0) * g.PosLoopGain);
     }
     if (!(radicand > 0)) return rejected(s, out);
     const float tp = StoreFloat(std::sqrt(radicand));  // Tp = sqrt(Mp*Epos/((Mp-1)*Amax))
-    check.require(tp, kTpLabel.name());
+    check.require(tp, setting::Tp.name());
     if (!check.ok()) return refused(check);
     r.Tp = tp;
     r.InvTp = StoreFloat(1.0 / r.Tp);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/Study.h"
+#include "batch/StudyCheck.h"
 #include "batch/StudyWriter.h"
 #include "core/NumberText.h"
 

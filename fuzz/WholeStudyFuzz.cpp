@@ -15,6 +15,7 @@
 #include <string>
 
 #include "batch/Study.h"
+#include "batch/StudyCheck.h"
 #include "batch/StudyRunner.h"
 #include "core/DriveState.h"
 #include "core/IntegrationRun.h"

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batch/OutputFile.h"
+#include "batch/StudyCheck.h"
 #include "batch/StudyConversation.h"
 #include "batch/StudyFile.h"
 #include "batch/StudyRunner.h"

@@ -4,6 +4,7 @@
 
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
+#include "core/SettingLabels.h"
 
 namespace keldan {
 namespace {
@@ -45,21 +46,10 @@ std::vector<std::string> ChangesBetween(const RunSettings& a, const RunSettings&
     Note(out, "PosRegKind", ca.PosRegKind, cb.PosRegKind);
     for (const ParamLabel* p : kParamsInTabOrder)
         Note(out, p->key, a.params.*(p->field), b.params.*(p->field));
-    const struct {
-        std::string_view name;
-        float PositionDesign::*field;
-    } design[] = {{"Wcs", &PositionDesign::Wcs},   {"Dobr", &PositionDesign::Dobr},
-                  {"Epos", &PositionDesign::Epos}, {"Vmax", &PositionDesign::Vmax},
-                  {"Amax", &PositionDesign::Amax}, {"Wcp", &PositionDesign::Wcp},
-                  {"Mp", &PositionDesign::Mp}};
-    for (const auto& d : design) Note(out, d.name, a.design.*d.field, b.design.*d.field);
-    const struct {
-        std::string_view name;
-        float RegulatorSettings::*field;
-    } regs[] = {{"Kpt", &RegulatorSettings::Kpt}, {"Tt", &RegulatorSettings::Tt},
-                {"Kpc", &RegulatorSettings::Kpc}, {"Tc", &RegulatorSettings::Tc},
-                {"Kpp", &RegulatorSettings::Kpp}, {"Tp", &RegulatorSettings::Tp}};
-    for (const auto& r : regs) Note(out, r.name, a.regs.*r.field, b.regs.*r.field);
+    for (const SettingLabel* d : kTuningAnswerSettings)
+        Note(out, d->key, a.design.*(d->design), b.design.*(d->design));
+    for (const SettingLabel* r : kAdjustedSettings)
+        Note(out, r->key, a.regs.*(r->regulator), b.regs.*(r->regulator));
     Note(out, "IntTime", a.integration.IntTime, b.integration.IntTime);
     Note(out, "IntParam", a.integration.IntParam, b.integration.IntParam);
     if (a.method != b.method)

@@ -11,6 +11,7 @@
 #include "batch/BatchMain.h"
 #include "batch/SetupAnswers.h"
 #include "batch/Study.h"
+#include "batch/StudyCheck.h"
 #include "core/DriveState.h"
 
 namespace keldan::batch {

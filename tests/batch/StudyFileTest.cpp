@@ -3,6 +3,7 @@
 #include <string>
 
 #include "batch/Study.h"
+#include "batch/StudyCheck.h"
 #include "batch/StudyJson.h"
 
 namespace keldan::batch {

@@ -10,6 +10,7 @@
 
 #include "batch/BatchMain.h"
 #include "batch/Study.h"
+#include "batch/StudyCheck.h"
 #include "batch/StudyConversation.h"
 #include "batch/VariationSweep.h"
 #include "commands/IntegrationCommand.h"

@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "commands/SetupDialog.h"
 #include "core/ConfigurationSentences.h"
+#include "core/NumberText.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan {
@@ -151,6 +153,45 @@ TEST(CurrentValuesDialog, ShowsTenReadOnlyFieldsOfTheDriveParameters) {
     EXPECT_EQ(f.fields[6].label, "Kт =");
     EXPECT_EQ(f.fields[6].unit, "Ом");
     EXPECT_EQ(f.lines.front(), "У Вас нет контура тока (Кт = 0).");
+}
+
+// The dialog's own labels and units, which are not the parameters dialog's (Kт in "Ом", "Tэ",
+// "J'n"), each over its own parameter: every parameter gets a value no other has, so a label
+// paired with the wrong field shows the wrong number.
+TEST(CurrentValuesDialog, LabelsEachFieldWithItsOwnTextsOverItsOwnParameter) {
+    struct Shown {
+        int id;
+        const char* label;
+        const char* unit;
+        float& (*param)(DriveParams&);
+    };
+    const Shown shown[] = {
+        {101, "Rя =", "Ом", [](DriveParams& p) -> float& { return p.Ra; }},
+        {102, "Tэ =", "с", [](DriveParams& p) -> float& { return p.Te; }},
+        {103, "Km =", "Нм/А", [](DriveParams& p) -> float& { return p.Km; }},
+        {104, "Kw =", "Вс/рад", [](DriveParams& p) -> float& { return p.Kw; }},
+        {105, "Ky =", "", [](DriveParams& p) -> float& { return p.Ky; }},
+        {106, "Ty =", "с", [](DriveParams& p) -> float& { return p.Ty; }},
+        {107, "Kт =", "Ом", [](DriveParams& p) -> float& { return p.Kt; }},
+        {108, "Kc =", "Вс/рад", [](DriveParams& p) -> float& { return p.Kc; }},
+        {109, "Jd =", "кг*м^2", [](DriveParams& p) -> float& { return p.Jd; }},
+        {110, "J'n =", "кг*м^2", [](DriveParams& p) -> float& { return p.Jn; }},
+    };
+    DriveState s = DefaultStudy();
+    float value = 1.5f;
+    for (const Shown& c : shown) {
+        c.param(s.params) = value;
+        value += 2.0f;
+    }
+    const Form f = MakeCurrentValuesForm(s);
+    ASSERT_EQ(f.fields.size(), std::size(shown));
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const Shown& c = shown[i];
+        EXPECT_EQ(f.fields[i].id, c.id);
+        EXPECT_EQ(f.fields[i].label, c.label) << c.id;
+        EXPECT_EQ(f.fields[i].unit, c.unit) << c.id;
+        EXPECT_EQ(f.fields[i].text, FormatField(c.param(s.params))) << c.id;
+    }
 }
 
 // Every configuration the setup dialog can leave gives one line per topic: between 7 and 12.

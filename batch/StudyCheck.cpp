@@ -1,0 +1,32 @@
+#include "batch/StudyCheck.h"
+
+#include "batch/SetupAnswers.h"
+#include "commands/ParamsDialog.h"
+
+namespace keldan::batch {
+
+bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
+    DriveState s = MakeStartupState();
+    for (size_t i = 0; i < study.variants.size(); ++i) {
+        const Variant& v = study.variants[i];
+        const std::string prefix =
+            study.variants.size() > 1 ? "вариант " + std::to_string(i + 1) + ": " : "";
+        if (!AnswerSetupDialog(s, v, error)) {
+            error = prefix + error;
+            return false;
+        }
+        const Form params = MakeParamsForm(s);
+        for (int p = 0; p < kParamCount; ++p) {
+            if (!v.params[p]) continue;
+            if (!params.fields[p].enabled) {
+                error = prefix + "ключ params." + std::string(kParamsInTabOrder[p]->key) +
+                        ": поле \"" + params.fields[p].label +
+                        "\" закрыто для ввода в этой настройке.";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace keldan::batch
