@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 struct Layer {
     const char* folder;
     std::vector<std::string_view> mayInclude;
+    bool usesQt = false;
 };
 
 const Layer kLayers[] = {
@@ -26,6 +27,10 @@ const Layer kLayers[] = {
     {"report", {"report/", "core/", "resources/"}},
     {"commands", {"commands/", "report/", "core/", "resources/"}},
     {"view", {"view/", "core/", "resources/"}},
+    // The batch runner works without a window: it reaches the commands, never the view or ui/.
+    {"batch", {"batch/", "commands/", "report/", "core/", "resources/"}},
+    {"ui", {"ui/", "view/", "batch/", "commands/", "report/", "core/", "resources/"}, true},
+    {"app", {"app/", "ui/", "core/", "resources/"}, true},
 };
 
 // The target of an #include line, with its brackets: "<QString>" or "\"core/Rounding.h\"".
@@ -56,7 +61,7 @@ std::optional<std::string> forbiddenInclude(const Layer& layer, std::string_view
     const auto target = includeTarget(line);
     if (!target) return std::nullopt;
     const std::string_view path = target->substr(1, target->size() - 2);
-    if (isQtHeader(path))
+    if (isQtHeader(path) && !layer.usesQt)
         return std::string("a Qt header in ") + layer.folder + "/: only ui/ and app/ use Qt";
     if ((*target)[0] == '<') return std::nullopt;  // the standard and system libraries
     for (std::string_view allowed : layer.mayInclude)
@@ -99,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"view", "#include \"commands/Shell.h\"", true},
                       LineCase{"view", "#include <QPainter>", true},
                       LineCase{"view", "#include \"core/RunTrace.h\"", false},
+                      LineCase{"view", "#include \"batch/Study.h\"", true},
+                      LineCase{"batch", "#include <QString>", true},
+                      LineCase{"batch", "#include \"ui/MainWindow.h\"", true},
+                      LineCase{"batch", "#include \"view/RunStore.h\"", true},
+                      LineCase{"batch", "#include \"commands/Shell.h\"", false},
+                      LineCase{"ui", "#include <QDialog>", false},
+                      LineCase{"ui", "#include \"batch/StudyWriter.h\"", false},
+                      LineCase{"ui", "#include \"app/Main.h\"", true},
+                      LineCase{"app", "#include <QApplication>", false},
+                      LineCase{"app", "#include \"batch/Study.h\"", true},
                       LineCase{"core", "#include \"core/Rounding.h\"", false},
                       LineCase{"core", "#include \"resources/StringTable.h\"", false},
                       LineCase{"commands", "#include \"report/ReportFile.h\"", false},
