@@ -33,6 +33,19 @@ const Layer kLayers[] = {
     {"app", {"app/", "ui/", "core/", "resources/"}, true},
 };
 
+// The core's tests study the core alone, so their link line holds no command: they include the
+// core, the resources and the test support written in the core's terms, never the commands nor
+// the support that answers the commands' dialogs.
+const std::vector<std::string_view> kCoreTestSupport = {"support/RuleStudies.h", "support/Bits.h",
+                                                        "support/EliminationMargins.h",
+                                                        "support/ReferenceDrive.h"};
+const Layer kCoreTests{"tests/core", [] {
+                           std::vector<std::string_view> allowed{"core/", "resources/"};
+                           allowed.insert(allowed.end(), kCoreTestSupport.begin(),
+                                          kCoreTestSupport.end());
+                           return allowed;
+                       }()};
+
 // The target of an #include line, with its brackets: "<QString>" or "\"core/Rounding.h\"".
 std::optional<std::string_view> includeTarget(std::string_view line) {
     size_t at = line.find_first_not_of(" \t");
@@ -86,6 +99,7 @@ TEST_P(IncludeRule, TellsTheLinesThatBreakTheLayers) {
     const Layer* layer = nullptr;
     for (const Layer& l : kLayers)
         if (std::string_view(l.folder) == c.folder) layer = &l;
+    if (std::string_view(kCoreTests.folder) == c.folder) layer = &kCoreTests;
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(forbiddenInclude(*layer, c.line).has_value(), c.forbidden) << c.line;
 }
@@ -118,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"core", "#include \"resources/StringTable.h\"", false},
                       LineCase{"commands", "#include \"report/ReportFile.h\"", false},
                       LineCase{"core", "#include <cmath>", false},
+                      LineCase{"tests/core", "#include \"commands/RegulatorTuning.h\"", true},
+                      LineCase{"tests/core", "#include \"support/ScriptedConversation.h\"", true},
+                      LineCase{"tests/core", "#include \"support/TuningFixtures.h\"", true},
+                      LineCase{"tests/core", "#include \"support/RuleStudies.h\"", false},
+                      LineCase{"tests/core", "#include \"core/PositionRules.h\"", false},
                       LineCase{"report", "#include <sys/file.h>", false},
                       LineCase{"core", "// #include is how a header joins", false},
                       LineCase{"core", "const char* q = \"#include <QString>\";", false}));
@@ -127,29 +146,48 @@ fs::path SourceDir() {
     return dir ? fs::path(dir) : fs::path(KELDAN_SOURCE_DIR_FALLBACK);
 }
 
-class IncludeLayers : public ::testing::TestWithParam<Layer> {};
+// Each #include of the file that `layer` may not include, as a failure naming file and line.
+void CheckIncludes(const Layer& layer, const fs::path& file) {
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "cannot read " << file;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+        if (const auto why = forbiddenInclude(layer, line))
+            ADD_FAILURE() << fs::relative(file, SourceDir()).string() << ":" << n << ": " << line
+                          << "\n  (" << *why << ")";
+}
 
-TEST_P(IncludeLayers, EverySourceIncludesOnlyTheLayersBelowIt) {
-    const Layer& layer = GetParam();
+// The sources under the layer's folder, checked; how many there were.
+int CheckFolder(const Layer& layer) {
     const fs::path root = SourceDir() / layer.folder;
-    ASSERT_TRUE(fs::is_directory(root)) << root;
+    EXPECT_TRUE(fs::is_directory(root)) << root;
+    if (!fs::is_directory(root)) return 0;
     int sources = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         ++sources;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n)
-            if (const auto why = forbiddenInclude(layer, line))
-                ADD_FAILURE() << fs::relative(entry.path(), SourceDir()).string() << ":" << n
-                              << ": " << line << "\n  (" << *why << ")";
+        CheckIncludes(layer, entry.path());
     }
     EXPECT_GT(sources, 0) << "no sources under " << root;
+    return sources;
+}
+
+class IncludeLayers : public ::testing::TestWithParam<Layer> {};
+
+TEST_P(IncludeLayers, EverySourceIncludesOnlyTheLayersBelowIt) {
+    CheckFolder(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, IncludeLayers, ::testing::ValuesIn(kLayers),
                          [](const auto& info) { return std::string(info.param.folder); });
+
+// The core's tests and the support they include, which is held to the same rule.
+TEST(IncludeLayers, CoreTestsIncludeOnlyTheCoreAndItsTestSupport) {
+    CheckFolder(kCoreTests);
+    for (std::string_view header : kCoreTestSupport)
+        CheckIncludes(kCoreTests, SourceDir() / "tests" / header);
+}
 
 }  // namespace
 }  // namespace keldan
