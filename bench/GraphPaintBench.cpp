@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "Agreeing.h"
-#include "commands/GraphGeometry.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "ui/GraphWidget.h"
+#include "view/GraphGeometry.h"
 
 namespace keldan {
 namespace {

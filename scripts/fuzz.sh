@@ -14,7 +14,7 @@ fi
 
 cxx=$(command -v clang++-14 || command -v clang++)
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-    -DKELDAN_FUZZ=ON -DKELDAN_UI=OFF -DKELDAN_BENCH=OFF > /dev/null
+    -DKELDAN_FUZZ=ON -DKELDAN_UI=OFF -DKELDAN_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
 cmake --build build/fuzz -j "${KELDAN_JOBS:-4}" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 mkdir -p build/fuzz/artifacts

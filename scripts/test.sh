@@ -7,14 +7,16 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every build here turns warnings into errors, so that no warning lands; the README's run command
+# builds without that.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 # Once more in a decimal-comma locale: every test process runs in it (tests/support/TestMain.cpp).
 LC_ALL=ru_RU.UTF-8 KELDAN_TEST_LOCALE=ru_RU.UTF-8 \
     ctest --test-dir build/release --output-on-failure -j "$jobs"
 
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELDAN_SANITIZE=ON
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELDAN_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build/asan -j "$jobs"
 # The window's tests run on Qt and the X libraries; tests/lsan.supp names their own
 # process-long allocations (library frames only).

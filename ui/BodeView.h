@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "commands/BodeScale.h"
 #include "core/FrequencyResponse.h"
+#include "view/BodeScale.h"
 
 class QPainter;
 

@@ -6,7 +6,7 @@
 #include <QPen>
 #include <QPolygon>
 
-#include "commands/GraphGeometry.h"
+#include "view/GraphGeometry.h"
 
 namespace keldan::ui {
 namespace {

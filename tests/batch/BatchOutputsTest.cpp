@@ -21,12 +21,14 @@
 
 #include "batch/BatchMain.h"
 #include "commands/SystemReason.h"
+#include "support/BatchMainCall.h"
 #include "support/BatchRun.h"
 
 namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CallBatchMain;
 
 using testing::ReadBytes;
 
@@ -251,12 +253,11 @@ TEST_F(BatchOutputs, OutputsAreReplacedOnlyWhenWhole) {
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
             std::ostringstream out, err;
             const std::string s = study_.string(), t = target.string();
-            const char* sweep[] = {"keldan-batch", "--sweep", "Jn=0.01:0.02:3",
-                                   k.option,       t.c_str(), s.c_str()};
-            const char* study[] = {"keldan-batch", s.c_str(), "--report", "/dev/null",
-                                   k.option,       t.c_str(), "--quiet"};
             const bool isSweep = std::string(k.option) == "--sweep-csv";
-            const int rc = isSweep ? BatchMain(6, sweep, out, err) : BatchMain(7, study, out, err);
+            const int rc =
+                isSweep
+                    ? CallBatchMain({"--sweep", "Jn=0.01:0.02:3", k.option, t, s}, out, err)
+                    : CallBatchMain({s, "--report", "/dev/null", k.option, t, "--quiet"}, out, err);
             ::_exit(rc == 1 && err.str() ==
                                    "Файл '" + t + "' не записан: " + SystemReasonText(EFBIG) + ".\n"
                         ? 0
@@ -289,9 +290,7 @@ TEST_F(BatchOutputs, ReadOnlyOutputIsNotReplaced) {
         std::ostringstream out, err;
         const std::string s = study_.string(), t = target.string();
         const std::string r = (dir_ / "k.res").string();
-        const char* argv[] = {"keldan-batch", s.c_str(), "--report", r.c_str(),
-                              "--csv",        t.c_str(), "--quiet"};
-        const int rc = BatchMain(7, argv, out, err);
+        const int rc = CallBatchMain({s, "--report", r, "--csv", t, "--quiet"}, out, err);
         ::_exit(rc == 1 && err.str() ==
                                "Файл '" + t + "' не открыт: " + SystemReasonText(EACCES) + ".\n"
                     ? 0

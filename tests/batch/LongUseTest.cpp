@@ -11,6 +11,7 @@
 #include <string>
 
 #include "batch/BatchMain.h"
+#include "support/BatchMainCall.h"
 #include "support/SectionChecks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,6 +26,7 @@ namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CallBatchMain;
 
 // Resident pages of this process.
 long ResidentPages() {
@@ -71,10 +73,10 @@ TEST(LongUse, AThousandStudiesInOneProcessStayWellFormedAndDoNotGrow) {
     std::uintmax_t size = 0;
     for (int i = 0; i < kStudies; ++i) {
         const size_t k = static_cast<size_t>(i) % std::size(kKinds);
-        const char* argv[] = {"keldan-batch", studies[k].c_str(), "--report", report.c_str(),
-                              "--csv",        csv.c_str(),        "--quiet"};
         std::ostringstream out, err;
-        ASSERT_EQ(BatchMain(7, argv, out, err), 0) << "study " << i << ": " << err.str();
+        ASSERT_EQ(
+            CallBatchMain({studies[k], "--report", report, "--csv", csv, "--quiet"}, out, err), 0)
+            << "study " << i << ": " << err.str();
         // The section this study appended, read from where the file ended before.
         std::ifstream in(report, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(size));

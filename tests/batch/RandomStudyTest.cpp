@@ -18,6 +18,7 @@
 #include "batch/BatchMain.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
+#include "support/BatchMainCall.h"
 #include "support/ScratchFiles.h"
 #include "support/SectionChecks.h"
 
@@ -25,6 +26,7 @@ namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CallBatchMain;
 
 using testing::ReadBytes;
 
@@ -141,9 +143,9 @@ class RandomStudies : public ::testing::Test {
         fs::remove(report);
         fs::remove(csv);
         const std::string s = study.string(), r = report.string(), c = csv.string();
-        const char* argv[] = {"keldan-batch", s.c_str(), "--report", r.c_str(), "--csv", c.c_str()};
         std::ostringstream out, err;
-        Run result{BatchMain(6, argv, out, err), out.str(), err.str(), {}, {}};
+        Run result{
+            CallBatchMain({s, "--report", r, "--csv", c}, out, err), out.str(), err.str(), {}, {}};
         result.report = ReadBytes(report);
         result.csv = ReadBytes(csv);
         return result;

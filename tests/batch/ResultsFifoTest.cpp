@@ -17,11 +17,13 @@
 
 #include "batch/BatchMain.h"
 #include "report/Cp866.h"
+#include "support/BatchMainCall.h"
 
 namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CallBatchMain;
 
 // Whether the thread `tid` of this process waits inside open(): a reader opening a FIFO waits
 // there until a writer comes.
@@ -56,8 +58,7 @@ TEST(ResultsFifo, AReaderGetsEverySectionOfTheRunAndTheEndOnlyAfterIt) {
 
     std::ostringstream out, err;
     const std::string path = fifo.string(), studyPath = study.string();
-    const char* argv[] = {"keldan-batch", "--quiet", "--report", path.c_str(), studyPath.c_str()};
-    EXPECT_EQ(BatchMain(5, argv, out, err), 0) << err.str();
+    EXPECT_EQ(CallBatchMain({"--quiet", "--report", path, studyPath}, out, err), 0) << err.str();
     const std::string got = read.get();
     const std::string heading = std::string(31, ' ') + EncodeCp866("Bapиaнт").value();
     EXPECT_NE(got.find(heading + "   1\r\n"), std::string::npos);

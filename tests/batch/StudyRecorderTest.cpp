@@ -19,6 +19,7 @@
 #include "commands/RelayDialog.h"
 #include "commands/Shell.h"
 #include "core/ParamLabels.h"
+#include "support/ScratchFiles.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan::batch {
@@ -39,17 +40,7 @@ class NoView : public ShellView {
     void showFrequencyResponse() override {}
 };
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-fs::path TempPath(const std::string& name) {
-    return fs::temp_directory_path() /
-           ("keldan-recorder-" + std::to_string(::getpid()) + "-" + name);
-}
+using testing::ReadBytes;
 
 // The window's session: the shell's commands by their keys, each seen by the recorder as the
 // window sees it.
@@ -148,9 +139,8 @@ std::vector<ByKeys> Sessions() {
 TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
     for (const ByKeys& c : Sessions()) {
         SCOPED_TRACE(c.name);
-        const fs::path windowRes = TempPath("window.res"), batchRes = TempPath("batch.res");
-        fs::remove(windowRes);
-        fs::remove(batchRes);
+        const testing::ScratchDir dir("keldan-recorder");
+        const fs::path windowRes = dir / "window.res", batchRes = dir / "batch.res";
         Session w;
         w.shell.setResultsFile(windowRes.string());
         c.script(w.person);
@@ -178,8 +168,6 @@ TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
         Session again;
         again.recorder.opened(*study);
         EXPECT_EQ(WriteStudy(again.recorder.study(again.state)), text);
-        fs::remove(windowRes);
-        fs::remove(batchRes);
     }
 }
 

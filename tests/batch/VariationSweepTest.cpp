@@ -18,11 +18,13 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupCommand.h"
 #include "core/ParamLabels.h"
+#include "support/BatchMainCall.h"
 
 namespace keldan::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CallBatchMain;
 
 fs::path SourceDir() {
     const char* dir = std::getenv("KELDAN_SOURCE_DIR");
@@ -49,16 +51,14 @@ int ParamIndex(std::string_view key) {
 
 // What keldan-batch writes to standard output for the study file and its --sweep options.
 std::string BatchSweep(const std::string& file, const std::vector<std::string>& sweeps) {
-    std::vector<std::string> args{"keldan-batch"};
+    std::vector<std::string> args;
     for (const std::string& s : sweeps) {
         args.push_back("--sweep");
         args.push_back(s);
     }
     args.push_back((SourceDir() / "examples" / file).string());
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
-    EXPECT_EQ(BatchMain(int(argv.size()), argv.data(), out, err), 0) << err.str();
+    EXPECT_EQ(CallBatchMain(args, out, err), 0) << err.str();
     return out.str();
 }
 

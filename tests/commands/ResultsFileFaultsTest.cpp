@@ -46,7 +46,6 @@ using Kind = ScriptedConversation::Kind;
 constexpr const char kSaved[] = "Результаты сохранены в файле 'Keldan.res'.";
 
 // A fresh directory per test that an unprivileged child may enter, removed with its content.
-// A fresh directory per test that an unprivileged child may enter.
 class ScratchDir : public testing::ScratchDir {
   public:
     ScratchDir() : testing::ScratchDir("keldan-faults") { letOthersEnter(); }

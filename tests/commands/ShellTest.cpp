@@ -155,29 +155,25 @@ TEST(MainMenu, ResultAndGraphPopupsCarryTheVariableTexts) {
 class StudyAvailability : public ::testing::TestWithParam<Family> {};
 
 TEST_P(StudyAvailability, FollowsEachSuccessfulCommand) {
+    using testing::AvailableAfter;
+    using Step = testing::StudyStep;
     const Family& f = GetParam();
     Session s;
     EXPECT_EQ(s.enabled(), kAlways);
     ASSERT_TRUE(s.setup(f.posLoop, f.elastic));
-    const Ids afterSetup = With(kAlways, {cmd::Params});
-    EXPECT_EQ(s.enabled(), afterSetup);
+    EXPECT_EQ(s.enabled(), AvailableAfter(Step::Setup, f));
     ASSERT_TRUE(s.params());
-    const Ids afterParams = With(afterSetup, {cmd::CurrentValues, cmd::Tuning});
-    EXPECT_EQ(s.enabled(), afterParams);
+    EXPECT_EQ(s.enabled(), AvailableAfter(Step::Params, f));
     ASSERT_TRUE(s.tune());
-    const Ids afterTuning =
-        With(afterParams, {cmd::Adjust, cmd::Integration, cmd::FrequencyResponse});
-    EXPECT_EQ(s.enabled(), afterTuning);
+    EXPECT_EQ(s.enabled(), AvailableAfter(Step::Tuning, f));
     ASSERT_TRUE(s.integrate());
-    Ids afterRun = With(afterTuning, {cmd::Save, cmd::TransientFigures});
-    for (int v : f.producedVars) afterRun.insert({ResultItemId(v), GraphItemId(v)});
-    EXPECT_EQ(s.enabled(), afterRun);
+    EXPECT_EQ(s.enabled(), AvailableAfter(Step::Integration, f));
     EXPECT_EQ(s.talk.unscripted, 0);
 
     // A new parameters dialog or tuning leaves the run's items where they are.
     ASSERT_TRUE(s.params());
     ASSERT_TRUE(s.tune());
-    EXPECT_EQ(s.enabled(), afterRun);
+    EXPECT_EQ(s.enabled(), AvailableAfter(Step::Integration, f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, StudyAvailability, ::testing::ValuesIn(testing::kFamilies),

@@ -14,7 +14,7 @@
 #include "core/TransientFigures.h"
 #include "resources/StringTable.h"
 #include "support/EliminationMargins.h"
-#include "support/TuningFixtures.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -23,16 +23,10 @@ constexpr double kDeg = 180.0 / std::numbers::pi;
 constexpr int kGridPoints = 400;
 
 DriveState TunedWith(const testing::CurrentSpeedCase& c, float Msk = 2.0f) {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    s.config.CurLoopOn = c.CurLoopOn;
-    s.config.CurRegKind = c.CurRegKind;
-    s.config.SpeedRegKind = c.SpeedRegKind;
-    s.config.SpeedTuneKind = c.SpeedTuneKind;
+    SCOPED_TRACE(c.name);
+    DriveState s = testing::rules::Configured(c);
     s.params.Msk = Msk;
-    testing::ScriptedConversation talk;
-    testing::AnswerCurrentSpeedTuning(talk, c);
-    EXPECT_EQ(TuneRegulators(s, talk), 1) << c.name;
+    testing::rules::TuneCurrentAndSpeed(s);
     return s;
 }
 
@@ -101,8 +95,7 @@ struct AssumedPlantCase {
 };
 
 DriveState AssumedSpeedPlant(double Tc, double loopGain) {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    DriveState s = testing::rules::StartupConfiguration();
     s.config.CurLoopOn = 0;
     s.config.SpeedRegKind = kPI;
     DriveParams& p = s.params;
@@ -204,10 +197,10 @@ TEST(RealLoops, ARelayCurrentLoopHasNoLinearModelButTheSpeedLoopAroundItHas) {
 }
 
 TEST(RealLoops, EachPresentLoopInsideOutWithWhatItsCriterionSetOut) {
-    DriveState s = testing::WithPositionLoop(testing::kC2, /*elasticLoad=*/true);
-    testing::ScriptedConversation talk;
-    talk.yes().okChoice(0).ok({{kQualityFactorField, "20"}});
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    DriveState s = testing::rules::Configured(testing::kC2, /*positionLoop=*/true,
+                                              /*elasticLoad=*/true);
+    testing::rules::TuneCurrentAndSpeed(s);
+    ASSERT_NO_FATAL_FAILURE(testing::rules::DesignByQualityFactor(s, 20.0f));
     const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, kGridPoints));
     ASSERT_EQ(loops.size(), 3u);
     EXPECT_EQ(loops[0].loop, Loop::Current);
@@ -277,13 +270,10 @@ LoopResponse OnGridOf(const DriveState& s, Loop loop, const std::vector<double>&
     return {};
 }
 
-DriveState PositionTunedByQualityFactor(const char* Dobr) {
-    DriveState s = testing::WithPositionLoop(testing::kC2);
-    testing::ScriptedConversation talk;
-    testing::AnswerCurrentSpeedTuning(talk, testing::kC2)
-        .okChoice(0)
-        .ok({{kQualityFactorField, Dobr}});
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+DriveState PositionTunedByQualityFactor(float Dobr) {
+    DriveState s = testing::rules::Configured(testing::kC2, /*positionLoop=*/true);
+    testing::rules::TuneCurrentAndSpeed(s);
+    testing::rules::DesignByQualityFactor(s, Dobr);
     return s;
 }
 
@@ -325,7 +315,7 @@ TEST(StaticGain, FollowsTheLoopsStructure) {
     const double L0 = std::abs(Response(open, 1e-6));
     EXPECT_NEAR(StaticGain(MinimalTransferOf(LinearLoop(c2, Loop::Current, LoopView::Closed))),
                 L0 / (1 + L0), 1e-7);
-    const DriveState position = PositionTunedByQualityFactor("20");
+    const DriveState position = PositionTunedByQualityFactor(20.0f);
     EXPECT_NEAR(
         StaticGain(MinimalTransferOf(LinearLoop(position, Loop::Position, LoopView::Closed))), 1.0,
         1e-12);
@@ -335,7 +325,7 @@ TEST(StaticGain, FollowsTheLoopsStructure) {
 // starts close to a slow position loop as on one that starts decades below it; read against
 // the grid's low end it came out 0.2 % high there.
 TEST(StaticGain, TheBandwidthDoesNotDependOnWhereTheGridStarts) {
-    const DriveState s = PositionTunedByQualityFactor("2");
+    const DriveState s = PositionTunedByQualityFactor(2.0f);
     const double wide = OnGridOf(s, Loop::Position, GridFrom(1e-3, 1e6)).margins.bandwidth;
     const double close = OnGridOf(s, Loop::Position, GridFrom(0.2, 1e6)).margins.bandwidth;
     ASSERT_FALSE(std::isnan(wide));
@@ -499,14 +489,12 @@ std::complex<long double> InExtendedPrecision(const LinearSystem& sys, double w)
 // is flat to second order, as below.
 TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
     const StudyCase& c = GetParam();
-    DriveState s =
-        c.position ? testing::WithPositionLoop(c.regulators, c.elastic) : TunedWith(c.regulators);
+    DriveState s = c.position
+                       ? testing::rules::Configured(c.regulators, /*positionLoop=*/true, c.elastic)
+                       : TunedWith(c.regulators);
     if (c.position) {
-        testing::ScriptedConversation talk;
-        testing::AnswerCurrentSpeedTuning(talk, c.regulators)
-            .okChoice(0)
-            .ok({{kQualityFactorField, "20"}});
-        ASSERT_EQ(TuneRegulators(s, talk), 1);
+        testing::rules::TuneCurrentAndSpeed(s);
+        ASSERT_NO_FATAL_FAILURE(testing::rules::DesignByQualityFactor(s, 20.0f));
     } else if (c.elastic) {
         s.config.ElasticLoadOn = 1;
     }

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/RegulatorTuning.h"
-#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "support/ReferenceDrive.h"
-#include "support/ScriptedConversation.h"
-#include "support/StartupStudy.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -138,7 +135,7 @@ constexpr double kRungeKuttaGain = 8.0;
 class AgainstReference : public ::testing::TestWithParam<DriveCase> {
   protected:
     DriveState drive(float stepsPerTimeConstant = 1.0f) const {
-        DriveState s = testing::TunedStartupStudy();
+        DriveState s = testing::rules::TunedStartupStudy();
         GetParam().configure(s);
         s.integration.IntParam *= stepsPerTimeConstant;
         return s;

@@ -7,10 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "commands/RegulatorTuning.h"
-#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
-#include "support/ScriptedConversation.h"
+#include "support/RuleStudies.h"
 
 namespace {
 
@@ -123,11 +121,7 @@ class SilentProgress : public RunProgress {
 };
 
 DriveState Study(float IntTime, std::int16_t posLoop, std::int16_t elastic) {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    testing::ScriptedConversation talk;
-    talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    DriveState s = testing::rules::TunedStartupStudy();
     s.integration.IntTime = IntTime;
     s.config.PosLoopOn = posLoop;
     s.config.ElasticLoadOn = elastic;

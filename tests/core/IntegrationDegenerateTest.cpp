@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/RegulatorTuning.h"
-#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
-#include "support/ScriptedConversation.h"
-#include "support/StartupStudy.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -51,7 +48,7 @@ const ZeroLimitStudy kZeroLimitStudies[] = {
 class ZeroLimitRun : public ::testing::TestWithParam<ZeroLimitStudy> {};
 
 TEST_P(ZeroLimitRun, GivesADefinedTable) {
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     GetParam().configure(s);
     UpdateDerivedQuantities(s.params);
     for (const IntegrationMethod method : kMethods) {

@@ -2,12 +2,9 @@
 
 #include <vector>
 
-#include "commands/RegulatorTuning.h"
-#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "support/Bits.h"
-#include "support/ScriptedConversation.h"
-#include "support/StartupStudy.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -36,7 +33,7 @@ class ObservedRun : public ::testing::TestWithParam<IntegrationMethod> {};
 // and the copy that starts the next.
 TEST_P(ObservedRun, SeesEveryStepOfTheRowsItProduces) {
     const IntegrationMethod method = GetParam();
-    const DriveState s = testing::TunedStartupStudy();
+    const DriveState s = testing::rules::TunedStartupStudy();
     StepPlan plan;
     ASSERT_EQ(PlanSteps(s, method, plan), PlanRefusal::None);
     ResultTable watched{}, plain{};

@@ -13,12 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "commands/RegulatorTuning.h"
-#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "support/Bits.h"
-#include "support/ScriptedConversation.h"
-#include "support/StartupStudy.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -147,7 +144,7 @@ class RowBits : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(RowBits, EveryCellOfBothSchemesAsStored) {
     const RowCase& c = GetParam();
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     c.configure(s);
     std::string produced;
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {

@@ -7,7 +7,7 @@
 #include "core/IntegrationRun.h"
 #include "core/LinearLoops.h"
 #include "resources/StringTable.h"
-#include "support/TuningFixtures.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -23,19 +23,10 @@ struct StepCase {
 };
 
 DriveState Tuned(const StepCase& c) {
-    DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
-    s.config.CurLoopOn = c.regulators.CurLoopOn;
-    s.config.CurRegKind = c.regulators.CurRegKind;
-    s.config.SpeedRegKind = c.regulators.SpeedRegKind;
-    s.config.SpeedTuneKind = c.regulators.SpeedTuneKind;
-    s.config.ElasticLoadOn = c.elastic ? 1 : 0;
-    s.config.PosLoopOn = c.position ? 1 : 0;
-    testing::ScriptedConversation talk;
-    talk.yes();
-    if (s.config.CurLoopOn && s.config.CurRegKind == kRelay) talk.ok({{kRelayBandField, "628"}});
-    if (c.position) talk.okChoice(0).ok({{kQualityFactorField, "20"}});
-    EXPECT_EQ(TuneRegulators(s, talk), 1) << c.name;
+    SCOPED_TRACE(c.name);
+    DriveState s = testing::rules::Configured(c.regulators, c.position, c.elastic);
+    testing::rules::TuneCurrentAndSpeed(s);
+    if (c.position) testing::rules::DesignByQualityFactor(s, 20.0f);
     UpdateDerivedQuantities(s.params);
     return s;
 }

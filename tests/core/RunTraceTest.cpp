@@ -7,7 +7,7 @@
 #include "core/IntegrationRun.h"
 #include "core/RunTrace.h"
 #include "core/TransientFigures.h"
-#include "support/StartupStudy.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -60,7 +60,7 @@ class TraceOfRun : public ::testing::TestWithParam<TraceCase> {};
 // one.
 TEST_P(TraceOfRun, ColumnsHoldEveryStepsExtremesInTheRowsScaling) {
     const TraceCase& c = GetParam();
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     s.config.PosLoopOn = c.position;
     s.config.ElasticLoadOn = c.elastic;
     if (c.position) {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A gear ratio below zero turns the state's smallest value into the load's largest one.
 TEST(RunTrace, NegativeGearKeepsLowBelowHigh) {
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     s.config.PosLoopOn = true;
     s.config.ElasticLoadOn = true;
     s.params.Ired = -2.0f;

@@ -6,15 +6,11 @@
 #include <numbers>
 #include <vector>
 
-#include "commands/RegulatorTuning.h"
-#include "commands/SetupDialog.h"
 #include "core/IntegrationRun.h"
 #include "core/TransientFigures.h"
 #include "resources/StringTable.h"
 #include "support/Bits.h"
-#include "support/ScriptedConversation.h"
-#include "support/StartupStudy.h"
-#include "support/TuningFixtures.h"
+#include "support/RuleStudies.h"
 
 namespace keldan {
 namespace {
@@ -326,7 +322,7 @@ class StartupFigures : public ::testing::TestWithParam<IntegrationMethod> {};
 
 // The start-up study's speed overshoots to about 15.4 rad/s from 10: about 54 %.
 TEST_P(StartupFigures, OvershootFromEveryStepAndTheTableUntouched) {
-    const DriveState s = testing::TunedStartupStudy();
+    const DriveState s = testing::rules::TunedStartupStudy();
     const FiguredRun r = RunWithFigures(s, GetParam());
     const TransientFigures& f = r.figures;
     for (int row = 0; row < kResultRows; ++row)
@@ -367,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(BothSchemes, StartupFigures,
 // peak of every step then agrees with a run ten times finer to 1e-3 rad/s, while the largest
 // row misses it by more than 5e-3: the figures are read from the steps, not from the rows.
 TEST(StartupFigures, ThePeakComesFromTheStepsNotFromTheRows) {
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     s.integration.IntParam = 30;
     const FiguredRun r = RunWithFigures(s, IntegrationMethod::RungeKutta4);
     s.integration.IntParam = 300;
@@ -382,7 +378,7 @@ TEST(StartupFigures, ThePeakComesFromTheStepsNotFromTheRows) {
 // With the current limited to Upt the start-up never leaves the limit: the speed rises as a
 // ramp, the torque then pulls it down, and the figures say so.
 TEST(StartupFigures, CurrentLimitingHoldsTheWholeRunAndNothingSettles) {
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     s.config.CurLimitOn = 1;
     StepPlan plan;
     ASSERT_EQ(PlanSteps(s, IntegrationMethod::RungeKutta4, plan), PlanRefusal::None);
@@ -399,7 +395,7 @@ TEST(StartupFigures, CurrentLimitingHoldsTheWholeRunAndNothingSettles) {
 // Without an external torque the run after row 50 still moves (the reference's step rings on):
 // that is no disturbance, and no torque figure is made of it.
 TEST(StartupFigures, ARunWithoutATorqueHasNoTorquesPart) {
-    DriveState s = testing::TunedStartupStudy();
+    DriveState s = testing::rules::TunedStartupStudy();
     s.params.Mv = 0;
     const FiguredRun r = RunWithFigures(s, IntegrationMethod::RungeKutta4);
     EXPECT_NE(r.plain[99].w, r.plain[50].w);  // the speed does move after row 50
@@ -420,10 +416,9 @@ class AngleFigures : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(AngleFigures, AreReadInTheTablesUnits) {
     const AngleCase& c = GetParam();
-    DriveState s = testing::WithPositionLoop(testing::kC2, c.elastic);
-    testing::ScriptedConversation talk;
-    testing::AnswerCurrentSpeedTuning(talk, testing::kC2).okChoice(0).ok();
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    DriveState s = testing::rules::Configured(testing::kC2, /*positionLoop=*/true, c.elastic);
+    testing::rules::TuneCurrentAndSpeed(s);
+    ASSERT_NO_FATAL_FAILURE(testing::rules::DesignByQualityFactor(s));
     s.integration.IntTime = 0.5f;
     const FiguredRun r = RunWithFigures(s, IntegrationMethod::RungeKutta4);
     const TransientFigures& f = r.figures;

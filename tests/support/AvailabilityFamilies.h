@@ -33,4 +33,20 @@ inline const Family kFamilies[] = {
     {"ElasticWithPosition", true, true, {0, 1, 2, 3, 4, 5, 6, 7}},
 };
 
+// What is available after each successful command of a study of the family, in the order a
+// study goes: F3, F4, F6, F8.
+enum class StudyStep { Setup, Params, Tuning, Integration };
+
+inline Ids AvailableAfter(StudyStep step, const Family& f) {
+    Ids ids = With(kAlways, {cmd::Params});
+    if (step == StudyStep::Setup) return ids;
+    ids.insert({cmd::CurrentValues, cmd::Tuning});
+    if (step == StudyStep::Params) return ids;
+    ids.insert({cmd::Adjust, cmd::Integration, cmd::FrequencyResponse});
+    if (step == StudyStep::Tuning) return ids;
+    ids.insert({cmd::Save, cmd::TransientFigures});
+    for (int v : f.producedVars) ids.insert({ResultItemId(v), GraphItemId(v)});
+    return ids;
+}
+
 }  // namespace keldan::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/BatchMain.h"
+#include "support/BatchMainCall.h"
 #include "support/ScratchFiles.h"
 
 namespace keldan::testing {
@@ -44,13 +44,10 @@ class BatchRunTest : public ::testing::Test {
         WriteBytes(p, text);
         return p;
     }
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "keldan-batch");
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
+    int run(const std::vector<std::string>& args) {
         out_.str("");
         err_.str("");
-        return batch::BatchMain(static_cast<int>(argv.size()), argv.data(), out_, err_);
+        return CallBatchMain(args, out_, err_);
     }
 
     ScratchDir scratch_;

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -17,31 +15,11 @@
 #include "commands/TuningText.h"
 #include "core/DriveState.h"
 #include "core/NumberText.h"
+#include "resources/StringTable.h"
+#include "support/RuleStudies.h"
 #include "support/ScriptedConversation.h"
 
 namespace keldan::testing {
-
-// One of the ten current/speed configurations of the tuning.
-struct CurrentSpeedCase {
-    const char* name;
-    std::int16_t CurLoopOn;
-    std::int16_t CurRegKind;
-    std::int16_t SpeedRegKind;
-    std::int16_t SpeedTuneKind;
-};
-
-inline constexpr CurrentSpeedCase kA1{"A1", 0, kPI, kP, 0};
-inline constexpr CurrentSpeedCase kA2{"A2", 0, kPI, kPI, 0};
-inline constexpr CurrentSpeedCase kB1{"B1", 1, kP, kP, 0};
-inline constexpr CurrentSpeedCase kB2{"B2", 1, kP, kPI, 0};  // oscillation index Msk
-inline constexpr CurrentSpeedCase kB3{"B3", 1, kP, kPI, 1};  // modular optimum
-inline constexpr CurrentSpeedCase kC1{"C1", 1, kPI, kP, 0};
-inline constexpr CurrentSpeedCase kC2{"C2", 1, kPI, kPI, 1};  // symmetric optimum, start-up
-inline constexpr CurrentSpeedCase kC3{"C3", 1, kPI, kPI, 0};  // oscillation index Msk
-inline constexpr CurrentSpeedCase kD1{"D1", 1, kRelay, kP, 0};
-inline constexpr CurrentSpeedCase kD2{"D2", 1, kRelay, kPI, 0};
-inline constexpr std::array<CurrentSpeedCase, 10> kCurrentSpeedCases{kA1, kA2, kB1, kB2, kB3,
-                                                                     kC1, kC2, kC3, kD1, kD2};
 
 // The start-up data and configuration defaults, then the case's regulators and a position loop.
 inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad = false) {

@@ -10,9 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "commands/GraphGeometry.h"
 #include "core/DriveState.h"
 #include "ui/GraphWidget.h"
+#include "view/GraphGeometry.h"
 
 namespace keldan {
 namespace {

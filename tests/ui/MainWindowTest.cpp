@@ -151,27 +151,25 @@ TEST(MainWindowMenu, TheHelpPopupOpensUnderItsTitleAtTheRightEdge) {
 
 class WindowAvailability : public ::testing::TestWithParam<Family> {};
 
+// The window's menu items follow the availability the shell's tests hold, key by key.
 TEST_P(WindowAvailability, MenuItemsFollowEachCommand) {
+    using keldan::testing::AvailableAfter;
+    using Step = keldan::testing::StudyStep;
     const Family& f = GetParam();
     Desk d;
     EXPECT_EQ(d.enabled(), kAlways);
     d.setupWith(f.posLoop, f.elastic);
     d.press(Qt::Key_F3);
-    EXPECT_EQ(d.enabled(), With(kAlways, {cmd::Params}));
+    EXPECT_EQ(d.enabled(), AvailableAfter(Step::Setup, f));
     d.talk.ok();
     d.press(Qt::Key_F4);
-    const Ids afterParams = With(kAlways, {cmd::Params, cmd::CurrentValues, cmd::Tuning});
-    EXPECT_EQ(d.enabled(), afterParams);
+    EXPECT_EQ(d.enabled(), AvailableAfter(Step::Params, f));
     d.scriptTuning();
     d.press(Qt::Key_F6);
-    const Ids afterTuning =
-        With(afterParams, {cmd::Adjust, cmd::Integration, cmd::FrequencyResponse});
-    EXPECT_EQ(d.enabled(), afterTuning);
+    EXPECT_EQ(d.enabled(), AvailableAfter(Step::Tuning, f));
     d.talk.okChoice(0);
     d.press(Qt::Key_F8);
-    Ids afterRun = With(afterTuning, {cmd::Save, cmd::TransientFigures});
-    for (int v : f.producedVars) afterRun.insert({ResultItemId(v), GraphItemId(v)});
-    EXPECT_EQ(d.enabled(), afterRun);
+    EXPECT_EQ(d.enabled(), AvailableAfter(Step::Integration, f));
     EXPECT_EQ(d.talk.unscripted, 0);
     EXPECT_TRUE(d.talk.scriptDone());
 }

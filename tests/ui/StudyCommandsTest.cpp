@@ -18,6 +18,7 @@
 #include "commands/CommandAvailability.h"
 #include "commands/SystemReason.h"
 #include "resources/StringTable.h"
+#include "support/ScratchFiles.h"
 #include "support/ScriptedConversation.h"
 #include "ui/MainWindow.h"
 #include "ui/StudyCommands.h"
@@ -29,10 +30,7 @@ using keldan::testing::ScriptedConversation;
 using Kind = StudyCommands::FileKind;
 
 std::string ReadBytes(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing::ReadBytes(path.toStdString());
 }
 
 void WriteText(const QString& path, const std::string& text) {

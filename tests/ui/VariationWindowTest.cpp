@@ -27,6 +27,7 @@
 #include "commands/CommandAvailability.h"
 #include "commands/SetupDialog.h"
 #include "resources/StringTable.h"
+#include "support/BatchMainCall.h"
 #include "support/ScriptedConversation.h"
 #include "support/StartupStudy.h"
 #include "ui/ComparisonWindow.h"
@@ -63,9 +64,8 @@ batch::SweepAxis Axis(const std::string& text) {
 // What keldan-batch writes to standard output for the start-up study swept along `axis`.
 std::string BatchCsv(const std::string& axis) {
     const std::string path = StudyPath();
-    const char* argv[] = {"keldan-batch", "--sweep", axis.c_str(), path.c_str()};
     std::ostringstream out, err;
-    EXPECT_EQ(batch::BatchMain(4, argv, out, err), 0) << err.str();
+    EXPECT_EQ(testing::CallBatchMain({"--sweep", axis, path}, out, err), 0) << err.str();
     return out.str();
 }
 

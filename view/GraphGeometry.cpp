@@ -1,4 +1,4 @@
-#include "commands/GraphGeometry.h"
+#include "view/GraphGeometry.h"
 
 #include <algorithm>
 #include <bit>

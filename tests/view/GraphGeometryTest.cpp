@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/GraphGeometry.h"
 #include "resources/StringTable.h"
+#include "view/GraphGeometry.h"
 
 namespace keldan {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/BodeScale.h"
+#include "view/BodeScale.h"
 
 namespace keldan {
 namespace {

@@ -1,4 +1,4 @@
-#include "commands/BodeScale.h"
+#include "view/BodeScale.h"
 
 #include <algorithm>
 #include <cmath>
