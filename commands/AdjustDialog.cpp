@@ -2,6 +2,7 @@
 
 #include "commands/FormFields.h"
 #include "core/Rounding.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -18,14 +19,15 @@ Form MakeAdjustForm(const DriveState& state) {
     const bool currentRegulator = c.CurLoopOn && c.CurRegKind != kRelay;
     Form f;
     f.id = kAdjustDialog;
-    f.caption = "Подстройка регуляторов";
+    f.caption = KELDAN_TEXT("Подстройка регуляторов");
     f.fields = {
-        NumberField(adjust::Kpt, "Kрт =", "", r.Kpt, currentRegulator),
-        NumberField(adjust::Tt, "Tт =", "", r.Tt, currentRegulator && c.CurRegKind == kPI),
-        NumberField(adjust::Kpc, "Kрс =", "", r.Kpc, true),
-        NumberField(adjust::Tc, "Tс =", "", r.Tc, c.SpeedRegKind == kPI),
-        NumberField(adjust::Kpp, "Kрп =", "", r.Kpp, c.PosLoopOn),
-        NumberField(adjust::Tp, "Tп =", "", r.Tp, c.PosLoopOn && c.PosRegKind == kPI),
+        NumberField(adjust::Kpt, KELDAN_TEXT("Kрт ="), "", r.Kpt, currentRegulator),
+        NumberField(adjust::Tt, KELDAN_TEXT("Tт ="), "", r.Tt,
+                    currentRegulator && c.CurRegKind == kPI),
+        NumberField(adjust::Kpc, KELDAN_TEXT("Kрс ="), "", r.Kpc, true),
+        NumberField(adjust::Tc, KELDAN_TEXT("Tс ="), "", r.Tc, c.SpeedRegKind == kPI),
+        NumberField(adjust::Kpp, KELDAN_TEXT("Kрп ="), "", r.Kpp, c.PosLoopOn),
+        NumberField(adjust::Tp, KELDAN_TEXT("Tп ="), "", r.Tp, c.PosLoopOn && c.PosRegKind == kPI),
     };
     return f;
 }

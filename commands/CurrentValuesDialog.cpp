@@ -97,18 +97,18 @@ Form MakeCurrentValuesForm(const DriveState& state) {
     const DriveParams& p = state.params;
     Form f;
     f.id = kCurrentValuesDialog;
-    f.caption = "Текущие параметры и настройка";
+    f.caption = KELDAN_TEXT("Текущие параметры и настройка");
     f.fields = {
-        NumberField(101, "Rя =", "Ом", p.Ra, false),
-        NumberField(102, "Tэ =", "с", p.Te, false),
-        NumberField(103, "Km =", "Нм/А", p.Km, false),
-        NumberField(104, "Kw =", "Вс/рад", p.Kw, false),
+        NumberField(101, KELDAN_TEXT("Rя ="), KELDAN_TEXT("Ом"), p.Ra, false),
+        NumberField(102, KELDAN_TEXT("Tэ ="), KELDAN_TEXT("с"), p.Te, false),
+        NumberField(103, "Km =", KELDAN_TEXT("Нм/А"), p.Km, false),
+        NumberField(104, "Kw =", KELDAN_TEXT("Вс/рад"), p.Kw, false),
         NumberField(105, "Ky =", "", p.Ky, false),
-        NumberField(106, "Ty =", "с", p.Ty, false),
-        NumberField(107, "Kт =", "Ом", p.Kt, false),
-        NumberField(108, "Kc =", "Вс/рад", p.Kc, false),
-        NumberField(109, "Jd =", "кг*м^2", p.Jd, false),
-        NumberField(110, "J'n =", "кг*м^2", p.Jn, false),
+        NumberField(106, "Ty =", KELDAN_TEXT("с"), p.Ty, false),
+        NumberField(107, KELDAN_TEXT("Kт ="), KELDAN_TEXT("Ом"), p.Kt, false),
+        NumberField(108, "Kc =", KELDAN_TEXT("Вс/рад"), p.Kc, false),
+        NumberField(109, "Jd =", KELDAN_TEXT("кг*м^2"), p.Jd, false),
+        NumberField(110, "J'n =", KELDAN_TEXT("кг*м^2"), p.Jn, false),
     };
     for (ConfigSentence s : DescribeConfiguration(state.config))
         f.lines.push_back(sentenceLine(s, p));

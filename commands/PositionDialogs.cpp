@@ -4,14 +4,15 @@
 #include <string_view>
 
 #include "commands/FormFields.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
 
-constexpr std::string_view kCaption = "Контур положения";
-constexpr std::string_view kRadPerSecond = "рад/с";
-constexpr std::string_view kSpeedCrossoverLabel = "Частота среза скоростного контура";
-constexpr std::string_view kLoadFrequencyLabel = "Частота колебаний упругой нагрузки";
+constexpr std::string_view kCaption = KELDAN_TEXT("Контур положения");
+constexpr std::string_view kRadPerSecond = KELDAN_TEXT("рад/с");
+constexpr std::string_view kSpeedCrossoverLabel = KELDAN_TEXT("Частота среза скоростного контура");
+constexpr std::string_view kLoadFrequencyLabel = KELDAN_TEXT("Частота колебаний упругой нагрузки");
 
 Form positionForm(int id) {
     Form f;
@@ -40,9 +41,9 @@ void applyChoice(const Form& form, DriveState& state) {
 
 Form MakePositionModeForm(const DriveState& state) {
     Form f = positionForm(kPositionModeDialog);
-    f.choice =
-        TwoWayChoice("Задание исходных данных", kFirstRadio, "По величине добротности привода",
-                     kSecondRadio, "По величине макс. динамической ошибки", state.Choice);
+    f.choice = TwoWayChoice(KELDAN_TEXT("Задание исходных данных"), kFirstRadio,
+                            KELDAN_TEXT("По величине добротности привода"), kSecondRadio,
+                            KELDAN_TEXT("По величине макс. динамической ошибки"), state.Choice);
     return f;
 }
 
@@ -53,7 +54,8 @@ void ApplyPositionModeForm(const Form& form, DriveState& state) {
 Form MakeQualityFactorForm(const DriveState& state) {
     Form f = positionForm(kQualityFactorDialog);
     addSeparationBounds(f, state);
-    f.fields.push_back(NumberField(kQualityFactorField, "Добротность", "", state.design.Dobr));
+    f.fields.push_back(
+        NumberField(kQualityFactorField, KELDAN_TEXT("Добротность"), "", state.design.Dobr));
     return f;
 }
 
@@ -63,10 +65,12 @@ void ApplyQualityFactorForm(const Form& form, DriveState& state) {
 
 Form MakeDynamicErrorForm(const DriveState& state) {
     Form f = positionForm(kDynamicErrorDialog);
-    f.fields.push_back(NumberField(kErrorField, "Ошибка", "рад", state.design.Epos));
-    f.fields.push_back(NumberField(kMaxSpeedField, "Макс. скорость", "рад/c", state.design.Vmax));
     f.fields.push_back(
-        NumberField(kMaxAccelerationField, "Макс. ускорение", "рад/с^2", state.design.Amax));
+        NumberField(kErrorField, KELDAN_TEXT("Ошибка"), KELDAN_TEXT("рад"), state.design.Epos));
+    f.fields.push_back(NumberField(kMaxSpeedField, KELDAN_TEXT("Макс. скорость"),
+                                   KELDAN_TEXT("рад/c"), state.design.Vmax));
+    f.fields.push_back(NumberField(kMaxAccelerationField, KELDAN_TEXT("Макс. ускорение"),
+                                   KELDAN_TEXT("рад/с^2"), state.design.Amax));
     return f;
 }
 
@@ -78,9 +82,10 @@ void ApplyDynamicErrorForm(const Form& form, DriveState& state) {
 
 Form MakeAdditionalDataForm(const DriveState& state) {
     Form f = positionForm(kAdditionalDataDialog);
-    f.choice = TwoWayChoice("Задание дополнительных данных", kFirstRadio,
-                            "По величине частоты среза контура положения", kSecondRadio,
-                            "По величине показателя колебательности", state.Choice);
+    f.choice =
+        TwoWayChoice(KELDAN_TEXT("Задание дополнительных данных"), kFirstRadio,
+                     KELDAN_TEXT("По величине частоты среза контура положения"), kSecondRadio,
+                     KELDAN_TEXT("По величине показателя колебательности"), state.Choice);
     return f;
 }
 
@@ -91,7 +96,8 @@ void ApplyAdditionalDataForm(const Form& form, DriveState& state) {
 Form MakeCrossoverForm(const DriveState& state) {
     Form f = positionForm(kCrossoverDialog);
     addSeparationBounds(f, state);
-    f.fields.push_back(NumberField(kCrossoverField, "Частота среза", "", state.design.Wcp));
+    f.fields.push_back(
+        NumberField(kCrossoverField, KELDAN_TEXT("Частота среза"), "", state.design.Wcp));
     return f;
 }
 
@@ -101,11 +107,11 @@ void ApplyCrossoverForm(const Form& form, DriveState& state) {
 
 Form MakeOscillationIndexForm(const DriveState& state) {
     Form f = positionForm(kOscillationIndexDialog);
-    f.statics.emplace_back(
+    f.statics.emplace_back(KELDAN_TEXT(
         "Для устойчивости и стабильности системы диапазон величины показателя колебательности - "
-        "]1...1.3].");
-    f.fields.push_back(
-        NumberField(kOscillationIndexField, "Показатель колебательности", "", state.design.Mp));
+        "]1...1.3]."));
+    f.fields.push_back(NumberField(kOscillationIndexField,
+                                   KELDAN_TEXT("Показатель колебательности"), "", state.design.Mp));
     return f;
 }
 

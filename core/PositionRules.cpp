@@ -21,25 +21,26 @@ constexpr double kMaxOscillationIndex = 1.3;
 constexpr double kNoTimeConstant = 1.0;
 
 // Names of the values a refused design step reports, in the warnings' own genitive style.
-constexpr ParamLabel kKpcLabel{0, "Kрс =", ""};
-constexpr ParamLabel kKptLabel{0, "Kрт =", ""};
-constexpr ParamLabel kTpLabel{0, "Tп =", ""};
-constexpr std::string_view kEpos = "ошибки";
-constexpr std::string_view kAmax = "макс. ускорения";
-constexpr std::string_view kWcp = "частоты среза";
-constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
-constexpr std::string_view kPosLoopGain = "коэффициента усиления контура положения";
-constexpr std::string_view kDobr = "добротности";
-constexpr std::string_view kMp = "показателя колебательности";
+constexpr ParamLabel kKpcLabel{0, KELDAN_TEXT("Kрс ="), ""};
+constexpr ParamLabel kKptLabel{0, KELDAN_TEXT("Kрт ="), ""};
+constexpr ParamLabel kTpLabel{0, KELDAN_TEXT("Tп ="), ""};
+constexpr std::string_view kEpos = KELDAN_TEXT("ошибки");
+constexpr std::string_view kAmax = KELDAN_TEXT("макс. ускорения");
+constexpr std::string_view kWcp = KELDAN_TEXT("частоты среза");
+constexpr std::string_view kSpeedLoopGain =
+    KELDAN_TEXT("коэффициента усиления скоростного контура");
+constexpr std::string_view kPosLoopGain = KELDAN_TEXT("коэффициента усиления контура положения");
+constexpr std::string_view kDobr = KELDAN_TEXT("добротности");
+constexpr std::string_view kMp = KELDAN_TEXT("показателя колебательности");
 // The divisor of Mp = 1/(1 - Amax/(Epos*Wcp^2)), by the crossover dialogs' fields.
-constexpr std::string_view kMpDivisor = "1 - макс. ускорение/(ошибка*частота среза^2)";
+constexpr std::string_view kMpDivisor = KELDAN_TEXT("1 - макс. ускорение/(ошибка*частота среза^2)");
 // The position oscillation index by its symbol.
-constexpr std::string_view kMpSymbol = "Mп";
+constexpr std::string_view kMpSymbol = KELDAN_TEXT("Mп");
 // A P regulator's gain has the quality factor's sign, a PI regulator's time constant the
 // crossover's: the loop needs both positive.
-constexpr std::string_view kQualityFactorRule = "добротность > 0";
-constexpr std::string_view kDynamicErrorRule = "макс. скорость/ошибка > 0";
-constexpr std::string_view kCrossoverRule = "частота среза > 0";
+constexpr std::string_view kQualityFactorRule = KELDAN_TEXT("добротность > 0");
+constexpr std::string_view kDynamicErrorRule = KELDAN_TEXT("макс. скорость/ошибка > 0");
+constexpr std::string_view kCrossoverRule = KELDAN_TEXT("частота среза > 0");
 
 PositionStep refused(const DivisorCheck& check) {
     return {PositionVerdict::Refused, {}, check.failed()};

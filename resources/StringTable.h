@@ -244,3 +244,6 @@ TextLanguage LocaleTextLanguage();
 // at compile time and translated where it is shown; KELDAN_TR(t) is t in the current language.
 #define KELDAN_TEXT(text) text
 #define KELDAN_TR(text) ::keldan::Translated(text)
+// A Russian text that is part of a file's format (a value of a CSV column), the same in every
+// language; lupdate does not gather it.
+#define KELDAN_DATA(text) text

@@ -2,6 +2,59 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>OutputFile</name>
+    <message>
+        <source>Файл &apos;</source>
+        <translation>File &apos;</translation>
+    </message>
+    <message>
+        <source>не открыт</source>
+        <translation>not opened</translation>
+    </message>
+    <message>
+        <source>не записан</source>
+        <translation>not written</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message>
+        <source> из </source>
+        <translation> of </translation>
+    </message>
+    <message>
+        <source> в секунду, осталось </source>
+        <translation> per second, remaining </translation>
+    </message>
+</context>
+<context>
+    <name>StudyConversation</name>
+    <message>
+        <source>Поле &quot;</source>
+        <translation>Field &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; диалога &quot;</source>
+        <translation>&quot; of the dialog &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; закрыто для ввода в этой настройке.</source>
+        <translation>&quot; is closed to input in this setup.</translation>
+    </message>
+    <message>
+        <source>Контур положения не рассчитан с данными исследования.</source>
+        <translation>The position loop was not designed with the study&apos;s data.</translation>
+    </message>
+    <message>
+        <source>Диалог </source>
+        <translation>Dialog </translation>
+    </message>
+    <message>
+        <source> не предусмотрен в исследовании.</source>
+        <translation> is not provided for in a study.</translation>
+    </message>
+</context>
+<context>
     <name>keldan</name>
     <message>
         <source>ПИ-регулятор</source>
@@ -970,6 +1023,1286 @@ The results have been saved in the file &apos;%s&apos;.</translation>
     <message>
         <source>Вид:</source>
         <translation>View:</translation>
+    </message>
+    <message>
+        <source>Подстройка регуляторов</source>
+        <translation>Regulator adjustment</translation>
+    </message>
+    <message>
+        <source>Kрт =</source>
+        <translation>Kpt =</translation>
+    </message>
+    <message>
+        <source>Tт =</source>
+        <translation>Tt =</translation>
+    </message>
+    <message>
+        <source>Kрс =</source>
+        <translation>Kpc =</translation>
+    </message>
+    <message>
+        <source>Tс =</source>
+        <translation>Tc =</translation>
+    </message>
+    <message>
+        <source>Kрп =</source>
+        <translation>Kpp =</translation>
+    </message>
+    <message>
+        <source>Tп =</source>
+        <translation>Tp =</translation>
+    </message>
+    <message>
+        <source>угол поворота вала двигателя φ</source>
+        <translation>motor shaft angle φ</translation>
+    </message>
+    <message>
+        <source>угол поворота упругой нагрузки φн</source>
+        <translation>elastic load angle φl</translation>
+    </message>
+    <message>
+        <source>скорость вала двигателя ω</source>
+        <translation>motor shaft speed ω</translation>
+    </message>
+    <message>
+        <source>Релейный регулятор тока переключается и не имеет линейной модели: частотные характеристики контура тока не строятся. Контуры скорости и положения видят его идеальным.</source>
+        <translation>A relay current regulator switches and has no linear model: the frequency response of the current loop is not drawn. The speed and position loops see it as ideal.</translation>
+    </message>
+    <message>
+        <source>Показатели переходного процесса</source>
+        <translation>Transient figures</translation>
+    </message>
+    <message>
+        <source>Регулируемая величина: </source>
+        <translation>Controlled variable: </translation>
+    </message>
+    <message>
+        <source>Задание, </source>
+        <translation>Reference, </translation>
+    </message>
+    <message>
+        <source>Установившееся значение, </source>
+        <translation>Steady-state value, </translation>
+    </message>
+    <message>
+        <source>Статическая ошибка, %</source>
+        <translation>Steady-state error, %</translation>
+    </message>
+    <message>
+        <source>Перерегулирование, %</source>
+        <translation>Overshoot, %</translation>
+    </message>
+    <message>
+        <source>Пик</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>при t = </source>
+        <translation>at t = </translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Время нарастания 10–90 %, с</source>
+        <translation>Rise time 10–90 %, s</translation>
+    </message>
+    <message>
+        <source>Время установления ±5 %, с</source>
+        <translation>Settling time ±5 %, s</translation>
+    </message>
+    <message>
+        <source>не установился</source>
+        <translation>not settled</translation>
+    </message>
+    <message>
+        <source>Время установления ±2 %, с</source>
+        <translation>Settling time ±2 %, s</translation>
+    </message>
+    <message>
+        <source>Момент нагрузки включен, с</source>
+        <translation>Load torque applied, s</translation>
+    </message>
+    <message>
+        <source>Наибольшее отклонение под нагрузкой</source>
+        <translation>Largest deviation under load</translation>
+    </message>
+    <message>
+        <source>Время восстановления ±2 %, с</source>
+        <translation>Recovery time ±2 %, s</translation>
+    </message>
+    <message>
+        <source>не вернулась</source>
+        <translation>not recovered</translation>
+    </message>
+    <message>
+        <source>Наибольший ток Iя</source>
+        <translation>Largest current Ia</translation>
+    </message>
+    <message>
+        <source>Наибольшее напряжение Uя</source>
+        <translation>Largest voltage Ua</translation>
+    </message>
+    <message>
+        <source>Работа токоограничения, с</source>
+        <translation>Current limiting active, s</translation>
+    </message>
+    <message>
+        <source>Работа ограничения скорости, с</source>
+        <translation>Speed limiting active, s</translation>
+    </message>
+    <message>
+        <source>Частотные характеристики: </source>
+        <translation>Frequency response: </translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Частота среза ωср, рад/с</source>
+        <translation>Crossover frequency ωc, rad/s</translation>
+    </message>
+    <message>
+        <source>Запас по фазе, град</source>
+        <translation>Phase margin, deg</translation>
+    </message>
+    <message>
+        <source> при ω = </source>
+        <translation> at ω = </translation>
+    </message>
+    <message>
+        <source>Запас по амплитуде, дБ</source>
+        <translation>Gain margin, dB</translation>
+    </message>
+    <message>
+        <source>Полоса пропускания (−3 дБ), рад/с</source>
+        <translation>Bandwidth (−3 dB), rad/s</translation>
+    </message>
+    <message>
+        <source>не больше M = </source>
+        <translation>at most M = </translation>
+    </message>
+    <message>
+        <source>1 (без подъема)</source>
+        <translation>1 (no rise)</translation>
+    </message>
+    <message>
+        <source>Резонансный пик Mr</source>
+        <translation>Resonant peak Mr</translation>
+    </message>
+    <message>
+        <source>Добротность, 1/с</source>
+        <translation>Quality factor, 1/s</translation>
+    </message>
+    <message>
+        <source>Текущие параметры и настройка</source>
+        <translation>Current parameters and tuning</translation>
+    </message>
+    <message>
+        <source>Rя =</source>
+        <translation>Ra =</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ohm</translation>
+    </message>
+    <message>
+        <source>Tэ =</source>
+        <translation>Te =</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Нм/А</source>
+        <translation>N*m/A</translation>
+    </message>
+    <message>
+        <source>Вс/рад</source>
+        <translation>V*s/rad</translation>
+    </message>
+    <message>
+        <source>Kт =</source>
+        <translation>Kt =</translation>
+    </message>
+    <message>
+        <source>кг*м^2</source>
+        <translation>kg*m^2</translation>
+    </message>
+    <message>
+        <source>Интегрирование</source>
+        <translation>Integration</translation>
+    </message>
+    <message>
+        <source>Время интегрирования, с</source>
+        <translation>Integration time, s</translation>
+    </message>
+    <message>
+        <source>Параметр интегрирования</source>
+        <translation>Integration parameter</translation>
+    </message>
+    <message>
+        <source>Метод интегрирования</source>
+        <translation>Integration method</translation>
+    </message>
+    <message>
+        <source>Метод трапеций</source>
+        <translation>Trapezoid rule</translation>
+    </message>
+    <message>
+        <source>Метод Рунге-Кутта 4-го порядка</source>
+        <translation>Runge–Kutta method of order 4 (RK4)</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранение результатов	F2</source>
+        <translation>&amp;Save results	F2</translation>
+    </message>
+    <message>
+        <source>Вы&amp;ход	Alt-X</source>
+        <translation>E&amp;xit	Alt-X</translation>
+    </message>
+    <message>
+        <source>&amp;Ввод</source>
+        <translation>&amp;Input</translation>
+    </message>
+    <message>
+        <source>Ввод &amp;настройки	F3</source>
+        <translation>&amp;Setup	F3</translation>
+    </message>
+    <message>
+        <source>Ввод &amp;параметров	F4</source>
+        <translation>&amp;Parameters	F4</translation>
+    </message>
+    <message>
+        <source>&amp;Текущие значения	F5</source>
+        <translation>&amp;Current values	F5</translation>
+    </message>
+    <message>
+        <source>&amp;Расчет настройки	F6</source>
+        <translation>&amp;Tuning	F6</translation>
+    </message>
+    <message>
+        <source>П&amp;одстройка регуляторов	F7</source>
+        <translation>Regulator &amp;adjustment	F7</translation>
+    </message>
+    <message>
+        <source>&amp;Счет</source>
+        <translation>&amp;Compute</translation>
+    </message>
+    <message>
+        <source>&amp;Интегрирование	F8</source>
+        <translation>&amp;Integration	F8</translation>
+    </message>
+    <message>
+        <source>&amp;Результаты</source>
+        <translation>&amp;Results</translation>
+    </message>
+    <message>
+        <source>&amp;Графики</source>
+        <translation>&amp;Graphs</translation>
+    </message>
+    <message>
+        <source>&amp;Анализ</source>
+        <translation>&amp;Analysis</translation>
+    </message>
+    <message>
+        <source>&amp;Показатели переходного процесса</source>
+        <translation>&amp;Transient figures</translation>
+    </message>
+    <message>
+        <source>&amp;Частотные характеристики</source>
+        <translation>&amp;Frequency response</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Ввод параметров</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Задание исходных данных</source>
+        <translation>Initial data</translation>
+    </message>
+    <message>
+        <source>По величине добротности привода</source>
+        <translation>By the drive&apos;s quality factor</translation>
+    </message>
+    <message>
+        <source>По величине макс. динамической ошибки</source>
+        <translation>By the max. dynamic error</translation>
+    </message>
+    <message>
+        <source>Добротность</source>
+        <translation>Quality factor</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Макс. скорость</source>
+        <translation>Max. speed</translation>
+    </message>
+    <message>
+        <source>рад/c</source>
+        <translation>rad/s</translation>
+    </message>
+    <message>
+        <source>Макс. ускорение</source>
+        <translation>Max. acceleration</translation>
+    </message>
+    <message>
+        <source>рад/с^2</source>
+        <translation>rad/s^2</translation>
+    </message>
+    <message>
+        <source>Задание дополнительных данных</source>
+        <translation>Additional data</translation>
+    </message>
+    <message>
+        <source>По величине частоты среза контура положения</source>
+        <translation>By the crossover frequency of the position loop</translation>
+    </message>
+    <message>
+        <source>По величине показателя колебательности</source>
+        <translation>By the oscillation index</translation>
+    </message>
+    <message>
+        <source>Частота среза</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>Для устойчивости и стабильности системы диапазон величины показателя колебательности - ]1...1.3].</source>
+        <translation>For a stable and steady system the oscillation index lies in ]1...1.3].</translation>
+    </message>
+    <message>
+        <source>Показатель колебательности</source>
+        <translation>Oscillation index</translation>
+    </message>
+    <message>
+        <source>Релейный регулятор тока</source>
+        <translation>Relay current regulator</translation>
+    </message>
+    <message>
+        <source>Величина полосы пропускания</source>
+        <translation>Bandwidth</translation>
+    </message>
+    <message>
+        <source>Результаты расчета</source>
+        <translation>Calculation results</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Время, с</source>
+        <translation>Time, s</translation>
+    </message>
+    <message>
+        <source>Операция не разрешена</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или папки</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Операция прервана сигналом</source>
+        <translation>Interrupted by a signal</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства или адреса</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Неверный дескриптор файла</source>
+        <translation>Bad file descriptor</translation>
+    </message>
+    <message>
+        <source>Ресурс временно недоступен</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>Доступ запрещен</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Неверный адрес</source>
+        <translation>Bad address</translation>
+    </message>
+    <message>
+        <source>Устройство или ресурс занят</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Ссылка между разными файловыми системами</source>
+        <translation>Link across file systems</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Часть пути не папка</source>
+        <translation>A part of the path is not a directory</translation>
+    </message>
+    <message>
+        <source>Это папка</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Недопустимый аргумент</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Открыто слишком много файлов в системе</source>
+        <translation>Too many open files in the system</translation>
+    </message>
+    <message>
+        <source>Открыто слишком много файлов</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Файл занят выполняемой программой</source>
+        <translation>Text file busy</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>Нет места на диске</source>
+        <translation>No space left on the disk</translation>
+    </message>
+    <message>
+        <source>Недопустимое позиционирование</source>
+        <translation>Illegal seek</translation>
+    </message>
+    <message>
+        <source>Файловая система только для чтения</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Слишком много ссылок</source>
+        <translation>Too many links</translation>
+    </message>
+    <message>
+        <source>Канал закрыт читающей стороной</source>
+        <translation>Pipe closed by the reading side</translation>
+    </message>
+    <message>
+        <source>Блокировка привела бы к взаимоблокировке</source>
+        <translation>The lock would cause a deadlock</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя файла</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Нет свободных блокировок</source>
+        <translation>No locks available</translation>
+    </message>
+    <message>
+        <source>Функция не реализована</source>
+        <translation>Function not implemented</translation>
+    </message>
+    <message>
+        <source>Папка не пуста</source>
+        <translation>Directory not empty</translation>
+    </message>
+    <message>
+        <source>Слишком много уровней символьных ссылок</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Значение слишком велико для типа данных</source>
+        <translation>Value too large for its data type</translation>
+    </message>
+    <message>
+        <source>Недопустимый символ в имени</source>
+        <translation>Invalid character in the name</translation>
+    </message>
+    <message>
+        <source>Операция не поддерживается</source>
+        <translation>Operation not supported</translation>
+    </message>
+    <message>
+        <source>Нет места в буфере</source>
+        <translation>No buffer space available</translation>
+    </message>
+    <message>
+        <source>Время ожидания истекло</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>Нет соединения</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Устаревший дескриптор файла</source>
+        <translation>Stale file handle</translation>
+    </message>
+    <message>
+        <source>Превышена дисковая квота</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Носитель не найден</source>
+        <translation>No medium found</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода на удаленной стороне</source>
+        <translation>Remote input/output error</translation>
+    </message>
+    <message>
+        <source>Операция отменена</source>
+        <translation>Operation cancelled</translation>
+    </message>
+    <message>
+        <source>Структура файловой системы нуждается в очистке</source>
+        <translation>The file system structure needs cleaning</translation>
+    </message>
+    <message>
+        <source>Uрт</source>
+        <translation>Ucr</translation>
+    </message>
+    <message>
+        <source>показатель колебательности</source>
+        <translation>oscillation index</translation>
+    </message>
+    <message>
+        <source>частота среза</source>
+        <translation>crossover frequency</translation>
+    </message>
+    <message>
+        <source>контур тока</source>
+        <translation>current loop</translation>
+    </message>
+    <message>
+        <source>контур скорости</source>
+        <translation>speed loop</translation>
+    </message>
+    <message>
+        <source>контур положения</source>
+        <translation>position loop</translation>
+    </message>
+    <message>
+        <source>добротность</source>
+        <translation>quality factor</translation>
+    </message>
+    <message>
+        <source>частота среза и показатель колебательности</source>
+        <translation>crossover frequency and oscillation index</translation>
+    </message>
+</context>
+<context>
+    <name>keldan::batch</name>
+    <message>
+        <source>Использование: keldan-batch [--report ФАЙЛ] [--csv ФАЙЛ] [--quiet] ИССЛЕДОВАНИЕ.json
+  --report ФАЙЛ  файл результатов (по умолчанию keldan.res в текущем каталоге)
+  --csv ФАЙЛ     таблица последнего варианта в формате CSV
+  --quiet        не печатать сообщения расчета
+  --figures ФАЙЛ показатели переходного процесса и частотные характеристики (JSON)
+  --bode ФАЙЛ    частотные характеристики контуров (CSV)
+  --sweep ИМЯ=НАЧАЛО:КОНЕЦ:ЧИСЛО[:log]
+                 расчет исследования в каждой точке (параметр окна параметров;
+                 несколько --sweep задают сетку, не больше 1000000 точек);
+                 отчет не пишется, --report, --csv, --figures и --bode не задаются
+  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)
+  --threads N    потоков для точек (по умолчанию по числу ядер, не больше 1024)
+  --shard K/N    только K-я из N последовательных частей точек
+  --version      версия программы
+Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.
+</source>
+        <translation>Usage: keldan-batch [--report FILE] [--csv FILE] [--quiet] STUDY.json
+  --report FILE  results file (by default keldan.res in the current directory)
+  --csv FILE     table of the last variant as CSV
+  --quiet        do not print the calculation&apos;s messages
+  --figures FILE transient figures and frequency response (JSON)
+  --bode FILE    frequency response of the loops (CSV)
+  --sweep NAME=FROM:TO:COUNT[:log]
+                 the study at each point (a parameter of the parameters window;
+                 several --sweep make a grid, at most 1000000 points);
+                 no report is written, --report, --csv, --figures and --bode are not given
+  --sweep-csv FILE rows of the points (by default to standard output)
+  --threads N    threads for the points (by default one per core, at most 1024)
+  --shard K/N    only the K-th of N consecutive parts of the points
+  --version      the program&apos;s version
+The output files must differ, and none of them may be the study file.
+</translation>
+    </message>
+    <message>
+        <source>Точка</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source> называет файл исследования: </source>
+        <translation> names the study file: </translation>
+    </message>
+    <message>
+        <source>. Исследование не начато.
+</source>
+        <translation>. The study has not been started.
+</translation>
+    </message>
+    <message>
+        <source> и </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source> называют один и тот же файл: </source>
+        <translation> name the same file: </translation>
+    </message>
+    <message>
+        <source> задается только вместе с --sweep.
+</source>
+        <translation> is given only together with --sweep.
+</translation>
+    </message>
+    <message>
+        <source>--report (по умолчанию)</source>
+        <translation>--report (default)</translation>
+    </message>
+    <message>
+        <source> не задается вместе с --sweep: расчет по сетке пишет только </source>
+        <translation> is not given together with --sweep: a grid run writes only </translation>
+    </message>
+    <message>
+        <source>строки точек (--sweep-csv).
+</source>
+        <translation>the rows of the points (--sweep-csv).
+</translation>
+    </message>
+    <message>
+        <source>: потоков не больше </source>
+        <translation>: at most this many threads: </translation>
+    </message>
+    <message>
+        <source>: нужно целое число потоков не меньше 1.
+</source>
+        <translation>: a whole number of threads of at least 1 is needed.
+</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр командной строки: </source>
+        <translation>Unknown command-line option: </translation>
+    </message>
+    <message>
+        <source>--shard делит точки --sweep: без --sweep он не нужен.
+</source>
+        <translation>--shard divides the points of --sweep: without --sweep it is not needed.
+</translation>
+    </message>
+    <message>
+        <source>Файл результатов &apos;</source>
+        <translation>The results file &apos;</translation>
+    </message>
+    <message>
+        <source>&apos; нельзя открыть для записи: </source>
+        <translation>&apos; cannot be opened for writing: </translation>
+    </message>
+    <message>
+        <source>Вариант</source>
+        <translation>Variant</translation>
+    </message>
+    <message>
+        <source>: значение </source>
+        <translation>: the value </translation>
+    </message>
+    <message>
+        <source> вне диапазона 0...1.</source>
+        <translation> is outside the range 0...1.</translation>
+    </message>
+    <message>
+        <source>: значение должно быть 0, 1, true или false.</source>
+        <translation>: the value must be 0, 1, true or false.</translation>
+    </message>
+    <message>
+        <source>: вид регулятора &quot;</source>
+        <translation>: the regulator kind &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; неизвестен (</source>
+        <translation>&quot; is unknown (</translation>
+    </message>
+    <message>
+        <source>PI, P или relay</source>
+        <translation>PI, P or relay</translation>
+    </message>
+    <message>
+        <source>PI или P</source>
+        <translation>PI or P</translation>
+    </message>
+    <message>
+        <source> вне диапазона 0...</source>
+        <translation> is outside the range 0...</translation>
+    </message>
+    <message>
+        <source>: значение должно быть целым числом.</source>
+        <translation>: the value must be a whole number.</translation>
+    </message>
+    <message>
+        <source>: значение должно быть номером критерия в списке или его названием (</source>
+        <translation>: the value must be the criterion&apos;s number in the list or its name (</translation>
+    </message>
+    <message>
+        <source>: значение &quot;</source>
+        <translation>: the value &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; неизвестно (</source>
+        <translation>&quot; is unknown (</translation>
+    </message>
+    <message>
+        <source> или </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>: значение должно быть строкой &quot;</source>
+        <translation>: the value must be the string &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; или &quot;</source>
+        <translation>&quot; or &quot;</translation>
+    </message>
+    <message>
+        <source>: группа должна быть объектом.</source>
+        <translation>: a group must be an object.</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ </source>
+        <translation>unknown key </translation>
+    </message>
+    <message>
+        <source>: ответы задаются либо ключами группы, либо списком attempts, не тем и другим вместе.</source>
+        <translation>: answers are given either by the keys of the group or by a list attempts, not both.</translation>
+    </message>
+    <message>
+        <source>: значение должно быть непустым списком объектов с ответами.</source>
+        <translation>: the value must be a non-empty list of objects with answers.</translation>
+    </message>
+    <message>
+        <source>вариант должен быть объектом с группами.</source>
+        <translation>a variant must be an object of groups.</translation>
+    </message>
+    <message>
+        <source>неизвестная группа </source>
+        <translation>unknown group </translation>
+    </message>
+    <message>
+        <source> (setup, params, tuning, adjust или integration).</source>
+        <translation> (setup, params, tuning, adjust or integration).</translation>
+    </message>
+    <message>
+        <source>вариант </source>
+        <translation>variant </translation>
+    </message>
+    <message>
+        <source>список вариантов пуст.</source>
+        <translation>the list of variants is empty.</translation>
+    </message>
+    <message>
+        <source>ключ params.</source>
+        <translation>key params.</translation>
+    </message>
+    <message>
+        <source>: поле &quot;</source>
+        <translation>: the field &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; закрыто для ввода в этой настройке.</source>
+        <translation>&quot; is closed to input in this setup.</translation>
+    </message>
+    <message>
+        <source>файл исследования не открыт: </source>
+        <translation>the study file is not opened: </translation>
+    </message>
+    <message>
+        <source>это каталог, а не файл исследования.</source>
+        <translation>it is a directory, not a study file.</translation>
+    </message>
+    <message>
+        <source>это не обычный файл (канал, устройство или сокет), а не файл исследования.</source>
+        <translation>it is not a regular file (a pipe, a device or a socket), not a study file.</translation>
+    </message>
+    <message>
+        <source>файл исследования не прочитан: </source>
+        <translation>the study file is not read: </translation>
+    </message>
+    <message>
+        <source>файл не является текстом JSON (байт </source>
+        <translation>the file is not JSON text (byte </translation>
+    </message>
+    <message>
+        <source>число </source>
+        <translation>the number </translation>
+    </message>
+    <message>
+        <source> вне диапазона чисел.</source>
+        <translation> is outside the range of numbers.</translation>
+    </message>
+    <message>
+        <source>ввод параметров</source>
+        <translation>parameters</translation>
+    </message>
+    <message>
+        <source>расчет настройки</source>
+        <translation>tuning</translation>
+    </message>
+    <message>
+        <source>подстройка регуляторов</source>
+        <translation>regulator adjustment</translation>
+    </message>
+    <message>
+        <source>интегрирование</source>
+        <translation>integration</translation>
+    </message>
+    <message>
+        <source>сохранение результатов</source>
+        <translation>saving the results</translation>
+    </message>
+    <message>
+        <source>Записан файл результатов: </source>
+        <translation>Results file written: </translation>
+    </message>
+    <message>
+        <source>&apos; не записан на диск: </source>
+        <translation>&apos; is not written to the disk: </translation>
+    </message>
+    <message>
+        <source>&quot; не принято: </source>
+        <translation>&quot; is not accepted: </translation>
+    </message>
+    <message>
+        <source>пробелы в значении не допускаются</source>
+        <translation>blanks are not allowed in the value</translation>
+    </message>
+    <message>
+        <source>: нужен параметр окна параметров (Ra, Te, ... Msk), &apos;=&apos; и </source>
+        <translation>: a parameter of the parameters window (Ra, Te, ... Msk), &apos;=&apos; and </translation>
+    </message>
+    <message>
+        <source>НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].</source>
+        <translation>FROM:TO:COUNT[:log] are needed.</translation>
+    </message>
+    <message>
+        <source>: значения задаются как НАЧАЛО:КОНЕЦ:ЧИСЛО или </source>
+        <translation>: the values are given as FROM:TO:COUNT or </translation>
+    </message>
+    <message>
+        <source>НАЧАЛО:КОНЕЦ:ЧИСЛО:log.</source>
+        <translation>FROM:TO:COUNT:log.</translation>
+    </message>
+    <message>
+        <source>НАЧАЛО</source>
+        <translation>FROM</translation>
+    </message>
+    <message>
+        <source>КОНЕЦ</source>
+        <translation>TO</translation>
+    </message>
+    <message>
+        <source>: число точек должно быть целым от 1 до </source>
+        <translation>: the number of points must be a whole number from 1 to </translation>
+    </message>
+    <message>
+        <source>: для шкалы log начало и конец должны быть одного знака и не равны 0.</source>
+        <translation>: for a log scale the start and the end must have one sign and not be 0.</translation>
+    </message>
+    <message>
+        <source>--sweep: в сетке больше </source>
+        <translation>--sweep: the grid has more than </translation>
+    </message>
+    <message>
+        <source> точек (произведение чисел точек всех --sweep).</source>
+        <translation> points (the product of the point counts of all --sweep).</translation>
+    </message>
+    <message>
+        <source>: нужна часть K/N, целые числа 1 &lt;= K &lt;= N.</source>
+        <translation>: a part K/N is needed, whole numbers 1 &lt;= K &lt;= N.</translation>
+    </message>
+    <message>
+        <source>Файл &apos;</source>
+        <translation>File &apos;</translation>
+    </message>
+    <message>
+        <source>&apos; не записан.</source>
+        <translation>&apos; is not written.</translation>
+    </message>
+    <message>
+        <source>&quot;: знаки &apos;:&apos; и &apos;=&apos; в числе не допускаются.</source>
+        <translation>&quot;: the characters &apos;:&apos; and &apos;=&apos; are not allowed in a number.</translation>
+    </message>
+</context>
+<context>
+    <name>keldan::batch::Guard</name>
+    <message>
+        <source>в списке больше </source>
+        <translation>the list has more than </translation>
+    </message>
+    <message>
+        <source> вариантов.</source>
+        <translation> variants.</translation>
+    </message>
+    <message>
+        <source>вложенность глубже </source>
+        <translation>nesting deeper than </translation>
+    </message>
+    <message>
+        <source> уровней.</source>
+        <translation> levels.</translation>
+    </message>
+    <message>
+        <source>ключ </source>
+        <translation>key </translation>
+    </message>
+    <message>
+        <source> повторяется.</source>
+        <translation> is repeated.</translation>
+    </message>
+    <message>
+        <source>больше </source>
+        <translation>more than </translation>
+    </message>
+    <message>
+        <source> ключей в одной группе (</source>
+        <translation> keys in one group (</translation>
+    </message>
+</context>
+<context>
+    <name>keldan::param</name>
+    <message>
+        <source>Rя =</source>
+        <translation>Ra =</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ohm</translation>
+    </message>
+    <message>
+        <source>Тэ =</source>
+        <translation>Te =</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Кm =</source>
+        <translation>Km =</translation>
+    </message>
+    <message>
+        <source>Н*м/А</source>
+        <translation>N*m/A</translation>
+    </message>
+    <message>
+        <source>В*с/рад</source>
+        <translation>V*s/rad</translation>
+    </message>
+    <message>
+        <source>Kт =</source>
+        <translation>Kt =</translation>
+    </message>
+    <message>
+        <source>В/А</source>
+        <translation>V/A</translation>
+    </message>
+    <message>
+        <source>Kс =</source>
+        <translation>Kc =</translation>
+    </message>
+    <message>
+        <source>Jд =</source>
+        <translation>Jd =</translation>
+    </message>
+    <message>
+        <source>кг*м^2</source>
+        <translation>kg*m^2</translation>
+    </message>
+    <message>
+        <source>J&apos;н =</source>
+        <translation>J&apos;n =</translation>
+    </message>
+    <message>
+        <source>Upс =</source>
+        <translation>Upc =</translation>
+    </message>
+    <message>
+        <source>рад/с</source>
+        <translation>rad/s</translation>
+    </message>
+    <message>
+        <source>Upп=</source>
+        <translation>Upp =</translation>
+    </message>
+    <message>
+        <source>рад</source>
+        <translation>rad</translation>
+    </message>
+    <message>
+        <source>Iред =</source>
+        <translation>Ired =</translation>
+    </message>
+    <message>
+        <source>Н*м/рад</source>
+        <translation>N*m/rad</translation>
+    </message>
+    <message>
+        <source>Н*м*с/рад</source>
+        <translation>N*m*s/rad</translation>
+    </message>
+    <message>
+        <source>Upт =</source>
+        <translation>Upt =</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>M&apos;в =</source>
+        <translation>M&apos;v =</translation>
+    </message>
+    <message>
+        <source>Н*м</source>
+        <translation>N*m</translation>
+    </message>
+    <message>
+        <source>Mск =</source>
+        <translation>Msk =</translation>
+    </message>
+</context>
+<context>
+    <name>std</name>
+    <message>
+        <source>ключ setup.SpeedTuneKind: </source>
+        <translation>key setup.SpeedTuneKind: </translation>
+    </message>
+    <message>
+        <source>критерия &quot;</source>
+        <translation>the criterion &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; нет в списке; </source>
+        <translation>&quot; is not in the list; </translation>
+    </message>
+    <message>
+        <source>в этой настройке список критериев</source>
+        <translation>in this setup the list of criteria</translation>
+    </message>
+    <message>
+        <source> пуст.</source>
+        <translation> is empty.</translation>
+    </message>
+    <message>
+        <source> содержит только</source>
+        <translation> holds only</translation>
+    </message>
+    <message>
+        <source>: текст &quot;</source>
+        <translation>: the text &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; не принят: </source>
+        <translation>&quot; is not accepted: </translation>
+    </message>
+    <message>
+        <source>: значение должно быть числом.</source>
+        <translation>: the value must be a number.</translation>
+    </message>
+    <message>
+        <source>файл исследования больше </source>
+        <translation>the study file is larger than </translation>
+    </message>
+    <message>
+        <source> МБ.</source>
+        <translation> MB.</translation>
+    </message>
+    <message>
+        <source>вариант </source>
+        <translation>variant </translation>
+    </message>
+    <message>
+        <source>значение точки не является числом.</source>
+        <translation>the point&apos;s value is not a number.</translation>
+    </message>
+    <message>
+        <source>значение </source>
+        <translation>the value </translation>
+    </message>
+    <message>
+        <source> по модулю больше наибольшего допустимого (3.4e+38).</source>
+        <translation> exceeds the largest allowed magnitude (3.4e+38).</translation>
+    </message>
+    <message>
+        <source> округляется до 0.</source>
+        <translation> rounds to 0.</translation>
+    </message>
+    <message>
+        <source>установка</source>
+        <translation>setup</translation>
+    </message>
+    <message>
+        <source>ввод параметров</source>
+        <translation>parameters</translation>
+    </message>
+    <message>
+        <source>расчет настройки</source>
+        <translation>tuning</translation>
+    </message>
+    <message>
+        <source>подстройка регуляторов</source>
+        <translation>regulator adjustment</translation>
+    </message>
+    <message>
+        <source>интегрирование</source>
+        <translation>integration</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source> при t = </source>
+        <translation> at t = </translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Критерий настройки (</source>
+        <translation>Tuning criterion (</translation>
+    </message>
+    <message>
+        <source>1 / (полоса пропускания * параметр интегрирования)</source>
+        <translation>1 / (bandwidth * integration parameter)</translation>
+    </message>
+    <message>
+        <source> / параметр интегрирования</source>
+        <translation> / integration parameter</translation>
+    </message>
+    <message>
+        <source>Контур положения</source>
+        <translation>Position loop</translation>
+    </message>
+    <message>
+        <source>рад/с</source>
+        <translation>rad/s</translation>
+    </message>
+    <message>
+        <source>Частота среза скоростного контура</source>
+        <translation>Crossover frequency of the speed loop</translation>
+    </message>
+    <message>
+        <source>Частота колебаний упругой нагрузки</source>
+        <translation>Oscillation frequency of the elastic load</translation>
+    </message>
+    <message>
+        <source>код ошибки </source>
+        <translation>error code </translation>
+    </message>
+    <message>
+        <source>Тэ + Ty</source>
+        <translation>Te + Ty</translation>
+    </message>
+    <message>
+        <source>Mск - 1</source>
+        <translation>Msk - 1</translation>
+    </message>
+    <message>
+        <source>Tс</source>
+        <translation>Tc</translation>
+    </message>
+    <message>
+        <source>полосы пропускания</source>
+        <translation>of the bandwidth</translation>
+    </message>
+    <message>
+        <source>коэффициента усиления токового контура</source>
+        <translation>of the current loop gain</translation>
+    </message>
+    <message>
+        <source>коэффициента усиления токового контура, умноженного на Tm</source>
+        <translation>of the current loop gain times Tm</translation>
+    </message>
+    <message>
+        <source>коэффициента усиления скоростного контура</source>
+        <translation>of the speed loop gain</translation>
+    </message>
+    <message>
+        <source>частоты среза скоростного контура</source>
+        <translation>of the speed loop crossover frequency</translation>
+    </message>
+    <message>
+        <source>(Tm + Ty)^2 &gt; 2*Tm*(Тэ + Ty)</source>
+        <translation>(Tm + Ty)^2 &gt; 2*Tm*(Te + Ty)</translation>
+    </message>
+    <message>
+        <source>ошибки</source>
+        <translation>of the error</translation>
+    </message>
+    <message>
+        <source>макс. ускорения</source>
+        <translation>of the max. acceleration</translation>
+    </message>
+    <message>
+        <source>частоты среза</source>
+        <translation>of the crossover frequency</translation>
+    </message>
+    <message>
+        <source>коэффициента усиления контура положения</source>
+        <translation>of the position loop gain</translation>
+    </message>
+    <message>
+        <source>добротности</source>
+        <translation>of the quality factor</translation>
+    </message>
+    <message>
+        <source>показателя колебательности</source>
+        <translation>of the oscillation index</translation>
+    </message>
+    <message>
+        <source>1 - макс. ускорение/(ошибка*частота среза^2)</source>
+        <translation>1 - max. acceleration/(error*crossover frequency^2)</translation>
+    </message>
+    <message>
+        <source>Mп</source>
+        <translation>Mp</translation>
+    </message>
+    <message>
+        <source>добротность &gt; 0</source>
+        <translation>quality factor &gt; 0</translation>
+    </message>
+    <message>
+        <source>макс. скорость/ошибка &gt; 0</source>
+        <translation>max. speed/error &gt; 0</translation>
+    </message>
+    <message>
+        <source>частота среза &gt; 0</source>
+        <translation>crossover frequency &gt; 0</translation>
     </message>
 </context>
 </TS>

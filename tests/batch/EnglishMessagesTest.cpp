@@ -65,16 +65,22 @@ struct LocaleRun {
     const char* locale;
     const char* asked;    // the question of the tuning in the locale's language
     const char* refusal;  // the refusal of an integration time of -1
+    const char* unknown;  // the runner's own refusal of an unknown option
 };
 
 TEST_F(EnglishMessages, KeldanBatchFollowsTheLocaleAndKeepsTheResultsFile) {
     const LocaleRun runs[] = {
         {"en_US.UTF-8", "[Attention]\nCalculate the tuning?\n\n",
-         "The integration time -1.0000000 s is not a positive number."},
+         "The integration time -1.0000000 s is not a positive number.",
+         "Unknown command-line option: --fast\nUsage: keldan-batch [--report FILE]"},
         {"ru_RU.UTF-8", "[Внимание]\nРассчитывать настройку ?\n\n",
-         "Время интегрирования -1.0000000 с не является положительным числом."},
+         "Время интегрирования -1.0000000 с не является положительным числом.",
+         "Неизвестный параметр командной строки: --fast\nИспользование: keldan-batch [--report "
+         "ФАЙЛ]"},
         {"C", "[Внимание]\nРассчитывать настройку ?\n\n",
-         "Время интегрирования -1.0000000 с не является положительным числом."},
+         "Время интегрирования -1.0000000 с не является положительным числом.",
+         "Неизвестный параметр командной строки: --fast\nИспользование: keldan-batch [--report "
+         "ФАЙЛ]"},
     };
     const std::string example = (SourceDir() / "examples/startup-study.json").string();
     const fs::path refused = write("refused.json", R"({"integration": {"IntTime": -1}})");
