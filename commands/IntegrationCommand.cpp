@@ -125,7 +125,7 @@ std::string RefusalText(PlanRefusal why, const DriveState& s) {
 // A result column by the name its results and graph items show.
 std::string OverflowedVariable(int column) {
     for (int v = 0; v < kResultVarCount; ++v)
-        if (ResultVarColumn(v) == column) return std::string(ResultVar(v).menuText);
+        if (ResultVarColumn(v) == column) return std::string(Translated(ResultVar(v).menuText));
     return std::string(LoadString(str::TimeAxis));
 }
 
