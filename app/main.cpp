@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/DriveState.h"
+#include "resources/StringTable.h"
 #include "ui/MainWindow.h"
 
 int main(int argc, char* argv[]) {
@@ -17,10 +17,12 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
-    // English where the system speaks English; Russian, the texts' own language, otherwise.
+    // English where the system's locale names a language other than Russian; Russian, the
+    // texts' own language, otherwise.
+    keldan::SetTextLanguage(keldan::LocaleTextLanguage());
     QTranslator english;
-    if (QLocale::system().language() == QLocale::English &&
-        english.load(QStringLiteral(":/keldan/translations/keldan_en.qm")))
+    if (keldan::CurrentTextLanguage() == keldan::TextLanguage::English &&
+        english.load(QStringLiteral(":/keldan/translations/keldan_ui_en.qm")))
         app.installTranslator(&english);
     keldan::DriveState state = keldan::MakeStartupState();
     keldan::ui::MainWindow window(state);

@@ -23,11 +23,12 @@
 #include "batch/StudyRunner.h"
 #include "batch/Sweep.h"
 #include "commands/SystemReason.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = KELDAN_TEXT(
     "Использование: keldan-batch [--report ФАЙЛ] [--csv ФАЙЛ] [--quiet] ИССЛЕДОВАНИЕ.json\n"
     "  --report ФАЙЛ  файл результатов (по умолчанию keldan.res в текущем каталоге)\n"
     "  --csv ФАЙЛ     таблица последнего варианта в формате CSV\n"
@@ -42,7 +43,7 @@ constexpr const char* kUsage =
     "  --threads N    потоков для точек (по умолчанию по числу ядер, не больше 1024)\n"
     "  --shard K/N    только K-я из N последовательных частей точек\n"
     "  --version      версия программы\n"
-    "Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.\n";
+    "Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.\n");
 
 // A sweep: the study checked at its first point, then every point of the shard, the rows
 // written as they are done.
@@ -55,7 +56,7 @@ int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int t
         return kBadStudy;
     }
     std::optional<ProgressLine> line;
-    if (&err == &std::cerr && ProgressLineWanted(!csvPath)) line.emplace(err, "Точка");
+    if (&err == &std::cerr && ProgressLineWanted(!csvPath)) line.emplace(err, KELDAN_TR("Точка"));
     const SweepProgress progress = [&](std::size_t done, std::size_t all) {
         if (line) line->update(done, all);
     };
@@ -104,15 +105,15 @@ bool OutputsDistinct(const std::vector<Output>& outputs, const std::string& stud
                      std::ostream& err) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (SameFile(outputs[i].path, studyPath)) {
-            err << outputs[i].option << " называет файл исследования: " << outputs[i].path
-                << ". Исследование не начато.\n";
+            err << outputs[i].option << KELDAN_TR(" называет файл исследования: ")
+                << outputs[i].path << KELDAN_TR(". Исследование не начато.\n");
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (SameFile(outputs[j].path, outputs[i].path)) {
-                err << outputs[j].option << " и " << outputs[i].option
-                    << " называют один и тот же файл: " << outputs[i].path
-                    << ". Исследование не начато.\n";
+                err << outputs[j].option << KELDAN_TR(" и ") << outputs[i].option
+                    << KELDAN_TR(" называют один и тот же файл: ") << outputs[i].path
+                    << KELDAN_TR(". Исследование не начато.\n");
                 return false;
             }
         }
@@ -138,12 +139,12 @@ bool OptionsFitTheRun(const Asked& a, const std::vector<SweepAxis>& axes,
                                                           {"--threads", a.threadsGiven}};
         for (const auto& [option, given] : sweepOnly) {
             if (given) {
-                err << option << " задается только вместе с --sweep.\n";
+                err << option << KELDAN_TR(" задается только вместе с --sweep.\n");
                 return false;
             }
         }
-        outputs.push_back(
-            {a.reportGiven ? "--report" : "--report (по умолчанию)", a.options.reportPath});
+        outputs.push_back({a.reportGiven ? "--report" : KELDAN_TR("--report (по умолчанию)"),
+                           a.options.reportPath});
         if (a.options.csvPath) outputs.push_back({"--csv", *a.options.csvPath});
         if (a.figures) outputs.push_back({"--figures", *a.figures});
         if (a.bode) outputs.push_back({"--bode", *a.bode});
@@ -154,8 +155,9 @@ bool OptionsFitTheRun(const Asked& a, const std::vector<SweepAxis>& axes,
                                                          {"--bode", bool(a.bode)}};
         for (const auto& [option, given] : notSwept) {
             if (given) {
-                err << option << " не задается вместе с --sweep: расчет по сетке пишет только "
-                    << "строки точек (--sweep-csv).\n";
+                err << option
+                    << KELDAN_TR(" не задается вместе с --sweep: расчет по сетке пишет только ")
+                    << KELDAN_TR("строки точек (--sweep-csv).\n");
                 return false;
             }
         }
@@ -175,11 +177,12 @@ bool ReadThreads(const std::string& text, int& threads, std::ostream& err) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, threads);
     if (ec == std::errc::result_out_of_range ||
         (ec == std::errc{} && ptr == end && threads > kMaxSweepThreads)) {
-        err << "--threads " << text << ": потоков не больше " << kMaxSweepThreads << ".\n";
+        err << "--threads " << text << KELDAN_TR(": потоков не больше ") << kMaxSweepThreads
+            << ".\n";
         return false;
     }
     if (ec != std::errc{} || ptr != end || threads < 1) {
-        err << "--threads " << text << ": нужно целое число потоков не меньше 1.\n";
+        err << "--threads " << text << KELDAN_TR(": нужно целое число потоков не меньше 1.\n");
         return false;
     }
     return true;
@@ -261,7 +264,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kUsage;
+            out << Translated(kUsage);
             return kStudyDone;
         } else if (arg == "--version") {
             out << "keldan-batch " << KELDAN_VERSION << "\n";
@@ -269,12 +272,13 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         } else if (!arg.empty() && arg[0] != '-' && studyPath.empty()) {
             studyPath = arg;
         } else {
-            err << "Неизвестный параметр командной строки: " << arg << "\n" << kUsage;
+            err << KELDAN_TR("Неизвестный параметр командной строки: ") << arg << "\n"
+                << Translated(kUsage);
             return kBadStudy;
         }
     }
     if (studyPath.empty()) {
-        err << kUsage;
+        err << Translated(kUsage);
         return kBadStudy;
     }
     std::string error;
@@ -291,7 +295,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         return kBadStudy;
     }
     if (sharded && axes.empty()) {
-        err << "--shard делит точки --sweep: без --sweep он не нужен.\n";
+        err << KELDAN_TR("--shard делит точки --sweep: без --sweep он не нужен.\n");
         return kBadStudy;
     }
     if (!axes.empty()) return RunSweepOption(*study, axes, threads, shard, sweepPath, out, err);
@@ -299,8 +303,9 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     ResultsFileSession results(options.reportPath);
     options.results = &results;
     if (!ResultsFileWritable(results, error)) {
-        err << "Файл результатов '" << options.reportPath
-            << "' нельзя открыть для записи: " << error << ". Исследование не начато.\n";
+        err << KELDAN_TR("Файл результатов '") << options.reportPath
+            << KELDAN_TR("' нельзя открыть для записи: ") << error
+            << KELDAN_TR(". Исследование не начато.\n");
         return kBadStudy;
     }
     std::vector<VariantAnalysis> analyses;
@@ -309,7 +314,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     // A long list says how far it has got where a person watches the terminal.
     std::optional<ProgressLine> line;
     if (&err == &std::cerr && study->variants.size() > 1 && ProgressLineWanted(!options.quiet)) {
-        line.emplace(err, "Вариант");
+        line.emplace(err, KELDAN_TR("Вариант"));
         options.progress = [&line](std::size_t done, std::size_t all) {
             line->update(done, all);
             return true;

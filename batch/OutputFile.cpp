@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "commands/SystemReason.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -47,33 +48,34 @@ bool OutputFile::fail(const char* what, int reason, std::string& error) {
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
-    error = "Файл '" + path_ + "' " + what + ": " + SystemReasonText(reason) + ".";
+    error = KELDAN_TR("Файл '") + path_ + "' " + what + ": " + SystemReasonText(reason) + ".";
     return false;
 }
 
 bool OutputFile::open(std::string& error) {
     struct stat st {};
     const bool exists = ::stat(path_.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return fail("не открыт", errno, error);
-    if (exists && S_ISDIR(st.st_mode)) return fail("не открыт", EISDIR, error);
+    if (!exists && errno != ENOENT) return fail(KELDAN_TR("не открыт"), errno, error);
+    if (exists && S_ISDIR(st.st_mode)) return fail(KELDAN_TR("не открыт"), EISDIR, error);
     const bool descriptor = NamesADescriptor(path_);
     if ((exists && !S_ISREG(st.st_mode)) || descriptor) {
         // Never replaced: a device or a pipe stays what it is, and output to a descriptor's
         // regular file goes after what the process has written there.
         fd_ = OpenInPlace(path_, exists && S_ISREG(st.st_mode) ? O_APPEND : exists ? 0 : O_CREAT);
-        return fd_ >= 0 || fail("не открыт", errno, error);
+        return fd_ >= 0 || fail(KELDAN_TR("не открыт"), errno, error);
     }
     struct stat link {};
     if (!exists && ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         // A link to a file not there yet: there is nothing to lose, the file is made through it.
         fd_ = OpenInPlace(path_, O_CREAT | O_TRUNC);
-        return fd_ >= 0 || fail("не открыт", errno, error);
+        return fd_ >= 0 || fail(KELDAN_TR("не открыт"), errno, error);
     }
     std::error_code ec;
     target_ = exists ? fs::canonical(path_, ec).string() : path_;
-    if (ec) return fail("не открыт", ec.value(), error);
+    if (ec) return fail(KELDAN_TR("не открыт"), ec.value(), error);
     // A file its owner keeps from being written is not replaced behind their back either.
-    if (exists && ::access(target_.c_str(), W_OK) != 0) return fail("не открыт", errno, error);
+    if (exists && ::access(target_.c_str(), W_OK) != 0)
+        return fail(KELDAN_TR("не открыт"), errno, error);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         const std::string name =
             target_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
@@ -81,7 +83,7 @@ bool OutputFile::open(std::string& error) {
         if (fd_ >= 0) {
             temporary_ = name;
         } else if (errno != EEXIST || attempt == 100) {
-            return fail("не открыт", errno, error);
+            return fail(KELDAN_TR("не открыт"), errno, error);
         }
     }
     // The new file keeps the permissions of the one it replaces.
@@ -93,19 +95,21 @@ bool OutputFile::write(std::string_view text, std::string& error) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd_, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("не записан", n < 0 ? errno : ENOSPC, error);
+        if (n <= 0) return fail(KELDAN_TR("не записан"), n < 0 ? errno : ENOSPC, error);
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
 
 bool OutputFile::commit(std::string& error) {
-    if (!temporary_.empty() && ::fsync(fd_) != 0) return fail("не записан", errno, error);
+    if (!temporary_.empty() && ::fsync(fd_) != 0)
+        return fail(KELDAN_TR("не записан"), errno, error);
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0 && errno != EINTR) return fail("не записан", errno, error);
+    if (closed != 0 && errno != EINTR) return fail(KELDAN_TR("не записан"), errno, error);
     if (temporary_.empty()) return true;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail("не записан", errno, error);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return fail(KELDAN_TR("не записан"), errno, error);
     temporary_.clear();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/NumberText.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -48,11 +49,12 @@ ProgressLine::~ProgressLine() {
 
 std::string ProgressLine::text(const std::string& what, std::size_t done, std::size_t total,
                                double seconds) {
-    std::string line = what + " " + std::to_string(done) + " из " + std::to_string(total);
+    std::string line =
+        what + " " + std::to_string(done) + KELDAN_TR(" из ") + std::to_string(total);
     if (seconds > 0 && done > 0) {
         const double rate = done / seconds;
-        line += ", " + FormatC(rate < 100 ? "%.3g" : "%.0f", rate) + " в секунду, осталось " +
-                clockText((total - done) / rate);
+        line += ", " + FormatC(rate < 100 ? "%.3g" : "%.0f", rate) +
+                KELDAN_TR(" в секунду, осталось ") + clockText((total - done) / rate);
     }
     return line;
 }

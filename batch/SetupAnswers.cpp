@@ -26,11 +26,12 @@ int AskedIndex(const SetupDialog& dialog, const Variant& v) {
 
 std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
     const auto& list = dialog.tuningCriteria();
-    std::string error = "ключ setup.SpeedTuneKind: ";
-    if (v.speedTuneName) error += "критерия \"" + *v.speedTuneName + "\" нет в списке; ";
-    error += "в этой настройке список критериев";
-    if (list.empty()) return error + " пуст.";
-    error += " содержит только";
+    std::string error = KELDAN_TR("ключ setup.SpeedTuneKind: ");
+    if (v.speedTuneName)
+        error += KELDAN_TR("критерия \"") + *v.speedTuneName + KELDAN_TR("\" нет в списке; ");
+    error += KELDAN_TR("в этой настройке список критериев");
+    if (list.empty()) return error + KELDAN_TR(" пуст.");
+    error += KELDAN_TR(" содержит только");
     for (size_t i = 0; i < list.size(); ++i)
         error += (i ? ", " : " ") + std::to_string(i) + " \"" + CriterionNameOf(list[i]) + "\" (" +
                  std::string(list[i]) + ")";

@@ -6,6 +6,7 @@
 #include "batch/CriterionNames.h"
 #include "batch/StudyJson.h"
 #include "commands/FormCheck.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -25,8 +26,8 @@ struct Fault {
 std::string checkedTypedNumber(std::string text, const std::string& at) {
     const FieldReading r = ReadField(text);
     if (r.stored()) return text;
-    throw Fault{at + ": текст \"" + QuotedFieldText(text) +
-                "\" не принят: " + std::string(RefusalReason(r.refusal)) + "."};
+    throw Fault{at + KELDAN_TR(": текст \"") + QuotedFieldText(text) + KELDAN_TR("\" не принят: ") +
+                std::string(RefusalReason(r.refusal)) + "."};
 }
 
 // A JSON number becomes the shortest text that reads back as the same double, which is what a
@@ -40,7 +41,7 @@ std::string typedNumber(const json& v, const std::string& at) {
         return checkedTypedNumber(std::string(buf, r.ptr), at);
     }
     if (v.is_string()) return checkedTypedNumber(v.get<std::string>(), at);
-    throw Fault{at + ": значение должно быть числом."};
+    throw Fault{at + KELDAN_TR(": значение должно быть числом.")};
 }
 
 int flagValue(const json& v, const std::string& at) {
@@ -48,9 +49,10 @@ int flagValue(const json& v, const std::string& at) {
     if (v.is_number_integer()) {
         const auto i = v.get<long long>();
         if (i == 0 || i == 1) return static_cast<int>(i);
-        throw Fault{at + ": значение " + std::to_string(i) + " вне диапазона 0...1."};
+        throw Fault{at + KELDAN_TR(": значение ") + std::to_string(i) +
+                    KELDAN_TR(" вне диапазона 0...1.")};
     }
-    throw Fault{at + ": значение должно быть 0, 1, true или false."};
+    throw Fault{at + KELDAN_TR(": значение должно быть 0, 1, true или false.")};
 }
 
 int kindValue(const json& v, const std::string& at, int maxKind) {
@@ -59,16 +61,16 @@ int kindValue(const json& v, const std::string& at, int maxKind) {
         if (s == "PI") return 0;
         if (s == "P") return 1;
         if (s == "relay" && maxKind >= 2) return 2;
-        throw Fault{at + ": вид регулятора \"" + s + "\" неизвестен (" +
-                    (maxKind >= 2 ? "PI, P или relay" : "PI или P") + ")."};
+        throw Fault{at + KELDAN_TR(": вид регулятора \"") + s + KELDAN_TR("\" неизвестен (") +
+                    (maxKind >= 2 ? KELDAN_TR("PI, P или relay") : KELDAN_TR("PI или P")) + ")."};
     }
     if (v.is_number_integer()) {
         const auto i = v.get<long long>();
         if (i >= 0 && i <= maxKind) return static_cast<int>(i);
-        throw Fault{at + ": значение " + std::to_string(i) + " вне диапазона 0..." +
-                    std::to_string(maxKind) + "."};
+        throw Fault{at + KELDAN_TR(": значение ") + std::to_string(i) +
+                    KELDAN_TR(" вне диапазона 0...") + std::to_string(maxKind) + "."};
     }
-    throw Fault{at + ": значение должно быть целым числом."};
+    throw Fault{at + KELDAN_TR(": значение должно быть целым числом.")};
 }
 
 // The tuning criterion by its index in the dialog's list or by its name; whether the list offers
@@ -80,8 +82,9 @@ void readCriterion(const json& value, Variant& v, const std::string& at) {
         const auto i = value.get<long long>();
         v.setup[kSpeedTuneKind] = i >= 0 && i <= 1000 ? static_cast<int>(i) : -1;
     } else {
-        throw Fault{at + ": значение должно быть номером критерия в списке или его названием (" +
-                    SpeedCriterionNames() + ")."};
+        throw Fault{
+            at + KELDAN_TR(": значение должно быть номером критерия в списке или его названием (") +
+            SpeedCriterionNames() + ")."};
     }
 }
 
@@ -90,9 +93,11 @@ int namedChoice(const json& v, const std::string& at, const char* first, const c
         const std::string s = v.get<std::string>();
         if (s == first) return 0;
         if (s == second) return 1;
-        throw Fault{at + ": значение \"" + s + "\" неизвестно (" + first + " или " + second + ")."};
+        throw Fault{at + KELDAN_TR(": значение \"") + s + KELDAN_TR("\" неизвестно (") + first +
+                    KELDAN_TR(" или ") + second + ")."};
     }
-    throw Fault{at + ": значение должно быть строкой \"" + first + "\" или \"" + second + "\"."};
+    throw Fault{at + KELDAN_TR(": значение должно быть строкой \"") + first +
+                KELDAN_TR("\" или \"") + second + "\"."};
 }
 
 template <size_t N>
@@ -115,7 +120,7 @@ int adjustIndex(const std::string& key) {
 }
 
 const json& groupObject(const json& g, const std::string& at) {
-    if (!g.is_object()) throw Fault{at + ": группа должна быть объектом."};
+    if (!g.is_object()) throw Fault{at + KELDAN_TR(": группа должна быть объектом.")};
     return g;
 }
 
@@ -123,7 +128,7 @@ void readSetup(const json& g, Variant& v, const std::string& at) {
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const int i = indexOf(kSetupNames, key);
         const std::string here = at + "." + key;
-        if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
+        if (i < 0) throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};
         if (i == kCurRegKind)
             v.setup[i] = kindValue(value, here, 2);
         else if (i == kSpeedRegKind)
@@ -139,7 +144,7 @@ void readParams(const json& g, Variant& v, const std::string& at) {
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const int i = paramIndex(key);
         const std::string here = at + "." + key;
-        if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
+        if (i < 0) throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};
         v.params[i] = typedNumber(value, here);
     }
 }
@@ -168,7 +173,7 @@ void readTuningKeys(const json& g, TuningAnswers& t, const std::string& at) {
         else if (key == setting::Mp.key)
             p.Mp = typedNumber(value, here);
         else
-            throw Fault{"неизвестный ключ " + here + "."};
+            throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};
     }
 }
 
@@ -184,11 +189,12 @@ void readTuning(const json& g, Variant& v, const std::string& at) {
     }
     const std::string here = at + ".attempts";
     if (g.size() != 1)
-        throw Fault{at +
-                    ": ответы задаются либо ключами группы, либо списком attempts, не тем и "
-                    "другим вместе."};
+        throw Fault{
+            at + KELDAN_TR(": ответы задаются либо ключами группы, либо списком attempts, не тем и "
+                           "другим вместе.")};
     if (!attempts->is_array() || attempts->empty())
-        throw Fault{here + ": значение должно быть непустым списком объектов с ответами."};
+        throw Fault{here +
+                    KELDAN_TR(": значение должно быть непустым списком объектов с ответами.")};
     v.attemptsListed = true;
     for (size_t i = 0; i < attempts->size(); ++i) {
         TuningAnswers t;
@@ -207,7 +213,7 @@ void readAdjust(const json& g, Variant& v, const std::string& at) {
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const int i = adjustIndex(key);
         const std::string here = at + "." + key;
-        if (i < 0) throw Fault{"неизвестный ключ " + here + "."};
+        if (i < 0) throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};
         v.adjustments[i] = typedNumber(value, here);
     }
 }
@@ -222,12 +228,12 @@ void readIntegration(const json& g, Variant& v, const std::string& at) {
         else if (key == "method")
             v.method = namedChoice(value, here, "trapezoid", "rk4");
         else
-            throw Fault{"неизвестный ключ " + here + "."};
+            throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};
     }
 }
 
 Variant readVariant(const json& j, const std::string& prefix) {
-    if (!j.is_object()) throw Fault{prefix + "вариант должен быть объектом с группами."};
+    if (!j.is_object()) throw Fault{prefix + KELDAN_TR("вариант должен быть объектом с группами.")};
     Variant v;
     try {
         for (const auto& [group, g] : j.items()) {
@@ -242,8 +248,8 @@ Variant readVariant(const json& j, const std::string& prefix) {
             else if (group == "integration")
                 readIntegration(g, v, group);
             else
-                throw Fault{"неизвестная группа " + group +
-                            " (setup, params, tuning, adjust или integration)."};
+                throw Fault{KELDAN_TR("неизвестная группа ") + group +
+                            KELDAN_TR(" (setup, params, tuning, adjust или integration).")};
         }
     } catch (const Fault& f) {
         throw Fault{prefix + f.message};
@@ -259,10 +265,11 @@ std::optional<Study> ParseStudy(const std::string& text, std::string& error) {
         // The variants of a list are read as the parser reaches them, so the JSON of a long list
         // is never held whole.
         const json j = ParseStudyJson(text, [&](const json& item, size_t number) {
-            study.variants.push_back(readVariant(item, "вариант " + std::to_string(number) + ": "));
+            study.variants.push_back(
+                readVariant(item, KELDAN_TR("вариант ") + std::to_string(number) + ": "));
         });
         if (j.is_array()) {
-            if (study.variants.empty()) throw Fault{"список вариантов пуст."};
+            if (study.variants.empty()) throw Fault{KELDAN_TR("список вариантов пуст.")};
         } else {
             study.variants.push_back(readVariant(j, ""));
         }

@@ -2,6 +2,7 @@
 
 #include "batch/SetupAnswers.h"
 #include "commands/ParamsDialog.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 
@@ -10,7 +11,7 @@ bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
     for (size_t i = 0; i < study.variants.size(); ++i) {
         const Variant& v = study.variants[i];
         const std::string prefix =
-            study.variants.size() > 1 ? "вариант " + std::to_string(i + 1) + ": " : "";
+            study.variants.size() > 1 ? KELDAN_TR("вариант ") + std::to_string(i + 1) + ": " : "";
         if (!AnswerSetupDialog(s, v, error)) {
             error = prefix + error;
             return false;
@@ -19,9 +20,10 @@ bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
         for (int p = 0; p < kParamCount; ++p) {
             if (!v.params[p]) continue;
             if (!params.fields[p].enabled) {
-                error = prefix + "ключ params." + std::string(kParamsInTabOrder[p]->key) +
-                        ": поле \"" + params.fields[p].label +
-                        "\" закрыто для ввода в этой настройке.";
+                error = prefix + KELDAN_TR("ключ params.") +
+                        std::string(kParamsInTabOrder[p]->key) + KELDAN_TR(": поле \"") +
+                        std::string(Translated(std::string_view(params.fields[p].label))) +
+                        KELDAN_TR("\" закрыто для ввода в этой настройке.");
                 return false;
             }
         }

@@ -58,8 +58,11 @@ bool StudyConversation::type(Form& form, int fieldId, const TypedNumber& text) {
     if (!text) return true;
     FormField* f = form.field(fieldId);
     if (f == nullptr || !f->enabled) {
-        reason_ = "Поле \"" + (f ? f->label : std::to_string(fieldId)) + "\" диалога \"" +
-                  form.caption + "\" закрыто для ввода в этой настройке.";
+        reason_ =
+            KELDAN_TR("Поле \"") +
+            (f ? std::string(Translated(std::string_view(f->label))) : std::to_string(fieldId)) +
+            KELDAN_TR("\" диалога \"") + std::string(Translated(std::string_view(form.caption))) +
+            KELDAN_TR("\" закрыто для ввода в этой настройке.");
         return false;
     }
     f->text = *text;
@@ -70,8 +73,9 @@ bool StudyConversation::fillPosition(Form& form) {
     if (!positionDialogsShown_.insert(form.id).second) {
         const auto next = variant_.tuningAttempt(attempt_ + 1);
         if (!next) {
-            reason_ = lastWarning_.empty() ? "Контур положения не рассчитан с данными исследования."
-                                           : lastWarning_;
+            reason_ = lastWarning_.empty()
+                          ? KELDAN_TR("Контур положения не рассчитан с данными исследования.")
+                          : lastWarning_;
             return false;
         }
         ++attempt_;
@@ -140,7 +144,8 @@ bool StudyConversation::typeAnswers(Form& form) {
         case kOscillationIndexDialog:
             return fillPosition(form);
         default:
-            reason_ = "Диалог " + std::to_string(form.id) + " не предусмотрен в исследовании.";
+            reason_ = KELDAN_TR("Диалог ") + std::to_string(form.id) +
+                      KELDAN_TR(" не предусмотрен в исследовании.");
             return false;
     }
 }

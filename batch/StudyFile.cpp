@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "commands/SystemReason.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
 
 std::string tooLarge() {
-    return "файл исследования больше " + std::to_string(kMaxStudyFileBytes >> 20) + " МБ.";
+    return KELDAN_TR("файл исследования больше ") + std::to_string(kMaxStudyFileBytes >> 20) +
+           KELDAN_TR(" МБ.");
 }
 
 // Reads to the end, or one byte past the limit: the file may have grown since it was measured.
@@ -45,22 +47,26 @@ std::optional<std::string> ReadStudyFile(const std::string& path, std::string& e
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = std::string("файл исследования не открыт: ") + SystemReasonText(errno) + ".";
+        error =
+            std::string(KELDAN_TR("файл исследования не открыт: ")) + SystemReasonText(errno) + ".";
         return std::nullopt;
     }
     struct stat st {};
     std::optional<std::string> text;
     std::string bytes;
     if (::fstat(fd, &st) != 0) {
-        error = std::string("файл исследования не открыт: ") + SystemReasonText(errno) + ".";
+        error =
+            std::string(KELDAN_TR("файл исследования не открыт: ")) + SystemReasonText(errno) + ".";
     } else if (S_ISDIR(st.st_mode)) {
-        error = "это каталог, а не файл исследования.";
+        error = KELDAN_TR("это каталог, а не файл исследования.");
     } else if (!S_ISREG(st.st_mode)) {
-        error = "это не обычный файл (канал, устройство или сокет), а не файл исследования.";
+        error =
+            KELDAN_TR("это не обычный файл (канал, устройство или сокет), а не файл исследования.");
     } else if (static_cast<unsigned long long>(st.st_size) > kMaxStudyFileBytes) {
         error = tooLarge();
     } else if (!readUpTo(fd, static_cast<std::size_t>(st.st_size), bytes)) {
-        error = std::string("файл исследования не прочитан: ") + SystemReasonText(errno) + ".";
+        error = std::string(KELDAN_TR("файл исследования не прочитан: ")) +
+                SystemReasonText(errno) + ".";
     } else if (bytes.size() > kMaxStudyFileBytes) {
         error = tooLarge();
     } else {

@@ -1,4 +1,5 @@
 #include "batch/StudyJson.h"
+#include "resources/StringTable.h"
 
 #include <set>
 #include <utility>
@@ -62,14 +63,15 @@ class Guard {
     void countItem(int depth) {
         if (depth != 1 || !rootIsList()) return;
         if (++levels_.front().items > kMaxStudyVariants)
-            throw StudyJsonFault{"в списке больше " + std::to_string(kMaxStudyVariants) +
-                                 " вариантов."};
+            throw StudyJsonFault{KELDAN_TR("в списке больше ") + std::to_string(kMaxStudyVariants) +
+                                 KELDAN_TR(" вариантов.")};
     }
 
     bool open(int depth, bool array) {
         countItem(depth);
         if (depth >= kMaxNesting)
-            throw StudyJsonFault{"вложенность глубже " + std::to_string(kMaxNesting) + " уровней."};
+            throw StudyJsonFault{KELDAN_TR("вложенность глубже ") + std::to_string(kMaxNesting) +
+                                 KELDAN_TR(" уровней.")};
         if (array && depth == 1 && rootIsList()) {
             // A list is no variant: refused at once, before its elements take memory.
             listItem_(json::array(), levels_.front().items);
@@ -86,10 +88,11 @@ class Guard {
         if (depth <= keptDepth() - 1) {
             object.key = name;
             if (!object.keys.insert(name).second)
-                throw StudyJsonFault{prefix() + "ключ " + path() + " повторяется."};
+                throw StudyJsonFault{prefix() + KELDAN_TR("ключ ") + path() +
+                                     KELDAN_TR(" повторяется.")};
             if (object.keys.size() > kMaxKeys)
-                throw StudyJsonFault{prefix() + "больше " + std::to_string(kMaxKeys) +
-                                     " ключей в одной группе (" + path() + ")."};
+                throw StudyJsonFault{prefix() + KELDAN_TR("больше ") + std::to_string(kMaxKeys) +
+                                     KELDAN_TR(" ключей в одной группе (") + path() + ")."};
         }
         return true;
     }
@@ -113,7 +116,8 @@ class Guard {
     }
 
     std::string prefix() const {
-        return rootIsList() ? "вариант " + std::to_string(levels_.front().items) + ": " : "";
+        return rootIsList() ? KELDAN_TR("вариант ") + std::to_string(levels_.front().items) + ": "
+                            : "";
     }
 
     // The keys from the variant down to the one just read, joined by points.
@@ -147,10 +151,11 @@ json ParseStudyJson(const std::string& text,
     try {
         return json::parse(text, std::ref(guard));
     } catch (const json::parse_error& e) {
-        throw StudyJsonFault{"файл не является текстом JSON (байт " + std::to_string(e.byte) +
-                             ")."};
+        throw StudyJsonFault{KELDAN_TR("файл не является текстом JSON (байт ") +
+                             std::to_string(e.byte) + ")."};
     } catch (const json::out_of_range& e) {
-        throw StudyJsonFault{"число " + quotedToken(e.what()) + " вне диапазона чисел."};
+        throw StudyJsonFault{KELDAN_TR("число ") + quotedToken(e.what()) +
+                             KELDAN_TR(" вне диапазона чисел.")};
     }
 }
 

@@ -20,6 +20,7 @@
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
 #include "report/ReportFile.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -41,7 +42,7 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         const Variant& v = study.variants[i];
         StudyConversation talk(v, out, options.quiet);
         const std::string variant =
-            study.variants.size() > 1 ? "вариант " + std::to_string(i + 1) + ": " : "";
+            study.variants.size() > 1 ? KELDAN_TR("вариант ") + std::to_string(i + 1) + ": " : "";
         auto refused = [&](const char* command) {
             err << variant << command << ": " << talk.reason() << "\n";
             return kCommandRefused;
@@ -50,20 +51,21 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
             err << variant << talk.reason() << "\n";
             return talk.studyFault() ? kBadStudy : kCommandRefused;
         }
-        if (RunParamsCommand(state, talk) == 0) return refused("ввод параметров");
-        if (TuneRegulators(state, talk) == 0) return refused("расчет настройки");
+        if (RunParamsCommand(state, talk) == 0) return refused(KELDAN_TR("ввод параметров"));
+        if (TuneRegulators(state, talk) == 0) return refused(KELDAN_TR("расчет настройки"));
         if (v.adjust && RunAdjustCommand(state, talk) == 0)
-            return refused("подстройка регуляторов");
+            return refused(KELDAN_TR("подстройка регуляторов"));
         TransientRecorder recorder;
         if (RunIntegration(state, talk, options.analyses ? &recorder : nullptr) == 0)
-            return refused("интегрирование");
+            return refused(KELDAN_TR("интегрирование"));
         if (options.analyses)
             options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
-        if (!SaveReport(state, talk, results)) return refused("сохранение результатов");
+        if (!SaveReport(state, talk, results)) return refused(KELDAN_TR("сохранение результатов"));
         saved = true;
         // The window's confirmation names the program's own file; here the one written.
-        if (!options.quiet) out << "Записан файл результатов: " << WrittenPath(options) << "\n\n";
+        if (!options.quiet)
+            out << KELDAN_TR("Записан файл результатов: ") << WrittenPath(options) << "\n\n";
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
         if (options.progress && !options.progress(i + 1, study.variants.size()))
@@ -90,8 +92,8 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
     const int error = results.Finish();
     if (!saved) return code;
     if (error != 0) {
-        err << "Файл результатов '" << options.reportPath
-            << "' не записан на диск: " << SystemReasonText(error) << ".\n";
+        err << KELDAN_TR("Файл результатов '") << options.reportPath
+            << KELDAN_TR("' не записан на диск: ") << SystemReasonText(error) << ".\n";
         return code == kStudyDone ? kCommandRefused : code;
     }
     return code;

@@ -32,6 +32,7 @@
 #include "commands/SystemReason.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -58,13 +59,14 @@ bool WholeNumber(const std::string& text, double& v) {
 // Why a value of an axis cannot be typed into a field, empty when it can: the field stores a
 // float, so the value must stay finite and must not vanish when rounded to one.
 std::string FieldValueFault(double v) {
-    if (std::isnan(v)) return "значение точки не является числом.";
+    if (std::isnan(v)) return KELDAN_TR("значение точки не является числом.");
     // Rounded to the nearest float, from half an ulp above the largest on it is infinite, and
     // up to half the smallest it is 0.
     if (std::fabs(v) >= double(FLT_MAX) + std::ldexp(1.0, 103))
-        return "значение " + Typed(v) + " по модулю больше наибольшего допустимого (3.4e+38).";
+        return KELDAN_TR("значение ") + Typed(v) +
+               KELDAN_TR(" по модулю больше наибольшего допустимого (3.4e+38).");
     if (v != 0 && std::fabs(v) <= std::ldexp(1.0, -150))
-        return "значение " + Typed(v) + " округляется до 0.";
+        return KELDAN_TR("значение ") + Typed(v) + KELDAN_TR(" округляется до 0.");
     return {};
 }
 
@@ -79,8 +81,8 @@ bool AxisEnd(const std::string& text, const char* which, double& v, std::string&
         v = r.wide;
         return true;
     }
-    why = std::string(which) + " \"" + QuotedFieldText(text) + "\" не принято: " +
-          (blank && r.stored() ? std::string("пробелы в значении не допускаются")
+    why = std::string(which) + " \"" + QuotedFieldText(text) + KELDAN_TR("\" не принято: ") +
+          (blank && r.stored() ? std::string(KELDAN_TR("пробелы в значении не допускаются"))
                                : std::string(RefusalReason(r.refusal))) +
           ".";
     return false;
@@ -122,17 +124,20 @@ std::string PointRow(const Study& study) {
         TransientRecorder recorder;
         const char* refused = nullptr;
         if (RunSetupCommand(state, talk) == 0)
-            refused = "установка";
+            refused = KELDAN_TR("установка");
         else if (RunParamsCommand(state, talk) == 0)
-            refused = "ввод параметров";
+            refused = KELDAN_TR("ввод параметров");
         else if (TuneRegulators(state, talk) == 0)
-            refused = "расчет настройки";
+            refused = KELDAN_TR("расчет настройки");
         else if (v.adjust && RunAdjustCommand(state, talk) == 0)
-            refused = "подстройка регуляторов";
+            refused = KELDAN_TR("подстройка регуляторов");
         else if (RunIntegration(state, talk, &recorder) == 0)
-            refused = "интегрирование";
+            refused = KELDAN_TR("интегрирование");
         if (refused != nullptr)
-            return "отказ," + QuotedCell(std::string(refused) + ": " + talk.reason()) + "," +
+            // The status word is a value of the CSV's column, the same in every language; the
+            // reason beside it is a message and speaks the runner's language.
+            return std::string(KELDAN_DATA("отказ,")) +
+                   QuotedCell(std::string(refused) + ": " + talk.reason()) + "," +
                    EmptyAnalysisCsvCells();
         analysis.transient = recorder.figures();
     }
@@ -151,31 +156,33 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
     for (int i = 0; i < kParamCount; ++i)
         if (kParamsInTabOrder[i]->key == name) axis.param = i;
     if (eq == std::string::npos || axis.param < 0) {
-        error = "--sweep " + text + ": нужен параметр окна параметров (Ra, Te, ... Msk), '=' и " +
-                "НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].";
+        error = "--sweep " + text +
+                KELDAN_TR(": нужен параметр окна параметров (Ra, Te, ... Msk), '=' и ") +
+                KELDAN_TR("НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].");
         return std::nullopt;
     }
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');
     double from = 0, to = 0, count = 0;
     const bool log = parts.size() == 4 && parts[3] == "log";
     if (parts.size() != 3 && !log) {
-        error = "--sweep " + text + ": значения задаются как НАЧАЛО:КОНЕЦ:ЧИСЛО или " +
-                "НАЧАЛО:КОНЕЦ:ЧИСЛО:log.";
+        error = "--sweep " + text + KELDAN_TR(": значения задаются как НАЧАЛО:КОНЕЦ:ЧИСЛО или ") +
+                KELDAN_TR("НАЧАЛО:КОНЕЦ:ЧИСЛО:log.");
         return std::nullopt;
     }
     std::string why;
-    if (!AxisEnd(parts[0], "НАЧАЛО", from, why) || !AxisEnd(parts[1], "КОНЕЦ", to, why)) {
+    if (!AxisEnd(parts[0], KELDAN_TR("НАЧАЛО"), from, why) ||
+        !AxisEnd(parts[1], KELDAN_TR("КОНЕЦ"), to, why)) {
         error = "--sweep " + text + ": " + why;
         return std::nullopt;
     }
     if (!WholeNumber(parts[2], count) || count < 1 || count > double(kMaxSweepCount)) {
-        error = "--sweep " + text + ": число точек должно быть целым от 1 до " +
+        error = "--sweep " + text + KELDAN_TR(": число точек должно быть целым от 1 до ") +
                 std::to_string(kMaxSweepCount) + ".";
         return std::nullopt;
     }
     if (log && !(from * to > 0)) {
         error = "--sweep " + text +
-                ": для шкалы log начало и конец должны быть одного знака и не равны 0.";
+                KELDAN_TR(": для шкалы log начало и конец должны быть одного знака и не равны 0.");
         return std::nullopt;
     }
     const long n = long(count);
@@ -198,8 +205,8 @@ bool SweepGridWithinCap(const std::vector<SweepAxis>& axes, std::string& error) 
     for (const SweepAxis& axis : axes) {
         const long count = long(axis.values.size());
         if (count != 0 && points > kMaxSweepPoints / count) {
-            error = "--sweep: в сетке больше " + std::to_string(kMaxSweepPoints) +
-                    " точек (произведение чисел точек всех --sweep).";
+            error = KELDAN_TR("--sweep: в сетке больше ") + std::to_string(kMaxSweepPoints) +
+                    KELDAN_TR(" точек (произведение чисел точек всех --sweep).");
             return false;
         }
         points *= count;
@@ -261,7 +268,7 @@ std::optional<SweepShard> ParseSweepShard(const std::string& text, std::string& 
     };
     if (parts.size() != 2 || !whole(parts[0], shard.part) || !whole(parts[1], shard.parts) ||
         shard.parts < 1 || shard.part < 1 || shard.part > shard.parts) {
-        error = "--shard " + text + ": нужна часть K/N, целые числа 1 <= K <= N.";
+        error = "--shard " + text + KELDAN_TR(": нужна часть K/N, целые числа 1 <= K <= N.");
         return std::nullopt;
     }
     return shard;
@@ -407,7 +414,7 @@ bool WriteSweepFile(const Study& study, const std::vector<SweepAxis>& axes, int 
         },
         progress);
     if (!written || !flush()) {
-        if (!writeFailed) error = "Файл '" + path + "' не записан.";
+        if (!writeFailed) error = KELDAN_TR("Файл '") + path + KELDAN_TR("' не записан.");
         return false;
     }
     return file.commit(error);

@@ -4,6 +4,7 @@
 
 #include "batch/SetupAnswers.h"
 #include "commands/ParamsDialog.h"
+#include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
@@ -120,7 +121,7 @@ std::optional<SweepAxis> VariationAxis(int param, const std::string& from, const
     for (const std::string& t : texts) {
         if (t.find_first_of(":=") != std::string::npos) {
             error = std::string(kParamsInTabOrder[param]->name()) + ": \"" + t +
-                    "\": знаки ':' и '=' в числе не допускаются.";
+                    KELDAN_TR("\": знаки ':' и '=' в числе не допускаются.");
             return std::nullopt;
         }
     }

@@ -5,6 +5,7 @@
 #include "commands/FormFields.h"
 #include "core/Rounding.h"
 #include "core/SettingLabels.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -37,7 +38,7 @@ bool editable(int id, const LoopConfig& c) {
 Form MakeAdjustForm(const DriveState& state) {
     Form f;
     f.id = kAdjustDialog;
-    f.caption = "Подстройка регуляторов";
+    f.caption = KELDAN_TEXT("Подстройка регуляторов");
     for (int i = 0; i < kAdjustCount; ++i) {
         const SettingLabel& s = *kAdjustedSettings[i];
         const int id = adjust::Kpt + i;

@@ -20,15 +20,15 @@ bool Is(const LoopDesign& d, std::string_view criterion) {
 }
 
 // Four significant digits: the figures are read, not copied into fields.
-std::string Num(double v, const char* missing = "нет") {
+std::string Num(double v, const char* missing = KELDAN_TR("нет")) {
     if (std::isnan(v)) return missing;
     if (std::isinf(v)) return v > 0 ? "∞" : "−∞";
     return FormatC("%.4g", v);
 }
 
 std::string At(double v, double t, const char* unit) {
-    if (std::isnan(v)) return "нет";
-    return Num(v) + " " + unit + " при t = " + Num(t) + " с";
+    if (std::isnan(v)) return KELDAN_TR("нет");
+    return Num(v) + " " + unit + KELDAN_TR(" при t = ") + Num(t) + KELDAN_TR(" с");
 }
 
 std::string Promise(double v) {
@@ -38,23 +38,24 @@ std::string Promise(double v) {
 const char* VariableText(GovernedVariable v) {
     switch (v) {
         case GovernedVariable::MotorAngle:
-            return "угол поворота вала двигателя φ";
+            return KELDAN_TR("угол поворота вала двигателя φ");
         case GovernedVariable::LoadAngle:
-            return "угол поворота упругой нагрузки φн";
+            return KELDAN_TR("угол поворота упругой нагрузки φн");
         case GovernedVariable::MotorSpeed:
             break;
     }
-    return "скорость вала двигателя ω";
+    return KELDAN_TR("скорость вала двигателя ω");
 }
 
 const char* UnitOf(GovernedVariable v) {
-    return v == GovernedVariable::MotorSpeed ? "рад/с" : "рад";
+    return v == GovernedVariable::MotorSpeed ? KELDAN_TR("рад/с") : KELDAN_TR("рад");
 }
 
 std::string CriterionNote(Loop loop, const LoopDesign& d) {
     if (*d.criterion == '\0' && loop == Loop::Current)
         return std::string(LoadString(str::RelayCurrentNoCriterion));
-    return std::string("Критерий настройки (") + LoopName(loop) + "): " + d.criterion;
+    return std::string(KELDAN_TR("Критерий настройки (")) + Translated(LoopName(loop)) +
+           "): " + Translated(d.criterion);
 }
 
 // A string-table text with %s in it, each filled in turn.
@@ -66,9 +67,10 @@ std::string Filled(int id, const std::string& first, const std::string& second =
 }  // namespace
 
 const char* NoLinearModelNote() {
-    return "Релейный регулятор тока переключается и не имеет линейной модели: частотные "
-           "характеристики контура тока не строятся. Контуры скорости и положения видят его "
-           "идеальным.";
+    return KELDAN_TR(
+        "Релейный регулятор тока переключается и не имеет линейной модели: частотные "
+        "характеристики контура тока не строятся. Контуры скорости и положения видят его "
+        "идеальным.");
 }
 
 const char* DesignedCrossoverName(Loop loop) {
@@ -100,8 +102,8 @@ RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figur
 // The second-order loop of the modular optimum (damping 1/sqrt 2) overshoots 4.3 %; the
 // symmetric optimum with a = 2, without a reference filter, 43.4 %.
 double PromisedOvershootPct(const LoopDesign& design) {
-    if (Is(design, "модульный оптимум")) return 4.3;
-    if (Is(design, "симметричный оптимум")) return 43.4;
+    if (Is(design, KELDAN_TEXT("модульный оптимум"))) return 4.3;
+    if (Is(design, KELDAN_TEXT("симметричный оптимум"))) return 43.4;
     return kNaN;
 }
 
@@ -109,8 +111,8 @@ double PromisedOvershootPct(const LoopDesign& design) {
 // 0 dB at 0.455/T with 65.53 degrees; the symmetric optimum with a = 2 has
 // asin((a^2 - 1)/(a^2 + 1)) = 36.87 degrees.
 double PromisedPhaseMarginDeg(const LoopDesign& design) {
-    if (Is(design, "модульный оптимум")) return 65.53;
-    if (Is(design, "симметричный оптимум")) return 36.87;
+    if (Is(design, KELDAN_TEXT("модульный оптимум"))) return 65.53;
+    if (Is(design, KELDAN_TEXT("симметричный оптимум"))) return 36.87;
     return kNaN;
 }
 
@@ -141,8 +143,8 @@ StepFigures TextbookStepInT(bool modular) {
 }  // namespace
 
 StepFigures PromisedStep(const LoopDesign& design) {
-    const bool modular = Is(design, "модульный оптимум");
-    const bool textbook = modular || Is(design, "симметричный оптимум");
+    const bool modular = Is(design, KELDAN_TEXT("модульный оптимум"));
+    const bool textbook = modular || Is(design, KELDAN_TEXT("симметричный оптимум"));
     if (!textbook || !(design.crossover > 0) || !std::isfinite(design.crossover)) {
         StepFigures none;
         none.initial = none.finalValue = none.ideal = none.steadyStateErrorPct = none.overshootPct =
@@ -166,45 +168,50 @@ AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
     const StepFigures& r = f.reference;
     const char* unit = UnitOf(f.variable);
     AnalysisTable t;
-    t.caption = "Показатели переходного процесса";
-    t.notes.push_back(std::string("Регулируемая величина: ") + VariableText(f.variable) + ", " +
-                      unit);
+    t.caption = KELDAN_TR("Показатели переходного процесса");
+    t.notes.push_back(std::string(KELDAN_TR("Регулируемая величина: ")) + VariableText(f.variable) +
+                      ", " + unit);
     if (f.variable != GovernedVariable::MotorSpeed)
         t.notes.push_back(std::string(LoadString(str::AngleBasis)));
     t.notes.push_back(CriterionNote(run.loop, run.design));
     for (const RunAnalysis::UnstableLoop& u : run.unstable)
-        t.notes.push_back(Filled(str::RunLoopUnstable, LoopName(u.loop), Num(u.rightmostPole)));
+        t.notes.push_back(
+            Filled(str::RunLoopUnstable, Translated(LoopName(u.loop)), Num(u.rightmostPole)));
 
     const double overshoot = PromisedOvershootPct(run.design);
     const StepFigures promised = PromisedStep(run.design);
-    t.rows.push_back({std::string("Задание, ") + unit, Num(r.ideal), kNothing});
+    t.rows.push_back({std::string(KELDAN_TR("Задание, ")) + unit, Num(r.ideal), kNothing});
     t.rows.push_back(
-        {std::string("Установившееся значение, ") + unit, Num(r.finalValue), kNothing});
-    t.rows.push_back({"Статическая ошибка, %", Num(r.steadyStateErrorPct), kNothing});
-    t.rows.push_back({"Перерегулирование, %", Num(r.overshootPct), Promise(overshoot)});
+        {std::string(KELDAN_TR("Установившееся значение, ")) + unit, Num(r.finalValue), kNothing});
+    t.rows.push_back({KELDAN_TR("Статическая ошибка, %"), Num(r.steadyStateErrorPct), kNothing});
+    t.rows.push_back({KELDAN_TR("Перерегулирование, %"), Num(r.overshootPct), Promise(overshoot)});
+    t.rows.push_back({KELDAN_TR("Пик"), At(r.peakValue, r.peakTime, unit),
+                      std::isnan(promised.peakTime)
+                          ? kNothing
+                          : KELDAN_TR("при t = ") + Num(promised.peakTime) + KELDAN_TR(" с")});
     t.rows.push_back(
-        {"Пик", At(r.peakValue, r.peakTime, unit),
-         std::isnan(promised.peakTime) ? kNothing : "при t = " + Num(promised.peakTime) + " с"});
-    t.rows.push_back({"Время нарастания 10–90 %, с", Num(r.riseTime), Promise(promised.riseTime)});
-    t.rows.push_back({"Время установления ±5 %, с", Num(r.settling5, "не установился"),
-                      Promise(promised.settling5)});
-    t.rows.push_back({"Время установления ±2 %, с", Num(r.settling2, "не установился"),
-                      Promise(promised.settling2)});
+        {KELDAN_TR("Время нарастания 10–90 %, с"), Num(r.riseTime), Promise(promised.riseTime)});
+    t.rows.push_back({KELDAN_TR("Время установления ±5 %, с"),
+                      Num(r.settling5, KELDAN_TR("не установился")), Promise(promised.settling5)});
+    t.rows.push_back({KELDAN_TR("Время установления ±2 %, с"),
+                      Num(r.settling2, KELDAN_TR("не установился")), Promise(promised.settling2)});
     const DisturbanceFigures& d = f.disturbance;
     if (d.present) {
-        t.rows.push_back({"Момент нагрузки включен, с", Num(d.stepTime), kNothing});
+        t.rows.push_back({KELDAN_TR("Момент нагрузки включен, с"), Num(d.stepTime), kNothing});
         t.rows.push_back(
-            {"Наибольшее отклонение под нагрузкой",
+            {KELDAN_TR("Наибольшее отклонение под нагрузкой"),
              At(d.maxDeviation, d.maxDeviationTime, unit) + " (" + Num(d.maxDeviationPct) + " %)",
              kNothing});
-        t.rows.push_back(
-            {"Время восстановления ±2 %, с", Num(d.recoveryTime, "не вернулась"), kNothing});
+        t.rows.push_back({KELDAN_TR("Время восстановления ±2 %, с"),
+                          Num(d.recoveryTime, KELDAN_TR("не вернулась")), kNothing});
     }
-    t.rows.push_back({"Наибольший ток Iя", At(f.maxCurrent, f.maxCurrentTime, "А"), kNothing});
+    t.rows.push_back({KELDAN_TR("Наибольший ток Iя"),
+                      At(f.maxCurrent, f.maxCurrentTime, KELDAN_TR("А")), kNothing});
+    t.rows.push_back({KELDAN_TR("Наибольшее напряжение Uя"),
+                      At(f.maxVoltage, f.maxVoltageTime, KELDAN_TR("В")), kNothing});
+    t.rows.push_back({KELDAN_TR("Работа токоограничения, с"), Num(f.currentLimitTime), kNothing});
     t.rows.push_back(
-        {"Наибольшее напряжение Uя", At(f.maxVoltage, f.maxVoltageTime, "В"), kNothing});
-    t.rows.push_back({"Работа токоограничения, с", Num(f.currentLimitTime), kNothing});
-    t.rows.push_back({"Работа ограничения скорости, с", Num(f.speedLimitTime), kNothing});
+        {KELDAN_TR("Работа ограничения скорости, с"), Num(f.speedLimitTime), kNothing});
     return t;
 }
 
@@ -212,14 +219,15 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
     const LoopDesign& d = response.design;
     const LoopMargins& m = response.margins;
     AnalysisTable t;
-    t.caption = std::string("Частотные характеристики: ") + LoopName(response.loop);
+    t.caption =
+        std::string(KELDAN_TR("Частотные характеристики: ")) + Translated(LoopName(response.loop));
     t.notes.push_back(CriterionNote(response.loop, d));
     if (!response.linear) {
         t.notes.push_back(NoLinearModelNote());
         return t;
     }
     // An unstable loop's margins are not shown as if it settled: they say it runs away.
-    const char* missing = "нет";
+    const char* missing = KELDAN_TR("нет");
     if (m.unstable) {
         t.notes.push_back(Filled(str::ClosedLoopUnstable, Num(m.rightmostPole)));
         missing = LoadString(str::UnstableMark).data();
@@ -227,27 +235,28 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
     std::string designed = kNothing;
     if (!std::isnan(d.crossover))
         designed = std::string(DesignedCrossoverName(response.loop)) + " = " + Num(d.crossover);
-    t.rows.push_back({"Частота среза ωср, рад/с", Num(m.crossover), designed});
-    t.rows.push_back({"Запас по фазе, град", Num(m.phaseMarginDeg, missing),
+    t.rows.push_back({KELDAN_TR("Частота среза ωср, рад/с"), Num(m.crossover), designed});
+    t.rows.push_back({KELDAN_TR("Запас по фазе, град"), Num(m.phaseMarginDeg, missing),
                       Promise(PromisedPhaseMarginDeg(d))});
     std::string gain = Num(m.gainMarginDb, missing);
-    if (std::isfinite(m.gainMarginDb)) gain += " при ω = " + Num(m.phaseCrossover);
-    t.rows.push_back({"Запас по амплитуде, дБ", gain, kNothing});
-    t.rows.push_back({"Полоса пропускания (−3 дБ), рад/с", Num(m.bandwidth, missing), kNothing});
+    if (std::isfinite(m.gainMarginDb)) gain += KELDAN_TR(" при ω = ") + Num(m.phaseCrossover);
+    t.rows.push_back({KELDAN_TR("Запас по амплитуде, дБ"), gain, kNothing});
+    t.rows.push_back(
+        {KELDAN_TR("Полоса пропускания (−3 дБ), рад/с"), Num(m.bandwidth, missing), kNothing});
     std::string peak = Num(m.Mr, missing);
-    if (!std::isnan(m.Mr) && m.Mr > 1) peak += " при ω = " + Num(m.MrFrequency);
+    if (!std::isnan(m.Mr) && m.Mr > 1) peak += KELDAN_TR(" при ω = ") + Num(m.MrFrequency);
     std::string promisedPeak = kNothing;
     if (!std::isnan(d.M))
-        promisedPeak = "не больше M = " + Num(d.M);
-    else if (Is(d, "модульный оптимум"))
-        promisedPeak = "1 (без подъема)";
-    t.rows.push_back({"Резонансный пик Mr", peak, promisedPeak});
+        promisedPeak = KELDAN_TR("не больше M = ") + Num(d.M);
+    else if (Is(d, KELDAN_TEXT("модульный оптимум")))
+        promisedPeak = KELDAN_TR("1 (без подъема)");
+    t.rows.push_back({KELDAN_TR("Резонансный пик Mr"), peak, promisedPeak});
     // A loop with one integrator: its quality factor is w |L(jw)| where the integrator alone
     // speaks, at the grid's low end.
     if (!std::isnan(d.Dobr) && !response.open.empty()) {
         const FrequencyPoint& low = response.open.front();
-        t.rows.push_back(
-            {"Добротность, 1/с", Num(low.w * std::pow(10.0, low.magDb / 20)), Num(d.Dobr)});
+        t.rows.push_back({KELDAN_TR("Добротность, 1/с"),
+                          Num(low.w * std::pow(10.0, low.magDb / 20)), Num(d.Dobr)});
     }
     return t;
 }

@@ -104,11 +104,16 @@ struct CurrentValueField {
     const ParamLabel* param;
 };
 constexpr CurrentValueField kFields[] = {
-    {101, "Rя =", "Ом", &param::Ra},     {102, "Tэ =", "с", &param::Te},
-    {103, "Km =", "Нм/А", &param::Km},   {104, "Kw =", "Вс/рад", &param::Kw},
-    {105, "Ky =", "", &param::Ky},       {106, "Ty =", "с", &param::Ty},
-    {107, "Kт =", "Ом", &param::Kt},     {108, "Kc =", "Вс/рад", &param::Kc},
-    {109, "Jd =", "кг*м^2", &param::Jd}, {110, "J'n =", "кг*м^2", &param::Jn},
+    {101, KELDAN_TEXT("Rя ="), KELDAN_TEXT("Ом"), &param::Ra},
+    {102, KELDAN_TEXT("Tэ ="), KELDAN_TEXT("с"), &param::Te},
+    {103, "Km =", KELDAN_TEXT("Нм/А"), &param::Km},
+    {104, "Kw =", KELDAN_TEXT("Вс/рад"), &param::Kw},
+    {105, "Ky =", "", &param::Ky},
+    {106, "Ty =", KELDAN_TEXT("с"), &param::Ty},
+    {107, KELDAN_TEXT("Kт ="), KELDAN_TEXT("Ом"), &param::Kt},
+    {108, "Kc =", KELDAN_TEXT("Вс/рад"), &param::Kc},
+    {109, "Jd =", KELDAN_TEXT("кг*м^2"), &param::Jd},
+    {110, "J'n =", KELDAN_TEXT("кг*м^2"), &param::Jn},
 };
 
 }  // namespace
@@ -117,7 +122,7 @@ Form MakeCurrentValuesForm(const DriveState& state) {
     const DriveParams& p = state.params;
     Form f;
     f.id = kCurrentValuesDialog;
-    f.caption = "Текущие параметры и настройка";
+    f.caption = KELDAN_TEXT("Текущие параметры и настройка");
     for (const CurrentValueField& c : kFields)
         f.fields.push_back(NumberField(c.id, std::string(c.label), std::string(c.unit),
                                        p.*(c.param->field), false));

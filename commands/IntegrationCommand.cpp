@@ -100,8 +100,8 @@ void RequireFiniteCoefficients(const DriveState& s, DivisorCheck& check) {
 
 std::string StepFormula(const DriveState& s) {
     if (UsesRelayCurrentModel(s.config))
-        return "1 / (полоса пропускания * параметр интегрирования)";
-    return std::string(param::Ty.name()) + " / параметр интегрирования";
+        return KELDAN_TR("1 / (полоса пропускания * параметр интегрирования)");
+    return std::string(param::Ty.name()) + KELDAN_TR(" / параметр интегрирования");
 }
 
 std::string RefusalText(PlanRefusal why, const DriveState& s) {
@@ -125,14 +125,14 @@ std::string RefusalText(PlanRefusal why, const DriveState& s) {
 // A result column by the name its results and graph items show.
 std::string OverflowedVariable(int column) {
     for (int v = 0; v < kResultVarCount; ++v)
-        if (ResultVarColumn(v) == column) return std::string(ResultVar(v).menuText);
+        if (ResultVarColumn(v) == column) return std::string(Translated(ResultVar(v).menuText));
     return std::string(LoadString(str::TimeAxis));
 }
 
 // A result column by its full name, as the results table and the graph title it.
 std::string VariableTitle(int column) {
     for (int v = 0; v < kResultVarCount; ++v)
-        if (ResultVarColumn(v) == column) return std::string(ResultVar(v).fullName);
+        if (ResultVarColumn(v) == column) return std::string(Translated(ResultVar(v).fullName));
     return std::string(LoadString(str::TimeAxis));
 }
 

@@ -1,19 +1,21 @@
 #include "commands/IntegrationDialog.h"
 
 #include "commands/FormFields.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 
 Form MakeIntegrationForm(const DriveState& state) {
     Form f;
     f.id = kIntegrationDialog;
-    f.caption = "Интегрирование";
-    f.fields.push_back(
-        NumberField(kIntTimeField, "Время интегрирования, с", "", state.integration.IntTime));
-    f.fields.push_back(
-        NumberField(kIntParamField, "Параметр интегрирования", "", state.integration.IntParam));
-    f.choice = TwoWayChoice("Метод интегрирования", kTrapezoidButton, "Метод трапеций",
-                            kRungeKuttaButton, "Метод Рунге-Кутта 4-го порядка", state.Choice);
+    f.caption = KELDAN_TEXT("Интегрирование");
+    f.fields.push_back(NumberField(kIntTimeField, KELDAN_TEXT("Время интегрирования, с"), "",
+                                   state.integration.IntTime));
+    f.fields.push_back(NumberField(kIntParamField, KELDAN_TEXT("Параметр интегрирования"), "",
+                                   state.integration.IntParam));
+    f.choice = TwoWayChoice(KELDAN_TEXT("Метод интегрирования"), kTrapezoidButton,
+                            KELDAN_TEXT("Метод трапеций"), kRungeKuttaButton,
+                            KELDAN_TEXT("Метод Рунге-Кутта 4-го порядка"), state.Choice);
     return f;
 }
 

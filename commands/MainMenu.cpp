@@ -1,6 +1,7 @@
 #include "commands/MainMenu.h"
 
 #include "commands/CommandAvailability.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -16,34 +17,34 @@ std::vector<MenuItem> VariableItems(int (*id)(int var)) {
 // right edge (the help popup at the end of the bar, "Shift+F1" at the right of its item).
 std::vector<MenuPopup> BuildMainMenu() {
     return {
-        {"&Файл",
+        {KELDAN_TEXT("&Файл"),
          {
-             {cmd::Save, "&Сохранение результатов\tF2", Key::F2},
+             {cmd::Save, KELDAN_TEXT("&Сохранение результатов\tF2"), Key::F2},
              {0, "", Key::None},
-             {cmd::Exit, "Вы&ход\tAlt-X", Key::AltX},
+             {cmd::Exit, KELDAN_TEXT("Вы&ход\tAlt-X"), Key::AltX},
          }},
-        {"&Ввод",
+        {KELDAN_TEXT("&Ввод"),
          {
-             {cmd::Setup, "Ввод &настройки\tF3", Key::F3},
-             {cmd::Params, "Ввод &параметров\tF4", Key::F4},
-             {cmd::CurrentValues, "&Текущие значения\tF5", Key::F5},
-             {cmd::Tuning, "&Расчет настройки\tF6", Key::F6},
-             {cmd::Adjust, "П&одстройка регуляторов\tF7", Key::F7},
+             {cmd::Setup, KELDAN_TEXT("Ввод &настройки\tF3"), Key::F3},
+             {cmd::Params, KELDAN_TEXT("Ввод &параметров\tF4"), Key::F4},
+             {cmd::CurrentValues, KELDAN_TEXT("&Текущие значения\tF5"), Key::F5},
+             {cmd::Tuning, KELDAN_TEXT("&Расчет настройки\tF6"), Key::F6},
+             {cmd::Adjust, KELDAN_TEXT("П&одстройка регуляторов\tF7"), Key::F7},
          }},
-        {"&Счет", {{cmd::Integration, "&Интегрирование\tF8", Key::F8}}},
-        {"&Результаты", VariableItems(ResultItemId)},
-        {"&Графики", VariableItems(GraphItemId)},
-        {"&Анализ",
+        {KELDAN_TEXT("&Счет"), {{cmd::Integration, KELDAN_TEXT("&Интегрирование\tF8"), Key::F8}}},
+        {KELDAN_TEXT("&Результаты"), VariableItems(ResultItemId)},
+        {KELDAN_TEXT("&Графики"), VariableItems(GraphItemId)},
+        {KELDAN_TEXT("&Анализ"),
          {
-             {cmd::TransientFigures, "&Показатели переходного процесса", Key::None},
-             {cmd::FrequencyResponse, "&Частотные характеристики", Key::None},
+             {cmd::TransientFigures, KELDAN_TEXT("&Показатели переходного процесса"), Key::None},
+             {cmd::FrequencyResponse, KELDAN_TEXT("&Частотные характеристики"), Key::None},
          }},
         {"\b&Help",
          {
              {cmd::HelpIndex, "&Index\bShift+F1", Key::ShiftF1},
              {cmd::HelpOnHelp, "&Using help", Key::None},
              {0, "", Key::None},
-             {cmd::About, "&О программе", Key::None},
+             {cmd::About, KELDAN_TEXT("&О программе"), Key::None},
          }},
     };
 }

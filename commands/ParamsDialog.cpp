@@ -4,6 +4,7 @@
 
 #include "commands/FormFields.h"
 #include "core/ParamLabels.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -46,7 +47,7 @@ bool editable(int id, const LoopConfig& c) {
 Form MakeParamsForm(const DriveState& state) {
     Form f;
     f.id = kParamsDialog;
-    f.caption = "Ввод параметров";
+    f.caption = KELDAN_TEXT("Ввод параметров");
     for (const ParamLabel* p : kParamsInTabOrder)
         f.fields.push_back(NumberField(p->id, std::string(p->label), std::string(p->unit),
                                        state.params.*(p->field), editable(p->id, state.config)));

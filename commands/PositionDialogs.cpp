@@ -5,11 +5,12 @@
 
 #include "commands/FormFields.h"
 #include "core/SettingLabels.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
 
-constexpr std::string_view kCaption = "Контур положения";
+constexpr std::string_view kCaption = KELDAN_TEXT("Контур положения");
 
 // A design value's field, labelled from the settings table.
 FormField designField(int id, const SettingLabel& s, const PositionDesign& d, bool enabled = true) {
@@ -41,9 +42,9 @@ void applyChoice(const Form& form, DriveState& state) {
 
 Form MakePositionModeForm(const DriveState& state) {
     Form f = positionForm(kPositionModeDialog);
-    f.choice =
-        TwoWayChoice("Задание исходных данных", kFirstRadio, "По величине добротности привода",
-                     kSecondRadio, "По величине макс. динамической ошибки", state.Choice);
+    f.choice = TwoWayChoice(KELDAN_TEXT("Задание исходных данных"), kFirstRadio,
+                            KELDAN_TEXT("По величине добротности привода"), kSecondRadio,
+                            KELDAN_TEXT("По величине макс. динамической ошибки"), state.Choice);
     return f;
 }
 
@@ -78,9 +79,10 @@ void ApplyDynamicErrorForm(const Form& form, DriveState& state) {
 
 Form MakeAdditionalDataForm(const DriveState& state) {
     Form f = positionForm(kAdditionalDataDialog);
-    f.choice = TwoWayChoice("Задание дополнительных данных", kFirstRadio,
-                            "По величине частоты среза контура положения", kSecondRadio,
-                            "По величине показателя колебательности", state.Choice);
+    f.choice =
+        TwoWayChoice(KELDAN_TEXT("Задание дополнительных данных"), kFirstRadio,
+                     KELDAN_TEXT("По величине частоты среза контура положения"), kSecondRadio,
+                     KELDAN_TEXT("По величине показателя колебательности"), state.Choice);
     return f;
 }
 
@@ -101,9 +103,9 @@ void ApplyCrossoverForm(const Form& form, DriveState& state) {
 
 Form MakeOscillationIndexForm(const DriveState& state) {
     Form f = positionForm(kOscillationIndexDialog);
-    f.statics.emplace_back(
+    f.statics.emplace_back(KELDAN_TEXT(
         "Для устойчивости и стабильности системы диапазон величины показателя колебательности - "
-        "]1...1.3].");
+        "]1...1.3]."));
     f.fields.push_back(designField(kOscillationIndexField, setting::Mp, state.design));
     return f;
 }

@@ -1,15 +1,16 @@
 #include "commands/RelayDialog.h"
 
 #include "commands/FormFields.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 
 Form MakeRelayForm(const DriveState& state) {
     Form f;
     f.id = kRelayDialog;
-    f.caption = "Релейный регулятор тока";
-    f.fields.push_back(
-        NumberField(kRelayBandField, "Величина полосы пропускания", "", state.design.Wcs));
+    f.caption = KELDAN_TEXT("Релейный регулятор тока");
+    f.fields.push_back(NumberField(kRelayBandField, KELDAN_TEXT("Величина полосы пропускания"), "",
+                                   state.design.Wcs));
     return f;
 }
 

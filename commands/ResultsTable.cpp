@@ -8,16 +8,17 @@ namespace {
 
 // The unit of each result variable, in the results menu's order: the regulators' inputs and the
 // armature voltage in volts, the current in amperes, speeds and angles of the motor and the load.
-constexpr const char* kResultVarUnits[kResultVarCount] = {"В",     "В",   "В",     "А",
-                                                          "рад/с", "рад", "рад/с", "рад"};
+constexpr const char* kResultVarUnits[kResultVarCount] = {
+    KELDAN_TEXT("В"),     KELDAN_TEXT("В"),   KELDAN_TEXT("В"),     KELDAN_TEXT("А"),
+    KELDAN_TEXT("рад/с"), KELDAN_TEXT("рад"), KELDAN_TEXT("рад/с"), KELDAN_TEXT("рад")};
 
 }  // namespace
 
 ResultsTableContent MakeResultsTable(const DriveState& state, int var) {
     ResultsTableContent t;
-    t.caption = "Результаты расчета";
+    t.caption = KELDAN_TR("Результаты расчета");
     t.fullName = LoadString(str::FullNameFirst + var);
-    t.timeHeading = "Время";
+    t.timeHeading = KELDAN_TR("Время");
     t.valueHeading = LoadString(str::ShortNameFirst + var);
     const int column = ResultVarColumn(var);
     t.lines.reserve(kResultRows);
@@ -29,8 +30,8 @@ ResultsTableContent MakeResultsTable(const DriveState& state, int var) {
 
 TextTable ResultsTableCells(const DriveState& state, int var) {
     TextTable t;
-    t.headings = {"Время, с",
-                  std::string(LoadString(str::ShortNameFirst + var)) + ", " + kResultVarUnits[var]};
+    t.headings = {KELDAN_TR("Время, с"), std::string(LoadString(str::ShortNameFirst + var)) + ", " +
+                                             Translated(kResultVarUnits[var])};
     const int column = ResultVarColumn(var);
     for (const ResultRow& row : state.table) {
         t.rows.push_back(

@@ -17,19 +17,20 @@ inline double sq(double v) {
 }
 
 // Names of divisors that are sums or differences of parameters.
-constexpr std::string_view kTeTy = "Тэ + Ty";
-constexpr std::string_view kMskMinusOne = "Mск - 1";
+constexpr std::string_view kTeTy = KELDAN_TEXT("Тэ + Ty");
+constexpr std::string_view kMskMinusOne = KELDAN_TEXT("Mск - 1");
 constexpr std::string_view kTm = "Tm";
-constexpr std::string_view kBand = "полосы пропускания";
-constexpr std::string_view kCurLoopGain = "коэффициента усиления токового контура";
+constexpr std::string_view kBand = KELDAN_TEXT("полосы пропускания");
+constexpr std::string_view kCurLoopGain = KELDAN_TEXT("коэффициента усиления токового контура");
 constexpr std::string_view kCurLoopGainTm =
-    "коэффициента усиления токового контура, умноженного на Tm";
-constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
+    KELDAN_TEXT("коэффициента усиления токового контура, умноженного на Tm");
+constexpr std::string_view kSpeedLoopGain =
+    KELDAN_TEXT("коэффициента усиления скоростного контура");
 
 // Without a current loop the P speed regulator's loop gain is (Tm + Ty)^2/(2*Tm*(Тэ + Ty)) - 1:
 // for a light drive (Tm below about 2*Тэ) it is negative or zero, and the drive would settle
 // away from the reference, on the wrong side of it.
-constexpr std::string_view kNoCurrentLoopPSpeedRule = "(Tm + Ty)^2 > 2*Tm*(Тэ + Ty)";
+constexpr std::string_view kNoCurrentLoopPSpeedRule = KELDAN_TEXT("(Tm + Ty)^2 > 2*Tm*(Тэ + Ty)");
 
 // Tm = J*Ra/(Km*Kw) with J = Jd + Jn. The values the person typed are named before Tm itself,
 // which can still vanish or overflow when it is rounded to a float.

@@ -12,16 +12,25 @@ constexpr float ResultRow::*kColumns[kResultColumns] = {
 };
 
 // Menu order puts the speed-regulator input first, so the variable is not its column. The short
-// name of variable 1 has a Latin p where its menu text has a Cyrillic р.
+// name of variable 1 has a Latin p where its menu text has a Cyrillic р. The texts are the
+// Russian ones, as a file's format takes them; what shows them puts them through Translated.
 const ResultVarInfo kResultVars[kResultVarCount] = {
-    {4, "Uрс", LoadString(str::ShortNameFirst + 0), LoadString(str::FullNameFirst + 0)},
-    {3, "Uрт", LoadString(str::ShortNameFirst + 1), LoadString(str::FullNameFirst + 1)},
-    {2, "Uя", LoadString(str::ShortNameFirst + 2), LoadString(str::FullNameFirst + 2)},
-    {1, "Iя", LoadString(str::ShortNameFirst + 3), LoadString(str::FullNameFirst + 3)},
-    {0, "Ск.", LoadString(str::ShortNameFirst + 4), LoadString(str::FullNameFirst + 4)},
-    {5, "Уг.", LoadString(str::ShortNameFirst + 5), LoadString(str::FullNameFirst + 5)},
-    {6, "Ск.н.", LoadString(str::ShortNameFirst + 6), LoadString(str::FullNameFirst + 6)},
-    {7, "Уг.н.", LoadString(str::ShortNameFirst + 7), LoadString(str::FullNameFirst + 7)},
+    {4, KELDAN_TEXT("Uрс"), LoadString(str::ShortNameFirst + 0, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 0, TextLanguage::Russian)},
+    {3, KELDAN_TEXT("Uрт"), LoadString(str::ShortNameFirst + 1, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 1, TextLanguage::Russian)},
+    {2, KELDAN_TEXT("Uя"), LoadString(str::ShortNameFirst + 2, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 2, TextLanguage::Russian)},
+    {1, KELDAN_TEXT("Iя"), LoadString(str::ShortNameFirst + 3, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 3, TextLanguage::Russian)},
+    {0, KELDAN_TEXT("Ск."), LoadString(str::ShortNameFirst + 4, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 4, TextLanguage::Russian)},
+    {5, KELDAN_TEXT("Уг."), LoadString(str::ShortNameFirst + 5, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 5, TextLanguage::Russian)},
+    {6, KELDAN_TEXT("Ск.н."), LoadString(str::ShortNameFirst + 6, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 6, TextLanguage::Russian)},
+    {7, KELDAN_TEXT("Уг.н."), LoadString(str::ShortNameFirst + 7, TextLanguage::Russian),
+     LoadString(str::FullNameFirst + 7, TextLanguage::Russian)},
 };
 
 }  // namespace

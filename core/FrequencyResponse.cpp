@@ -1,4 +1,5 @@
 #include "core/FrequencyResponse.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,14 +96,14 @@ double ReciprocalOrNothing(double x) {
     return std::isfinite(x) && x > 0 ? 1.0 / x : 0.0;
 }
 
-constexpr const char* kModular = "модульный оптимум";
-constexpr const char* kSymmetric = "симметричный оптимум";
-constexpr const char* kOscillation = "показатель колебательности";
+constexpr const char* kModular = KELDAN_TEXT("модульный оптимум");
+constexpr const char* kSymmetric = KELDAN_TEXT("симметричный оптимум");
+constexpr const char* kOscillation = KELDAN_TEXT("показатель колебательности");
 
 // The speed loop's criterion, as the tuning chooses it for the configuration.
 const char* SpeedCriterion(const LoopConfig& c) {
     if (!c.CurLoopOn || c.SpeedRegKind == kP) {
-        if (c.CurLoopOn && c.CurRegKind == kRelay) return "частота среза";
+        if (c.CurLoopOn && c.CurRegKind == kRelay) return KELDAN_TEXT("частота среза");
         return kModular;
     }
     switch (c.CurRegKind) {
@@ -140,13 +141,13 @@ std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<dou
 const char* LoopName(Loop loop) {
     switch (loop) {
         case Loop::Current:
-            return "контур тока";
+            return KELDAN_TEXT("контур тока");
         case Loop::Speed:
-            return "контур скорости";
+            return KELDAN_TEXT("контур скорости");
         case Loop::Position:
             break;
     }
-    return "контур положения";
+    return KELDAN_TEXT("контур положения");
 }
 
 std::vector<double> FrequencyGrid(const DriveState& state, int count) {
@@ -295,10 +296,10 @@ LoopDesign DesignOf(const DriveState& state, Loop loop) {
             break;
     }
     if (c.PosRegKind == kP) {
-        d.criterion = "добротность";
+        d.criterion = KELDAN_TEXT("добротность");
         d.Dobr = state.design.Dobr;
     } else {
-        d.criterion = "частота среза и показатель колебательности";
+        d.criterion = KELDAN_TEXT("частота среза и показатель колебательности");
         d.crossover = state.design.Wcp;
         d.M = state.design.Mp;
     }

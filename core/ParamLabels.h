@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/DriveState.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 
@@ -27,24 +28,34 @@ struct ParamLabel {
 };
 
 namespace param {
-inline constexpr ParamLabel Ra{1001, "Rя =", "Ом", "Ra", &DriveParams::Ra};
-inline constexpr ParamLabel Te{1010, "Тэ =", "с", "Te", &DriveParams::Te};
-inline constexpr ParamLabel Km{1002, "Кm =", "Н*м/А", "Km", &DriveParams::Km};
-inline constexpr ParamLabel Kw{1011, "Kw =", "В*с/рад", "Kw", &DriveParams::Kw};
+inline constexpr ParamLabel Ra{1001, KELDAN_TEXT("Rя ="), KELDAN_TEXT("Ом"), "Ra",
+                               &DriveParams::Ra};
+inline constexpr ParamLabel Te{1010, KELDAN_TEXT("Тэ ="), KELDAN_TEXT("с"), "Te", &DriveParams::Te};
+inline constexpr ParamLabel Km{1002, KELDAN_TEXT("Кm ="), KELDAN_TEXT("Н*м/А"), "Km",
+                               &DriveParams::Km};
+inline constexpr ParamLabel Kw{1011, "Kw =", KELDAN_TEXT("В*с/рад"), "Kw", &DriveParams::Kw};
 inline constexpr ParamLabel Ky{1003, "Ky =", "", "Ky", &DriveParams::Ky};
 inline constexpr ParamLabel Ty{1012, "Ty =", "", "Ty", &DriveParams::Ty};
-inline constexpr ParamLabel Kt{1004, "Kт =", "В/А", "Kt", &DriveParams::Kt};
-inline constexpr ParamLabel Kc{1013, "Kс =", "В*с/рад", "Kc", &DriveParams::Kc};
-inline constexpr ParamLabel Jd{1005, "Jд =", "кг*м^2", "Jd", &DriveParams::Jd};
-inline constexpr ParamLabel Jn{1014, "J'н =", "кг*м^2", "Jn", &DriveParams::Jn};
-inline constexpr ParamLabel Upc{1006, "Upс =", "рад/с", "Upc", &DriveParams::Upc};
-inline constexpr ParamLabel Upp{1015, "Upп=", "рад", "Upp", &DriveParams::Upp};
-inline constexpr ParamLabel Ired{1007, "Iред =", "", "Ired", &DriveParams::Ired};
-inline constexpr ParamLabel Cn{1016, "c' =", "Н*м/рад", "Cn", &DriveParams::Cn};
-inline constexpr ParamLabel Xn{1008, "x' =", "Н*м*с/рад", "Xn", &DriveParams::Xn};
-inline constexpr ParamLabel Upt{1017, "Upт =", "А", "Upt", &DriveParams::Upt};
-inline constexpr ParamLabel Mv{1009, "M'в =", "Н*м", "Mv", &DriveParams::Mv};
-inline constexpr ParamLabel Msk{1018, "Mск =", "", "Msk", &DriveParams::Msk};
+inline constexpr ParamLabel Kt{1004, KELDAN_TEXT("Kт ="), KELDAN_TEXT("В/А"), "Kt",
+                               &DriveParams::Kt};
+inline constexpr ParamLabel Kc{1013, KELDAN_TEXT("Kс ="), KELDAN_TEXT("В*с/рад"), "Kc",
+                               &DriveParams::Kc};
+inline constexpr ParamLabel Jd{1005, KELDAN_TEXT("Jд ="), KELDAN_TEXT("кг*м^2"), "Jd",
+                               &DriveParams::Jd};
+inline constexpr ParamLabel Jn{1014, KELDAN_TEXT("J'н ="), KELDAN_TEXT("кг*м^2"), "Jn",
+                               &DriveParams::Jn};
+inline constexpr ParamLabel Upc{1006, KELDAN_TEXT("Upс ="), KELDAN_TEXT("рад/с"), "Upc",
+                                &DriveParams::Upc};
+inline constexpr ParamLabel Upp{1015, KELDAN_TEXT("Upп="), KELDAN_TEXT("рад"), "Upp",
+                                &DriveParams::Upp};
+inline constexpr ParamLabel Ired{1007, KELDAN_TEXT("Iред ="), "", "Ired", &DriveParams::Ired};
+inline constexpr ParamLabel Cn{1016, "c' =", KELDAN_TEXT("Н*м/рад"), "Cn", &DriveParams::Cn};
+inline constexpr ParamLabel Xn{1008, "x' =", KELDAN_TEXT("Н*м*с/рад"), "Xn", &DriveParams::Xn};
+inline constexpr ParamLabel Upt{1017, KELDAN_TEXT("Upт ="), KELDAN_TEXT("А"), "Upt",
+                                &DriveParams::Upt};
+inline constexpr ParamLabel Mv{1009, KELDAN_TEXT("M'в ="), KELDAN_TEXT("Н*м"), "Mv",
+                               &DriveParams::Mv};
+inline constexpr ParamLabel Msk{1018, KELDAN_TEXT("Mск ="), "", "Msk", &DriveParams::Msk};
 }  // namespace param
 
 inline constexpr int kParamCount = 18;

@@ -22,15 +22,16 @@ constexpr double kNoTimeConstant = 1.0;
 
 // Names of the loop gains a refused design step reports, in the warnings' own genitive style;
 // the settings and design values are named by their table (core/SettingLabels.h).
-constexpr std::string_view kSpeedLoopGain = "коэффициента усиления скоростного контура";
-constexpr std::string_view kPosLoopGain = "коэффициента усиления контура положения";
+constexpr std::string_view kSpeedLoopGain =
+    KELDAN_TEXT("коэффициента усиления скоростного контура");
+constexpr std::string_view kPosLoopGain = KELDAN_TEXT("коэффициента усиления контура положения");
 // The divisor of Mp = 1/(1 - Amax/(Epos*Wcp^2)), by the crossover dialogs' fields.
-constexpr std::string_view kMpDivisor = "1 - макс. ускорение/(ошибка*частота среза^2)";
+constexpr std::string_view kMpDivisor = KELDAN_TEXT("1 - макс. ускорение/(ошибка*частота среза^2)");
 // A P regulator's gain has the quality factor's sign, a PI regulator's time constant the
 // crossover's: the loop needs both positive.
-constexpr std::string_view kQualityFactorRule = "добротность > 0";
-constexpr std::string_view kDynamicErrorRule = "макс. скорость/ошибка > 0";
-constexpr std::string_view kCrossoverRule = "частота среза > 0";
+constexpr std::string_view kQualityFactorRule = KELDAN_TEXT("добротность > 0");
+constexpr std::string_view kDynamicErrorRule = KELDAN_TEXT("макс. скорость/ошибка > 0");
+constexpr std::string_view kCrossoverRule = KELDAN_TEXT("частота среза > 0");
 
 PositionStep refused(const DivisorCheck& check) {
     return {PositionVerdict::Refused, {}, check.failed()};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/DriveState.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 
@@ -43,52 +44,62 @@ struct SettingLabel {
 namespace setting {
 // The adjustment dialog's six; the Latin first letter of each label is the program's own.
 inline constexpr SettingLabel Kpt{
-    .key = "Kpt", .label = "Kрт =", .regulator = &RegulatorSettings::Kpt};
-inline constexpr SettingLabel Tt{.key = "Tt", .label = "Tт =", .regulator = &RegulatorSettings::Tt};
-inline constexpr SettingLabel Kpc{
-    .key = "Kpc", .label = "Kрс =", .printed = "Kpc", .regulator = &RegulatorSettings::Kpc};
-inline constexpr SettingLabel Tc{
-    .key = "Tc", .label = "Tс =", .printed = "Tc", .regulator = &RegulatorSettings::Tc};
+    .key = "Kpt", .label = KELDAN_TEXT("Kрт ="), .regulator = &RegulatorSettings::Kpt};
+inline constexpr SettingLabel Tt{
+    .key = "Tt", .label = KELDAN_TEXT("Tт ="), .regulator = &RegulatorSettings::Tt};
+inline constexpr SettingLabel Kpc{.key = "Kpc",
+                                  .label = KELDAN_TEXT("Kрс ="),
+                                  .printed = "Kpc",
+                                  .regulator = &RegulatorSettings::Kpc};
+inline constexpr SettingLabel Tc{.key = "Tc",
+                                 .label = KELDAN_TEXT("Tс ="),
+                                 .printed = "Tc",
+                                 .regulator = &RegulatorSettings::Tc};
 // The PI design's messages print Kpп; the P design's, like the dialog, Kрп.
-inline constexpr SettingLabel Kpp{
-    .key = "Kpp", .label = "Kрп =", .printed = "Kpп", .regulator = &RegulatorSettings::Kpp};
-inline constexpr SettingLabel Tp{.key = "Tp", .label = "Tп =", .regulator = &RegulatorSettings::Tp};
+inline constexpr SettingLabel Kpp{.key = "Kpp",
+                                  .label = KELDAN_TEXT("Kрп ="),
+                                  .printed = KELDAN_TEXT("Kpп"),
+                                  .regulator = &RegulatorSettings::Kpp};
+inline constexpr SettingLabel Tp{
+    .key = "Tp", .label = KELDAN_TEXT("Tп ="), .regulator = &RegulatorSettings::Tp};
 
 // The position design's dialogs. Wcs is shown there read-only; with a relay current regulator
 // the person enters it in the relay dialog as the pass band, named there as the band.
 inline constexpr SettingLabel Wcs{.key = "Wcs",
-                                  .label = "Частота среза скоростного контура",
-                                  .unit = "рад/с",
-                                  .refused = "частоты среза скоростного контура",
+                                  .label = KELDAN_TEXT("Частота среза скоростного контура"),
+                                  .unit = KELDAN_TEXT("рад/с"),
+                                  .refused = KELDAN_TEXT("частоты среза скоростного контура"),
                                   .design = &PositionDesign::Wcs};
 inline constexpr SettingLabel Wn{.key = "Wn",
-                                 .label = "Частота колебаний упругой нагрузки",
-                                 .unit = "рад/с",
+                                 .label = KELDAN_TEXT("Частота колебаний упругой нагрузки"),
+                                 .unit = KELDAN_TEXT("рад/с"),
                                  .design = &PositionDesign::Wn};
 inline constexpr SettingLabel Dobr{.key = "Dobr",
-                                   .label = "Добротность",
-                                   .refused = "добротности",
+                                   .label = KELDAN_TEXT("Добротность"),
+                                   .refused = KELDAN_TEXT("добротности"),
                                    .design = &PositionDesign::Dobr};
 inline constexpr SettingLabel Epos{.key = "Epos",
-                                   .label = "Ошибка",
-                                   .unit = "рад",
-                                   .refused = "ошибки",
+                                   .label = KELDAN_TEXT("Ошибка"),
+                                   .unit = KELDAN_TEXT("рад"),
+                                   .refused = KELDAN_TEXT("ошибки"),
                                    .design = &PositionDesign::Epos};
-inline constexpr SettingLabel Vmax{
-    .key = "Vmax", .label = "Макс. скорость", .unit = "рад/c", .design = &PositionDesign::Vmax};
+inline constexpr SettingLabel Vmax{.key = "Vmax",
+                                   .label = KELDAN_TEXT("Макс. скорость"),
+                                   .unit = KELDAN_TEXT("рад/c"),
+                                   .design = &PositionDesign::Vmax};
 inline constexpr SettingLabel Amax{.key = "Amax",
-                                   .label = "Макс. ускорение",
-                                   .unit = "рад/с^2",
-                                   .refused = "макс. ускорения",
+                                   .label = KELDAN_TEXT("Макс. ускорение"),
+                                   .unit = KELDAN_TEXT("рад/с^2"),
+                                   .refused = KELDAN_TEXT("макс. ускорения"),
                                    .design = &PositionDesign::Amax};
 inline constexpr SettingLabel Wcp{.key = "Wcp",
-                                  .label = "Частота среза",
-                                  .refused = "частоты среза",
+                                  .label = KELDAN_TEXT("Частота среза"),
+                                  .refused = KELDAN_TEXT("частоты среза"),
                                   .design = &PositionDesign::Wcp};
 inline constexpr SettingLabel Mp{.key = "Mp",
-                                 .label = "Показатель колебательности",
-                                 .refused = "показателя колебательности",
-                                 .printed = "Mп",
+                                 .label = KELDAN_TEXT("Показатель колебательности"),
+                                 .refused = KELDAN_TEXT("показателя колебательности"),
+                                 .printed = KELDAN_TEXT("Mп"),
                                  .design = &PositionDesign::Mp};
 }  // namespace setting
 

@@ -212,9 +212,6 @@ inline constexpr int BodeOverlayHint = 1590;
 inline constexpr int BodeOverlayView = 1591;
 }  // namespace str
 
-// The text of a string-table entry; an unknown id gives an empty text.
-std::string_view LoadString(int id);
-
 // The language of the texts the window and the batch runner's messages show, chosen once at the
 // start (the system's locale, or the window's setting). The results file stays Russian whatever
 // it is: its texts are part of its format.
@@ -222,4 +219,31 @@ enum class TextLanguage { Russian, English };
 void SetTextLanguage(TextLanguage language);
 TextLanguage CurrentTextLanguage();
 
+// The text of a string-table entry in the current language; an unknown id gives an empty text.
+std::string_view LoadString(int id);
+// The text of an entry in the language named: the results file asks for Russian.
+std::string_view LoadString(int id, TextLanguage language);
+
+// A Russian text the program shows, in the current language: its English form when the language
+// is English and the text has one, else the text itself. Texts outside the string table (a
+// dialog's content, the menu, the batch runner's refusals) are marked in their sources with
+// KELDAN_TEXT or KELDAN_TR, so that lupdate gathers them into translations/keldan_en.ts.
+const char* Translated(const char* russian);
+std::string_view Translated(std::string_view russian);
+
+// The language a locale's name asks for: the first of LC_ALL, LC_MESSAGES and LANG that is set
+// and not empty decides; English for a language other than Russian, Russian for Russian and for
+// a locale without a language (none, "C", "POSIX").
+TextLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// The same for the process's own environment.
+TextLanguage LocaleTextLanguage();
+
 }  // namespace keldan
+
+// Marks a Russian text for translation. KELDAN_TEXT(t) is t itself, for a text kept in a table
+// at compile time and translated where it is shown; KELDAN_TR(t) is t in the current language.
+#define KELDAN_TEXT(text) text
+#define KELDAN_TR(text) ::keldan::Translated(text)
+// A Russian text that is part of a file's format (a value of a CSV column), the same in every
+// language; lupdate does not gather it.
+#define KELDAN_DATA(text) text

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev nlohmann-json3-dev
     locales

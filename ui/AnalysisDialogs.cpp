@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "commands/HelpTopics.h"
+#include "resources/StringTable.h"
 #include "ui/BodeView.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogStyle.h"
@@ -132,7 +133,7 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
     loopLabel->setBuddy(loops_);
     int start = 0;
     for (int i = 0; i < int(responses_.size()); ++i) {
-        loops_->addItem(QString::fromUtf8(LoopName(responses_[i].loop)));
+        loops_->addItem(QString::fromUtf8(Translated(LoopName(responses_[i].loop))));
         if (responses_[i].loop == Loop::Speed) start = i;
     }
     open_ = new QRadioButton(QStringLiteral("&разомкнутый"), this);

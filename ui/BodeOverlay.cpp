@@ -47,7 +47,7 @@ BodeOverlay::BodeOverlay(const RunStore& runs, QWidget* parent)
     bar->addWidget(new QLabel(Q(LoadString(str::BodeOverlayLoop)), this));
     loopBox_ = new QComboBox(this);
     loopBox_->setObjectName("loop");
-    for (Loop l : kLoops) loopBox_->addItem(Q(LoopName(l)), static_cast<int>(l));
+    for (Loop l : kLoops) loopBox_->addItem(Q(Translated(LoopName(l))), static_cast<int>(l));
     loopBox_->setCurrentIndex(1);  // the speed loop: every configuration has it
     bar->addWidget(loopBox_);
     bar->addSpacing(12);

@@ -209,7 +209,7 @@ void ComparisonWindow::refresh() {
     if (oldVars.empty()) oldVars = {4, 3};  // the speed and the current
     for (int v = 0; v < kResultVarCount; ++v) {
         if (!produced[v]) continue;
-        auto* item = new QListWidgetItem(Q(ResultVar(v).fullName), varList_);
+        auto* item = new QListWidgetItem(Q(Translated(ResultVar(v).fullName)), varList_);
         item->setData(Qt::UserRole, v);
         const bool shown = std::find(oldVars.begin(), oldVars.end(), v) != oldVars.end();
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
@@ -281,7 +281,7 @@ void ComparisonWindow::rebuild() {
         x->grid()->setVisible(true);
         y->grid()->setVisible(true);
         const int column = ResultVarColumn(plot.var);
-        y->setLabel(Q(ResultVar(plot.var).shortName) + ", " + UnitOf(column));
+        y->setLabel(Q(Translated(ResultVar(plot.var).shortName)) + ", " + UnitOf(column));
         if (p + 1 == vars.size()) x->setLabel(Q(LoadString(str::CompareTimeAxis)));
         x->setRange(0, end);
         for (int n : runs) {
@@ -420,7 +420,7 @@ QString ComparisonWindow::cursorText(int plot) const {
     const Plot& p = plots_[static_cast<std::size_t>(plot)];
     const std::string head =
         FormatC(std::string(LoadString(str::CompareCursor)).c_str(), cursorTime_);
-    QString text = Q(ResultVar(p.var).shortName) + "   " + Q(head);
+    QString text = Q(Translated(ResultVar(p.var).shortName)) + "   " + Q(head);
     for (int n : chosenRuns()) {
         const KeptRun* run = runs_.find(n);
         if (run == nullptr) continue;

@@ -31,6 +31,11 @@ QString qt(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A text of the dialog's content (caption, label, unit, radio button) in the window's language.
+QString shown(const std::string& s) {
+    return QString::fromUtf8(Translated(std::string_view(s)));
+}
+
 QLineEdit* numberEdit(QWidget* parent, const FormField& f) {
     auto* edit = new QLineEdit(qt(f.text), parent);
     edit->setObjectName(QString("field%1").arg(f.id));
@@ -65,13 +70,13 @@ FormDialog::FormDialog(QWidget* owner, Form& form, Warning warn)
     : QDialog(owner), form_(form), warn_(std::move(warn)) {
     setObjectName(QString("dialog%1").arg(form.id));
     SetControlId(this, form.id);
-    setWindowTitle(qt(form.caption));
+    setWindowTitle(shown(form.caption));
     ApplyDialogFace(this);
 
     auto* content = new QVBoxLayout;
     content->setSpacing(10);
     for (const std::string& text : form.statics) {
-        auto* label = new QLabel(qt(text), this);
+        auto* label = new QLabel(shown(text), this);
         label->setWordWrap(true);
         label->setMinimumWidth(360);
         content->addWidget(label);
@@ -118,14 +123,14 @@ QFrame* FormDialog::makeFields() {
         for (int k = 0; k < rows[r] && next < form_.fields.size(); ++k, ++next) {
             const FormField& f = form_.fields[next];
             const int column = k * 4;
-            auto* label = new QLabel(qt(f.label), frame);
+            auto* label = new QLabel(shown(f.label), frame);
             label->setAlignment(labelSide | Qt::AlignVCenter);
             QLineEdit* edit = numberEdit(frame, f);
             label->setBuddy(edit);
             edits_.push_back(edit);
             grid->addWidget(label, r, column);
             grid->addWidget(edit, r, column + 1);
-            if (!f.unit.empty()) grid->addWidget(new QLabel(qt(f.unit), frame), r, column + 2);
+            if (!f.unit.empty()) grid->addWidget(new QLabel(shown(f.unit), frame), r, column + 2);
         }
     }
     // A gap between the column groups, so a unit is not read as the next field's label.
@@ -136,14 +141,14 @@ QFrame* FormDialog::makeFields() {
 // The radio pair in a frame under its heading.
 void FormDialog::addChoice(QVBoxLayout* content) {
     const FormChoice& c = *form_.choice;
-    content->addWidget(new QLabel(qt(c.heading), this));
+    content->addWidget(new QLabel(shown(c.heading), this));
     QFrame* frame = MakeGroupFrame(this);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(12, 8, 12, 8);
     const int ids[2] = {c.firstId, c.secondId};
     const std::string* texts[2] = {&c.first, &c.second};
     for (int i = 0; i < 2; ++i) {
-        radios_[i] = new QRadioButton(qt(*texts[i]), frame);
+        radios_[i] = new QRadioButton(shown(*texts[i]), frame);
         radios_[i]->setObjectName(QString("radio%1").arg(ids[i]));
         SetControlId(radios_[i], ids[i]);
         box->addWidget(radios_[i]);

@@ -57,7 +57,7 @@ QKeySequence KeyOf(Key k) {
 // A menu shows the text after a tab in its key column; the menu's "\b" (key name at the right
 // edge) means the same there.
 QString ItemText(std::string_view text) {
-    QString s = Q(text);
+    QString s = Q(Translated(text));
     s.replace(QLatin1Char('\b'), QLatin1Char('\t'));
     return s;
 }
@@ -117,8 +117,9 @@ void MainWindow::buildMenu() {
     QMenu* fileMenu = nullptr;
     for (const MenuPopup& popup : MainMenu()) {
         const bool right = !popup.title.empty() && popup.title.front() == '\b';
-        QMenu* menu =
-            (right ? helpBar : menuBar())->addMenu(Q(right ? popup.title.substr(1) : popup.title));
+        QMenu* menu = (right ? helpBar : menuBar())
+                          ->addMenu(Q(Translated(right ? std::string_view(popup.title).substr(1)
+                                                       : popup.title)));
         menu->installEventFilter(this);
         if (right) helpMenu_ = menu;
         if (popup.items.front().id == cmd::Save) fileMenu = menu;

@@ -7,6 +7,7 @@
 
 #include "report/Cp866.h"
 #include "report/ReportSection.h"
+#include "resources/StringTable.h"
 #include "support/ReportFixtures.h"
 
 namespace keldan {
@@ -74,6 +75,17 @@ TEST_P(ReportFixtureSection, IsTheSameUnderARussianLocale) {
     std::setlocale(LC_ALL, "C");
     EXPECT_TRUE(commas) << "the locale does not write decimal commas, so it proves nothing";
     EXPECT_TRUE(inRussian == inC) << Difference(inRussian, inC);
+}
+
+// The results file's texts are its format: a window or a runner speaking English writes the same
+// bytes, whether the fixture's state (its tuning's messages included) was reached in English.
+TEST_P(ReportFixtureSection, IsTheSameWhenTheTextsAreEnglish) {
+    const std::string want = testing::ReadFixture(GetParam().name);
+    ASSERT_FALSE(want.empty());
+    SetTextLanguage(TextLanguage::English);
+    const std::string got = BuildReportSection(GetParam().make(), 1);
+    SetTextLanguage(TextLanguage::Russian);
+    EXPECT_TRUE(got == want) << Difference(got, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Studies, ReportFixtureSection, ::testing::ValuesIn(ReportFixtures()),

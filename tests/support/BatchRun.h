@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/StringTable.h"
 #include "support/BatchMainCall.h"
 #include "support/ScratchFiles.h"
 
@@ -21,8 +22,14 @@ inline std::filesystem::path SourceDir() {
 }
 
 // Puts keldan-batch itself in place of this forked child, with the words a shell would pass it;
-// a program that cannot be started ends the child with 127.
-[[noreturn]] inline void ExecBatch(const std::vector<std::string>& args) {
+// a program that cannot be started ends the child with 127. Its messages speak Russian, as the
+// tests read them, unless a locale is named for them (LC_ALL of the child).
+[[noreturn]] inline void ExecBatch(const std::vector<std::string>& args,
+                                   const char* messagesLocale = nullptr) {
+    if (messagesLocale != nullptr)
+        ::setenv("LC_ALL", messagesLocale, 1);
+    else if (LocaleTextLanguage() != TextLanguage::Russian)
+        ::setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(KELDAN_BATCH_EXE));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
