@@ -20,10 +20,15 @@ int main(int argc, char* argv[]) {
     // English where the system's locale names a language other than Russian; Russian, the
     // texts' own language, otherwise.
     keldan::SetTextLanguage(keldan::LocaleTextLanguage());
-    QTranslator english;
-    if (keldan::CurrentTextLanguage() == keldan::TextLanguage::English &&
-        english.load(QStringLiteral(":/keldan/translations/keldan_ui_en.qm")))
-        app.installTranslator(&english);
+    // The window's own texts, and those from below it (the same forms the window's Translated
+    // reads), for whatever asks Qt's translators.
+    QTranslator english, englishBelow;
+    if (keldan::CurrentTextLanguage() == keldan::TextLanguage::English) {
+        if (english.load(QStringLiteral(":/keldan/translations/keldan_ui_en.qm")))
+            app.installTranslator(&english);
+        if (englishBelow.load(QStringLiteral(":/keldan/translations/keldan_en.qm")))
+            app.installTranslator(&englishBelow);
+    }
     keldan::DriveState state = keldan::MakeStartupState();
     keldan::ui::MainWindow window(state);
     window.show();

@@ -23,27 +23,17 @@
 #include "batch/StudyRunner.h"
 #include "batch/Sweep.h"
 #include "commands/SystemReason.h"
+#include "core/NumberText.h"
 #include "resources/StringTable.h"
 
 namespace keldan::batch {
 namespace {
 
-constexpr const char* kUsage = KELDAN_TEXT(
-    "Использование: keldan-batch [--report ФАЙЛ] [--csv ФАЙЛ] [--quiet] ИССЛЕДОВАНИЕ.json\n"
-    "  --report ФАЙЛ  файл результатов (по умолчанию keldan.res в текущем каталоге)\n"
-    "  --csv ФАЙЛ     таблица последнего варианта в формате CSV\n"
-    "  --quiet        не печатать сообщения расчета\n"
-    "  --figures ФАЙЛ показатели переходного процесса и частотные характеристики (JSON)\n"
-    "  --bode ФАЙЛ    частотные характеристики контуров (CSV)\n"
-    "  --sweep ИМЯ=НАЧАЛО:КОНЕЦ:ЧИСЛО[:log]\n"
-    "                 расчет исследования в каждой точке (параметр окна параметров;\n"
-    "                 несколько --sweep задают сетку, не больше 1000000 точек);\n"
-    "                 отчет не пишется, --report, --csv, --figures и --bode не задаются\n"
-    "  --sweep-csv ФАЙЛ строки точек (по умолчанию на стандартный вывод)\n"
-    "  --threads N    потоков для точек (по умолчанию по числу ядер, не больше 1024)\n"
-    "  --shard K/N    только K-я из N последовательных частей точек\n"
-    "  --version      версия программы\n"
-    "Файлы вывода должны быть разными, и ни один из них не может быть файлом исследования.\n");
+// A message of the runner's own, its %s and %d filled in turn.
+template <typename... Args>
+std::string Said(int id, Args... args) {
+    return FormatC(std::string(LoadString(id)).c_str(), args...);
+}
 
 // A sweep: the study checked at its first point, then every point of the shard, the rows
 // written as they are done.
@@ -56,7 +46,8 @@ int RunSweepOption(const Study& study, const std::vector<SweepAxis>& axes, int t
         return kBadStudy;
     }
     std::optional<ProgressLine> line;
-    if (&err == &std::cerr && ProgressLineWanted(!csvPath)) line.emplace(err, KELDAN_TR("Точка"));
+    if (&err == &std::cerr && ProgressLineWanted(!csvPath))
+        line.emplace(err, std::string(LoadString(str::BatchProgressPoint)));
     const SweepProgress progress = [&](std::size_t done, std::size_t all) {
         if (line) line->update(done, all);
     };
@@ -105,15 +96,14 @@ bool OutputsDistinct(const std::vector<Output>& outputs, const std::string& stud
                      std::ostream& err) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (SameFile(outputs[i].path, studyPath)) {
-            err << outputs[i].option << KELDAN_TR(" называет файл исследования: ")
-                << outputs[i].path << KELDAN_TR(". Исследование не начато.\n");
+            err << Said(str::BatchOutputIsStudy, outputs[i].option.c_str(),
+                        outputs[i].path.c_str());
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (SameFile(outputs[j].path, outputs[i].path)) {
-                err << outputs[j].option << KELDAN_TR(" и ") << outputs[i].option
-                    << KELDAN_TR(" называют один и тот же файл: ") << outputs[i].path
-                    << KELDAN_TR(". Исследование не начато.\n");
+                err << Said(str::BatchOutputsSame, outputs[j].option.c_str(),
+                            outputs[i].option.c_str(), outputs[i].path.c_str());
                 return false;
             }
         }
@@ -139,12 +129,13 @@ bool OptionsFitTheRun(const Asked& a, const std::vector<SweepAxis>& axes,
                                                           {"--threads", a.threadsGiven}};
         for (const auto& [option, given] : sweepOnly) {
             if (given) {
-                err << option << KELDAN_TR(" задается только вместе с --sweep.\n");
+                err << Said(str::BatchOnlyWithSweep, option);
                 return false;
             }
         }
-        outputs.push_back({a.reportGiven ? "--report" : KELDAN_TR("--report (по умолчанию)"),
-                           a.options.reportPath});
+        outputs.push_back(
+            {a.reportGiven ? "--report" : std::string(LoadString(str::BatchReportByDefault)),
+             a.options.reportPath});
         if (a.options.csvPath) outputs.push_back({"--csv", *a.options.csvPath});
         if (a.figures) outputs.push_back({"--figures", *a.figures});
         if (a.bode) outputs.push_back({"--bode", *a.bode});
@@ -155,9 +146,7 @@ bool OptionsFitTheRun(const Asked& a, const std::vector<SweepAxis>& axes,
                                                          {"--bode", bool(a.bode)}};
         for (const auto& [option, given] : notSwept) {
             if (given) {
-                err << option
-                    << KELDAN_TR(" не задается вместе с --sweep: расчет по сетке пишет только ")
-                    << KELDAN_TR("строки точек (--sweep-csv).\n");
+                err << Said(str::BatchNotWithSweep, option);
                 return false;
             }
         }
@@ -177,12 +166,11 @@ bool ReadThreads(const std::string& text, int& threads, std::ostream& err) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, threads);
     if (ec == std::errc::result_out_of_range ||
         (ec == std::errc{} && ptr == end && threads > kMaxSweepThreads)) {
-        err << "--threads " << text << KELDAN_TR(": потоков не больше ") << kMaxSweepThreads
-            << ".\n";
+        err << Said(str::BatchTooManyThreads, text.c_str(), kMaxSweepThreads);
         return false;
     }
     if (ec != std::errc{} || ptr != end || threads < 1) {
-        err << "--threads " << text << KELDAN_TR(": нужно целое число потоков не меньше 1.\n");
+        err << Said(str::BatchThreadsNotACount, text.c_str());
         return false;
     }
     return true;
@@ -264,7 +252,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << Translated(kUsage);
+            out << LoadString(str::BatchUsage);
             return kStudyDone;
         } else if (arg == "--version") {
             out << "keldan-batch " << KELDAN_VERSION << "\n";
@@ -272,13 +260,12 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         } else if (!arg.empty() && arg[0] != '-' && studyPath.empty()) {
             studyPath = arg;
         } else {
-            err << KELDAN_TR("Неизвестный параметр командной строки: ") << arg << "\n"
-                << Translated(kUsage);
+            err << Said(str::BatchUnknownOption, arg.c_str()) << LoadString(str::BatchUsage);
             return kBadStudy;
         }
     }
     if (studyPath.empty()) {
-        err << Translated(kUsage);
+        err << LoadString(str::BatchUsage);
         return kBadStudy;
     }
     std::string error;
@@ -295,7 +282,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
         return kBadStudy;
     }
     if (sharded && axes.empty()) {
-        err << KELDAN_TR("--shard делит точки --sweep: без --sweep он не нужен.\n");
+        err << LoadString(str::BatchShardWithoutSweep);
         return kBadStudy;
     }
     if (!axes.empty()) return RunSweepOption(*study, axes, threads, shard, sweepPath, out, err);
@@ -303,9 +290,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     ResultsFileSession results(options.reportPath);
     options.results = &results;
     if (!ResultsFileWritable(results, error)) {
-        err << KELDAN_TR("Файл результатов '") << options.reportPath
-            << KELDAN_TR("' нельзя открыть для записи: ") << error
-            << KELDAN_TR(". Исследование не начато.\n");
+        err << Said(str::BatchReportNotWritable, options.reportPath.c_str(), error.c_str());
         return kBadStudy;
     }
     std::vector<VariantAnalysis> analyses;
@@ -314,7 +299,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     // A long list says how far it has got where a person watches the terminal.
     std::optional<ProgressLine> line;
     if (&err == &std::cerr && study->variants.size() > 1 && ProgressLineWanted(!options.quiet)) {
-        line.emplace(err, KELDAN_TR("Вариант"));
+        line.emplace(err, std::string(LoadString(str::BatchProgressVariant)));
         options.progress = [&line](std::size_t done, std::size_t all) {
             line->update(done, all);
             return true;

@@ -42,30 +42,32 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         const Variant& v = study.variants[i];
         StudyConversation talk(v, out, options.quiet);
         const std::string variant =
-            study.variants.size() > 1 ? KELDAN_TR("вариант ") + std::to_string(i + 1) + ": " : "";
-        auto refused = [&](const char* command) {
-            err << variant << command << ": " << talk.reason() << "\n";
+            study.variants.size() > 1
+                ? FormatC(std::string(LoadString(str::BatchVariantPrefix)).c_str(), int(i + 1))
+                : "";
+        auto refused = [&](int command) {
+            err << variant << LoadString(command) << ": " << talk.reason() << "\n";
             return kCommandRefused;
         };
         if (RunSetupCommand(state, talk) == 0) {
             err << variant << talk.reason() << "\n";
             return talk.studyFault() ? kBadStudy : kCommandRefused;
         }
-        if (RunParamsCommand(state, talk) == 0) return refused(KELDAN_TR("ввод параметров"));
-        if (TuneRegulators(state, talk) == 0) return refused(KELDAN_TR("расчет настройки"));
-        if (v.adjust && RunAdjustCommand(state, talk) == 0)
-            return refused(KELDAN_TR("подстройка регуляторов"));
+        if (RunParamsCommand(state, talk) == 0) return refused(str::BatchStepParams);
+        if (TuneRegulators(state, talk) == 0) return refused(str::BatchStepTuning);
+        if (v.adjust && RunAdjustCommand(state, talk) == 0) return refused(str::BatchStepAdjust);
         TransientRecorder recorder;
         if (RunIntegration(state, talk, options.analyses ? &recorder : nullptr) == 0)
-            return refused(KELDAN_TR("интегрирование"));
+            return refused(str::BatchStepIntegration);
         if (options.analyses)
             options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
-        if (!SaveReport(state, talk, results)) return refused(KELDAN_TR("сохранение результатов"));
+        if (!SaveReport(state, talk, results)) return refused(str::BatchStepSave);
         saved = true;
         // The window's confirmation names the program's own file; here the one written.
         if (!options.quiet)
-            out << KELDAN_TR("Записан файл результатов: ") << WrittenPath(options) << "\n\n";
+            out << FormatC(std::string(LoadString(str::BatchReportWritten)).c_str(),
+                           WrittenPath(options).c_str());
         // Standard output closed (a reader that went away): end quietly after what is written.
         if (!out.flush()) return kCommandRefused;
         if (options.progress && !options.progress(i + 1, study.variants.size()))
@@ -92,8 +94,8 @@ int RunStudy(const Study& study, DriveState& state, const RunOptions& options, s
     const int error = results.Finish();
     if (!saved) return code;
     if (error != 0) {
-        err << KELDAN_TR("Файл результатов '") << options.reportPath
-            << KELDAN_TR("' не записан на диск: ") << SystemReasonText(error) << ".\n";
+        err << FormatC(std::string(LoadString(str::BatchReportNotSynced)).c_str(),
+                       options.reportPath.c_str(), SystemReasonText(error).c_str());
         return code == kStudyDone ? kCommandRefused : code;
     }
     return code;

@@ -210,6 +210,29 @@ inline constexpr int BodeOverlayNoLoop = 1588;
 inline constexpr int BodeOverlayCursor = 1589;  // %.6g: the cursor's frequency
 inline constexpr int BodeOverlayHint = 1590;
 inline constexpr int BodeOverlayView = 1591;
+// keldan-batch's own messages: its usage, its refusals of options (%s an option, a path or the
+// text given, %d a bound), its progress line, the steps a refusal names, what it wrote.
+inline constexpr int BatchUsage = 1600;
+inline constexpr int BatchUnknownOption = 1601;
+inline constexpr int BatchOutputIsStudy = 1602;
+inline constexpr int BatchOutputsSame = 1603;
+inline constexpr int BatchOnlyWithSweep = 1604;
+inline constexpr int BatchReportByDefault = 1605;
+inline constexpr int BatchNotWithSweep = 1606;
+inline constexpr int BatchTooManyThreads = 1607;
+inline constexpr int BatchThreadsNotACount = 1608;
+inline constexpr int BatchShardWithoutSweep = 1609;
+inline constexpr int BatchReportNotWritable = 1610;
+inline constexpr int BatchProgressPoint = 1611;
+inline constexpr int BatchProgressVariant = 1612;
+inline constexpr int BatchVariantPrefix = 1620;  // %d: the variant's number
+inline constexpr int BatchStepParams = 1621;
+inline constexpr int BatchStepTuning = 1622;
+inline constexpr int BatchStepAdjust = 1623;
+inline constexpr int BatchStepIntegration = 1624;
+inline constexpr int BatchStepSave = 1625;
+inline constexpr int BatchReportWritten = 1626;    // %s: the results file
+inline constexpr int BatchReportNotSynced = 1627;  // %s: the results file, %s: the reason
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the

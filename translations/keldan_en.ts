@@ -1616,9 +1616,6 @@ The results have been saved in the file &apos;%s&apos;.</translation>
         <source>частота среза и показатель колебательности</source>
         <translation>crossover frequency and oscillation index</translation>
     </message>
-</context>
-<context>
-    <name>keldan::batch</name>
     <message>
         <source>Использование: keldan-batch [--report ФАЙЛ] [--csv ФАЙЛ] [--quiet] ИССЛЕДОВАНИЕ.json
   --report ФАЙЛ  файл результатов (по умолчанию keldan.res в текущем каталоге)
@@ -1654,31 +1651,27 @@ The output files must differ, and none of them may be the study file.
 </translation>
     </message>
     <message>
-        <source>Точка</source>
-        <translation>Point</translation>
-    </message>
-    <message>
-        <source> называет файл исследования: </source>
-        <translation> names the study file: </translation>
-    </message>
-    <message>
-        <source>. Исследование не начато.
+        <source>Неизвестный параметр командной строки: %s
 </source>
-        <translation>. The study has not been started.
+        <translation>Unknown command-line option: %s
 </translation>
     </message>
     <message>
-        <source> и </source>
-        <translation> and </translation>
-    </message>
-    <message>
-        <source> называют один и тот же файл: </source>
-        <translation> name the same file: </translation>
-    </message>
-    <message>
-        <source> задается только вместе с --sweep.
+        <source>%s называет файл исследования: %s. Исследование не начато.
 </source>
-        <translation> is given only together with --sweep.
+        <translation>%s names the study file: %s. The study has not been started.
+</translation>
+    </message>
+    <message>
+        <source>%s и %s называют один и тот же файл: %s. Исследование не начато.
+</source>
+        <translation>%s and %s name the same file: %s. The study has not been started.
+</translation>
+    </message>
+    <message>
+        <source>%s задается только вместе с --sweep.
+</source>
+        <translation>%s is given only together with --sweep.
 </translation>
     </message>
     <message>
@@ -1686,28 +1679,22 @@ The output files must differ, and none of them may be the study file.
         <translation>--report (default)</translation>
     </message>
     <message>
-        <source> не задается вместе с --sweep: расчет по сетке пишет только </source>
-        <translation> is not given together with --sweep: a grid run writes only </translation>
-    </message>
-    <message>
-        <source>строки точек (--sweep-csv).
+        <source>%s не задается вместе с --sweep: расчет по сетке пишет только строки точек (--sweep-csv).
 </source>
-        <translation>the rows of the points (--sweep-csv).
+        <translation>%s is not given together with --sweep: a grid run writes only the rows of the points (--sweep-csv).
 </translation>
     </message>
     <message>
-        <source>: потоков не больше </source>
-        <translation>: at most this many threads: </translation>
-    </message>
-    <message>
-        <source>: нужно целое число потоков не меньше 1.
+        <source>--threads %s: потоков не больше %d.
 </source>
-        <translation>: a whole number of threads of at least 1 is needed.
+        <translation>--threads %s: at most %d threads.
 </translation>
     </message>
     <message>
-        <source>Неизвестный параметр командной строки: </source>
-        <translation>Unknown command-line option: </translation>
+        <source>--threads %s: нужно целое число потоков не меньше 1.
+</source>
+        <translation>--threads %s: a whole number of threads of at least 1 is needed.
+</translation>
     </message>
     <message>
         <source>--shard делит точки --sweep: без --sweep он не нужен.
@@ -1716,17 +1703,60 @@ The output files must differ, and none of them may be the study file.
 </translation>
     </message>
     <message>
-        <source>Файл результатов &apos;</source>
-        <translation>The results file &apos;</translation>
+        <source>Файл результатов &apos;%s&apos; нельзя открыть для записи: %s. Исследование не начато.
+</source>
+        <translation>The results file &apos;%s&apos; cannot be opened for writing: %s. The study has not been started.
+</translation>
     </message>
     <message>
-        <source>&apos; нельзя открыть для записи: </source>
-        <translation>&apos; cannot be opened for writing: </translation>
+        <source>Точка</source>
+        <translation>Point</translation>
     </message>
     <message>
         <source>Вариант</source>
         <translation>Variant</translation>
     </message>
+    <message>
+        <source>вариант %d: </source>
+        <translation>variant %d: </translation>
+    </message>
+    <message>
+        <source>ввод параметров</source>
+        <translation>parameters</translation>
+    </message>
+    <message>
+        <source>расчет настройки</source>
+        <translation>tuning</translation>
+    </message>
+    <message>
+        <source>подстройка регуляторов</source>
+        <translation>regulator adjustment</translation>
+    </message>
+    <message>
+        <source>интегрирование</source>
+        <translation>integration</translation>
+    </message>
+    <message>
+        <source>сохранение результатов</source>
+        <translation>saving the results</translation>
+    </message>
+    <message>
+        <source>Записан файл результатов: %s
+
+</source>
+        <translation>Results file written: %s
+
+</translation>
+    </message>
+    <message>
+        <source>Файл результатов &apos;%s&apos; не записан на диск: %s.
+</source>
+        <translation>The results file &apos;%s&apos; is not written to the disk: %s.
+</translation>
+    </message>
+</context>
+<context>
+    <name>keldan::batch</name>
     <message>
         <source>: значение </source>
         <translation>: the value </translation>
@@ -1862,34 +1892,6 @@ The output files must differ, and none of them may be the study file.
     <message>
         <source> вне диапазона чисел.</source>
         <translation> is outside the range of numbers.</translation>
-    </message>
-    <message>
-        <source>ввод параметров</source>
-        <translation>parameters</translation>
-    </message>
-    <message>
-        <source>расчет настройки</source>
-        <translation>tuning</translation>
-    </message>
-    <message>
-        <source>подстройка регуляторов</source>
-        <translation>regulator adjustment</translation>
-    </message>
-    <message>
-        <source>интегрирование</source>
-        <translation>integration</translation>
-    </message>
-    <message>
-        <source>сохранение результатов</source>
-        <translation>saving the results</translation>
-    </message>
-    <message>
-        <source>Записан файл результатов: </source>
-        <translation>Results file written: </translation>
-    </message>
-    <message>
-        <source>&apos; не записан на диск: </source>
-        <translation>&apos; is not written to the disk: </translation>
     </message>
     <message>
         <source>&quot; не принято: </source>
