@@ -1029,30 +1029,6 @@ The results have been saved in the file &apos;%s&apos;.</translation>
         <translation>Regulator adjustment</translation>
     </message>
     <message>
-        <source>Kрт =</source>
-        <translation>Kpt =</translation>
-    </message>
-    <message>
-        <source>Tт =</source>
-        <translation>Tt =</translation>
-    </message>
-    <message>
-        <source>Kрс =</source>
-        <translation>Kpc =</translation>
-    </message>
-    <message>
-        <source>Tс =</source>
-        <translation>Tc =</translation>
-    </message>
-    <message>
-        <source>Kрп =</source>
-        <translation>Kpp =</translation>
-    </message>
-    <message>
-        <source>Tп =</source>
-        <translation>Tp =</translation>
-    </message>
-    <message>
         <source>угол поворота вала двигателя φ</source>
         <translation>motor shaft angle φ</translation>
     </message>
@@ -1341,30 +1317,6 @@ The results have been saved in the file &apos;%s&apos;.</translation>
         <translation>By the max. dynamic error</translation>
     </message>
     <message>
-        <source>Добротность</source>
-        <translation>Quality factor</translation>
-    </message>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Макс. скорость</source>
-        <translation>Max. speed</translation>
-    </message>
-    <message>
-        <source>рад/c</source>
-        <translation>rad/s</translation>
-    </message>
-    <message>
-        <source>Макс. ускорение</source>
-        <translation>Max. acceleration</translation>
-    </message>
-    <message>
-        <source>рад/с^2</source>
-        <translation>rad/s^2</translation>
-    </message>
-    <message>
         <source>Задание дополнительных данных</source>
         <translation>Additional data</translation>
     </message>
@@ -1377,16 +1329,8 @@ The results have been saved in the file &apos;%s&apos;.</translation>
         <translation>By the oscillation index</translation>
     </message>
     <message>
-        <source>Частота среза</source>
-        <translation>Crossover frequency</translation>
-    </message>
-    <message>
         <source>Для устойчивости и стабильности системы диапазон величины показателя колебательности - ]1...1.3].</source>
         <translation>For a stable and steady system the oscillation index lies in ]1...1.3].</translation>
-    </message>
-    <message>
-        <source>Показатель колебательности</source>
-        <translation>Oscillation index</translation>
     </message>
     <message>
         <source>Релейный регулятор тока</source>
@@ -2097,6 +2041,113 @@ The output files must differ, and none of them may be the study file.
     </message>
 </context>
 <context>
+    <name>keldan::setting</name>
+    <message>
+        <source>Kрт =</source>
+        <translation>Kpt =</translation>
+    </message>
+    <message>
+        <source>Tт =</source>
+        <translation>Tt =</translation>
+    </message>
+    <message>
+        <source>Kрс =</source>
+        <translation>Kpc =</translation>
+    </message>
+    <message>
+        <source>Tс =</source>
+        <translation>Tc =</translation>
+    </message>
+    <message>
+        <source>Kрп =</source>
+        <translation>Kpp =</translation>
+    </message>
+    <message>
+        <source>Kpп</source>
+        <translation>Kpp</translation>
+    </message>
+    <message>
+        <source>Tп =</source>
+        <translation>Tp =</translation>
+    </message>
+    <message>
+        <source>Частота среза скоростного контура</source>
+        <translation>Crossover frequency of the speed loop</translation>
+    </message>
+    <message>
+        <source>рад/с</source>
+        <translation>rad/s</translation>
+    </message>
+    <message>
+        <source>частоты среза скоростного контура</source>
+        <translation>of the speed loop crossover frequency</translation>
+    </message>
+    <message>
+        <source>Частота колебаний упругой нагрузки</source>
+        <translation>Oscillation frequency of the elastic load</translation>
+    </message>
+    <message>
+        <source>Добротность</source>
+        <translation>Quality factor</translation>
+    </message>
+    <message>
+        <source>добротности</source>
+        <translation>of the quality factor</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>рад</source>
+        <translation>rad</translation>
+    </message>
+    <message>
+        <source>ошибки</source>
+        <translation>of the error</translation>
+    </message>
+    <message>
+        <source>Макс. скорость</source>
+        <translation>Max. speed</translation>
+    </message>
+    <message>
+        <source>рад/c</source>
+        <translation>rad/s</translation>
+    </message>
+    <message>
+        <source>Макс. ускорение</source>
+        <translation>Max. acceleration</translation>
+    </message>
+    <message>
+        <source>рад/с^2</source>
+        <translation>rad/s^2</translation>
+    </message>
+    <message>
+        <source>макс. ускорения</source>
+        <translation>of the max. acceleration</translation>
+    </message>
+    <message>
+        <source>Частота среза</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>частоты среза</source>
+        <translation>of the crossover frequency</translation>
+    </message>
+    <message>
+        <source>Показатель колебательности</source>
+        <translation>Oscillation index</translation>
+    </message>
+    <message>
+        <source>показателя колебательности</source>
+        <translation>of the oscillation index</translation>
+    </message>
+    <message>
+        <source>Mп</source>
+        <translation>Mp</translation>
+    </message>
+</context>
+<context>
     <name>std</name>
     <message>
         <source>ключ setup.SpeedTuneKind: </source>
@@ -2211,18 +2262,6 @@ The output files must differ, and none of them may be the study file.
         <translation>Position loop</translation>
     </message>
     <message>
-        <source>рад/с</source>
-        <translation>rad/s</translation>
-    </message>
-    <message>
-        <source>Частота среза скоростного контура</source>
-        <translation>Crossover frequency of the speed loop</translation>
-    </message>
-    <message>
-        <source>Частота колебаний упругой нагрузки</source>
-        <translation>Oscillation frequency of the elastic load</translation>
-    </message>
-    <message>
         <source>код ошибки </source>
         <translation>error code </translation>
     </message>
@@ -2233,10 +2272,6 @@ The output files must differ, and none of them may be the study file.
     <message>
         <source>Mск - 1</source>
         <translation>Msk - 1</translation>
-    </message>
-    <message>
-        <source>Tс</source>
-        <translation>Tc</translation>
     </message>
     <message>
         <source>полосы пропускания</source>
@@ -2255,44 +2290,16 @@ The output files must differ, and none of them may be the study file.
         <translation>of the speed loop gain</translation>
     </message>
     <message>
-        <source>частоты среза скоростного контура</source>
-        <translation>of the speed loop crossover frequency</translation>
-    </message>
-    <message>
         <source>(Tm + Ty)^2 &gt; 2*Tm*(Тэ + Ty)</source>
         <translation>(Tm + Ty)^2 &gt; 2*Tm*(Te + Ty)</translation>
-    </message>
-    <message>
-        <source>ошибки</source>
-        <translation>of the error</translation>
-    </message>
-    <message>
-        <source>макс. ускорения</source>
-        <translation>of the max. acceleration</translation>
-    </message>
-    <message>
-        <source>частоты среза</source>
-        <translation>of the crossover frequency</translation>
     </message>
     <message>
         <source>коэффициента усиления контура положения</source>
         <translation>of the position loop gain</translation>
     </message>
     <message>
-        <source>добротности</source>
-        <translation>of the quality factor</translation>
-    </message>
-    <message>
-        <source>показателя колебательности</source>
-        <translation>of the oscillation index</translation>
-    </message>
-    <message>
         <source>1 - макс. ускорение/(ошибка*частота среза^2)</source>
         <translation>1 - max. acceleration/(error*crossover frequency^2)</translation>
-    </message>
-    <message>
-        <source>Mп</source>
-        <translation>Mp</translation>
     </message>
     <message>
         <source>добротность &gt; 0</source>
