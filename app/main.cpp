@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QLocale>
-#include <QTranslator>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/DriveState.h"
+#include "ui/Language.h"
 #include "ui/MainWindow.h"
 
 int main(int argc, char* argv[]) {
@@ -17,11 +17,12 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
-    // English where the system speaks English; Russian, the texts' own language, otherwise.
-    QTranslator english;
-    if (QLocale::system().language() == QLocale::English &&
-        english.load(QStringLiteral(":/keldan/translations/keldan_en.qm")))
-        app.installTranslator(&english);
+    // The person's choice in the window, else the system's language; fixed before the first text
+    // is made.
+    const keldan::TextLanguage language =
+        keldan::ui::LanguageOf(keldan::ui::StoredLanguageChoice(*keldan::ui::LanguageSettings()),
+                               keldan::ui::LocaleEnvironment::OfProcess());
+    keldan::ui::WindowTranslators translators(app, language);
     keldan::DriveState state = keldan::MakeStartupState();
     keldan::ui::MainWindow window(state);
     window.show();

@@ -1,6 +1,7 @@
 #include "ui/HelpViewer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -54,11 +55,13 @@ class HelpWindow : public QWidget {
         setObjectName(QStringLiteral("keldanHelp"));
         setAttribute(Qt::WA_DeleteOnClose);
         const std::string_view title = LoadString(str::Title);
-        setWindowTitle(QStringLiteral("Справка — ") +
-                       QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
-        auto* back = new QPushButton(QStringLiteral("< &Назад"), this);
-        auto* forward = new QPushButton(QStringLiteral("&Вперед >"), this);
-        auto* index = new QPushButton(QStringLiteral("&Содержание"), this);
+        setWindowTitle(QCoreApplication::translate("HelpViewer", "Справка — %1")
+                           .arg(QString::fromUtf8(title.data(), qsizetype(title.size()))));
+        auto* back = new QPushButton(QCoreApplication::translate("HelpViewer", "< &Назад"), this);
+        auto* forward =
+            new QPushButton(QCoreApplication::translate("HelpViewer", "&Вперед >"), this);
+        auto* index =
+            new QPushButton(QCoreApplication::translate("HelpViewer", "&Содержание"), this);
         back->setObjectName(QStringLiteral("back"));
         forward->setObjectName(QStringLiteral("forward"));
         index->setObjectName(QStringLiteral("index"));
@@ -195,7 +198,9 @@ void ShowHelpTopic(QWidget* owner, int topic) {
         return;
     }
     Window(owner).open(
-        kIndexPage, QStringLiteral("Раздел справки %1 не найден; открыто содержание.").arg(topic));
+        kIndexPage, QCoreApplication::translate("HelpViewer",
+                                                "Раздел справки %1 не найден; открыто содержание.")
+                        .arg(topic));
 }
 
 }  // namespace keldan::ui
