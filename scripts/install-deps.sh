@@ -11,7 +11,7 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils
     clang libclang-rt-14-dev
     dpkg-dev file lintian desktop-file-utils appstream man-db
-    qt6-tools-dev qt6-l10n-tools
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libqcustomplot-dev qt6-svg-dev
 )
 
