@@ -5,7 +5,7 @@
     <name>AboutBox</name>
     <message>
         <source>&lt;b&gt;Программный комплекс &apos;Келдан&apos;&lt;/b&gt;&lt;br&gt;&lt;br&gt;автоматизированного исследования и моделирования&lt;br&gt;электроприводов роботов, построенных по трехконтурной&lt;br&gt;схеме подчиненного регулирования</source>
-        <translation>&lt;b&gt;KELDAN software package&lt;/b&gt;&lt;br&gt;&lt;br&gt;for the computer-aided study and simulation&lt;br&gt;of robot electric drives built on the three-loop&lt;br&gt;cascade control scheme</translation>
+        <translation>&lt;b&gt;KELDAN software package&lt;/b&gt;&lt;br&gt;&lt;br&gt;for the computer-aided study and simulation&lt;br&gt;of robot electric drives built on&lt;br&gt;the three-loop cascade control scheme</translation>
     </message>
     <message>
         <source>Версия 2.05</source>
@@ -14,8 +14,8 @@
     <message>
         <source>Вопросы и предложения по работе комплекса
 направляйте его разработчикам.</source>
-        <translation>Please send questions and suggestions about the package
-to its developers.</translation>
+        <translation>Please send questions and suggestions
+about the package to its developers.</translation>
     </message>
 </context>
 <context>
