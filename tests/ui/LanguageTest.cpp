@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 #include <set>
 
 #include "commands/CommandAvailability.h"
+#include "commands/HelpTopics.h"
 #include "support/ScriptedConversation.h"
 #include "ui/HelpViewer.h"
 #include "ui/Language.h"
@@ -185,6 +190,42 @@ TEST(HelpLanguage, EnglishPagesWhereTheyAreWrittenRussianOtherwise) {
     };
     for (const auto& l : loads)
         EXPECT_EQ(HelpPageToLoad(QUrl(l.asked), exists).toString(), l.read) << l.asked;
+}
+
+QWidget* OpenHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "keldanHelp" && w->isVisible()) return w;
+    return nullptr;
+}
+
+QString PlainTextOfPage(const QString& resource) {
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    return doc.toPlainText();
+}
+
+// In English the viewer opens the English address of a page, and shows the English page where it
+// is written, the Russian one where it is not: never an empty page.
+TEST_F(TranslatorsFixture, TheEnglishHelpViewerShowsEveryPageUnderItsEnglishAddress) {
+    SetTextLanguage(kEn);
+    ShowHelpTopic(nullptr, kHelpTopicMenu);
+    QWidget* help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    auto* browser = help->findChild<QTextBrowser*>();
+    const QString topic = QStringLiteral("topic-%1.html").arg(kHelpTopicMenu);
+    EXPECT_EQ(browser->source(), HelpPageUrl(topic));
+    for (const QString& page : QDir(":/help").entryList({"*.html"})) {
+        SCOPED_TRACE(page.toStdString());
+        browser->setSource(QUrl("qrc:/help/en/" + page));
+        const QString written =
+            QFile::exists(":/help/en/" + page) ? ":/help/en/" + page : ":/help/" + page;
+        EXPECT_EQ(browser->source().toString(), "qrc:/help/en/" + page);
+        EXPECT_FALSE(browser->toPlainText().isEmpty());
+        EXPECT_EQ(browser->toPlainText(), PlainTextOfPage(written));
+    }
+    help->close();
 }
 
 // The help popup ends with the language submenu; a choice is kept, and one that changes the
