@@ -28,22 +28,14 @@ TextLanguage OfCode(const QString& code) {
 
 LocaleEnvironment LocaleEnvironment::OfProcess() {
     return {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
-            qEnvironmentVariable("LANG"), qEnvironmentVariable("LANGUAGE")};
+            qEnvironmentVariable("LANG")};
 }
 
 TextLanguage LanguageOfLocale(const LocaleEnvironment& env) {
     const QString& locale = !env.lcAll.isEmpty()        ? env.lcAll
                             : !env.lcMessages.isEmpty() ? env.lcMessages
                                                         : env.lang;
-    const QString code = LanguageCode(locale);
-    // The C library reads LANGUAGE only for a locale that is not C: a bare C session is Russian.
-    if (!code.isEmpty()) {
-        for (const QString& entry : env.language.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-            const QString preferred = LanguageCode(entry);
-            if (!preferred.isEmpty()) return OfCode(preferred);
-        }
-    }
-    return OfCode(code);
+    return OfCode(LanguageCode(locale));
 }
 
 TextLanguage LanguageOf(LanguageChoice choice, const LocaleEnvironment& env) {

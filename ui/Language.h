@@ -16,12 +16,12 @@ namespace keldan::ui {
 // What the person chose under "Язык / Language": the system's language, or one of the two.
 enum class LanguageChoice { System, Russian, English };
 
-// The language the system's locale asks for, read as the C library reads it: LC_ALL, else
-// LC_MESSAGES, else LANG; LANGUAGE's first entry, when set, goes before them unless the locale
-// is C or POSIX. Russian when that names Russian or nothing (unset, C, POSIX); English for any
-// other language, which reads English more readily than Russian.
+// The language the system's locale asks for, as keldan-batch reads it: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty. Russian when that names Russian or nothing
+// (unset, C, POSIX); English for any other language, which reads English more readily than
+// Russian.
 struct LocaleEnvironment {
-    QString lcAll, lcMessages, lang, language;
+    QString lcAll, lcMessages, lang;
     static LocaleEnvironment OfProcess();
 };
 TextLanguage LanguageOfLocale(const LocaleEnvironment& env);

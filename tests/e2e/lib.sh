@@ -29,7 +29,7 @@ e2e_fail() {
 e2e_start() {
     local lang=C.UTF-8  # no language named: the window speaks Russian
     [ "${E2E_LANGUAGE:-ru}" = en ] && lang=en_US.UTF-8
-    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$lang" XDG_CONFIG_HOME="$PWD/config" \
+    env -u LC_ALL -u LC_MESSAGES LANG="$lang" XDG_CONFIG_HOME="$PWD/config" \
         "$1" >keldan.out 2>&1 &
     E2E_PID=$!
     local n title

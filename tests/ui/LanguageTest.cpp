@@ -46,29 +46,25 @@ TEST_P(SystemLanguage, FollowsTheLocaleAsTheCLibraryReadsIt) {
     EXPECT_EQ(LanguageOf(LanguageChoice::English, c.env), kEn) << c.why;
 }
 
-// Fields: LC_ALL, LC_MESSAGES, LANG, LANGUAGE.
+// Fields: LC_ALL, LC_MESSAGES, LANG.
 INSTANTIATE_TEST_SUITE_P(
     Locales, SystemLanguage,
     ::testing::Values(
-        LocaleCase{"nothing set", {"", "", "", ""}, kRu},
-        LocaleCase{"Russian", {"", "", "ru_RU.UTF-8", ""}, kRu},
-        LocaleCase{"Russian without a territory", {"", "", "ru", ""}, kRu},
-        LocaleCase{"English", {"", "", "en_US.UTF-8", ""}, kEn},
-        LocaleCase{"British English", {"", "", "en_GB", ""}, kEn},
-        LocaleCase{"another language", {"", "", "de_DE@euro", ""}, kEn},
-        LocaleCase{"Ukrainian is not Russian", {"", "", "uk_UA.UTF-8", ""}, kEn},
-        LocaleCase{"C", {"", "", "C", ""}, kRu},
-        LocaleCase{"C.UTF-8", {"", "", "C.UTF-8", ""}, kRu},
-        LocaleCase{"POSIX", {"", "", "POSIX", ""}, kRu},
-        LocaleCase{"LC_ALL before LANG", {"ru_RU.UTF-8", "", "en_US.UTF-8", ""}, kRu},
-        LocaleCase{"LC_ALL before LC_MESSAGES", {"en_US.UTF-8", "ru_RU.UTF-8", "", ""}, kEn},
-        LocaleCase{"LC_MESSAGES before LANG", {"", "en_GB.UTF-8", "ru_RU.UTF-8", ""}, kEn},
-        LocaleCase{"a C LC_ALL hides LANG", {"C", "", "en_US.UTF-8", ""}, kRu},
-        LocaleCase{"LANGUAGE before the locale", {"", "", "ru_RU.UTF-8", "en_US:ru"}, kEn},
-        LocaleCase{"LANGUAGE's first entry", {"", "", "en_US.UTF-8", "ru:en"}, kRu},
-        LocaleCase{"LANGUAGE's empty entries skipped", {"", "", "ru_RU.UTF-8", "::en"}, kEn},
-        LocaleCase{"LANGUAGE ignored in the C locale", {"", "", "C", "en_US"}, kRu},
-        LocaleCase{"LANGUAGE ignored with no locale", {"", "", "", "en_US"}, kRu}));
+        LocaleCase{"nothing set", {"", "", ""}, kRu},
+        LocaleCase{"Russian", {"", "", "ru_RU.UTF-8"}, kRu},
+        LocaleCase{"Russian without a territory", {"", "", "ru"}, kRu},
+        LocaleCase{"English", {"", "", "en_US.UTF-8"}, kEn},
+        LocaleCase{"British English", {"", "", "en_GB"}, kEn},
+        LocaleCase{"another language", {"", "", "de_DE@euro"}, kEn},
+        LocaleCase{"Ukrainian is not Russian", {"", "", "uk_UA.UTF-8"}, kEn},
+        LocaleCase{"C", {"", "", "C"}, kRu}, LocaleCase{"C.UTF-8", {"", "", "C.UTF-8"}, kRu},
+        LocaleCase{"POSIX", {"", "", "POSIX"}, kRu},
+        LocaleCase{"LC_ALL before LANG", {"ru_RU.UTF-8", "", "en_US.UTF-8"}, kRu},
+        LocaleCase{"LC_ALL before LC_MESSAGES", {"en_US.UTF-8", "ru_RU.UTF-8", ""}, kEn},
+        LocaleCase{"LC_MESSAGES before LANG", {"", "en_GB.UTF-8", "ru_RU.UTF-8"}, kEn},
+        LocaleCase{"a C LC_ALL hides LANG", {"C", "", "en_US.UTF-8"}, kRu},
+        LocaleCase{"an empty LC_ALL is not set", {"", "", "en_US.UTF-8"}, kEn},
+        LocaleCase{"a language without a territory", {"", "", "de"}, kEn}));
 
 TEST(LanguageChoice, IsKeptInTheSettingsAndAnythingElseIsTheSystems) {
     QTemporaryDir dir;
@@ -233,7 +229,7 @@ TEST_F(TranslatorsFixture, TheEnglishHelpViewerShowsEveryPageUnderItsEnglishAddr
 struct LanguageDesk {
     LanguageDesk() : window(state, &talk) {
         window.language().setStore(dir.filePath("keldan.ini"));
-        window.language().setLocale({"", "", "ru_RU.UTF-8", ""});
+        window.language().setLocale({"", "", "ru_RU.UTF-8"});
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -286,7 +282,7 @@ TEST(LanguageMenuInWindow, StandsLastInTheHelpPopupAndKeepsTheChoice) {
 TEST(LanguageMenuInWindow, TheSystemsLanguageTellsWhenTheLocaleDiffersFromTheWindow) {
     LanguageDesk desk;
     desk.window.language().action(LanguageChoice::Russian)->trigger();
-    desk.window.language().setLocale({"", "", "en_US.UTF-8", ""});
+    desk.window.language().setLocale({"", "", "en_US.UTF-8"});
     desk.window.language().action(LanguageChoice::System)->trigger();
     ASSERT_EQ(desk.talk.messages.size(), 1u) << "the system speaks English, the window Russian";
     // A new window reads the kept choice.
