@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QTranslator>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/DriveState.h"
-#include "resources/StringTable.h"
+#include "ui/Language.h"
 #include "ui/MainWindow.h"
 
 int main(int argc, char* argv[]) {
@@ -17,18 +17,12 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
-    // English where the system's locale names a language other than Russian; Russian, the
-    // texts' own language, otherwise.
-    keldan::SetTextLanguage(keldan::LocaleTextLanguage());
-    // The window's own texts, and those from below it (the same forms the window's Translated
-    // reads), for whatever asks Qt's translators.
-    QTranslator english, englishBelow;
-    if (keldan::CurrentTextLanguage() == keldan::TextLanguage::English) {
-        if (english.load(QStringLiteral(":/keldan/translations/keldan_ui_en.qm")))
-            app.installTranslator(&english);
-        if (englishBelow.load(QStringLiteral(":/keldan/translations/keldan_en.qm")))
-            app.installTranslator(&englishBelow);
-    }
+    // The person's choice in the window, else the system's language; fixed before the first text
+    // is made.
+    const keldan::TextLanguage language =
+        keldan::ui::LanguageOf(keldan::ui::StoredLanguageChoice(*keldan::ui::LanguageSettings()),
+                               keldan::ui::LocaleEnvironment::OfProcess());
+    keldan::ui::WindowTranslators translators(app, language);
     keldan::DriveState state = keldan::MakeStartupState();
     keldan::ui::MainWindow window(state);
     window.show();

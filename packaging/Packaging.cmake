@@ -74,7 +74,7 @@ and position loops), optionally with an elastic load and an external torque.
 It computes the regulator settings by the classical criteria (modular and
 symmetric optimum, oscillation index, quality factor, crossover frequency),
 integrates the transient into a table and a graph, and appends a text report
-of the study to a results file. The window's texts are Russian.
+of the study to a results file. The window speaks Russian or English.
 .
 keldan-batch runs whole studies and parameter sweeps from a study file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -85,5 +85,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(KELDAN_UI)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+    # Qt's own texts in Russian (the file dialogs' buttons); without them they stay English.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 endif()
 include(CPack)

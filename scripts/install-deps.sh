@@ -8,10 +8,10 @@ packages=(
     libboost-dev nlohmann-json3-dev
     locales
     qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
-    xvfb xauth xdotool imagemagick x11-utils
+    xvfb xauth xdotool imagemagick x11-utils python3
     clang libclang-rt-14-dev
     dpkg-dev file lintian desktop-file-utils appstream man-db
-    qt6-tools-dev qt6-l10n-tools
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libqcustomplot-dev qt6-svg-dev
 )
 
@@ -28,13 +28,15 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The results file must come out byte for byte the same under a decimal-comma locale; the tests
-# show it under Russian.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+# show it under Russian. The English window's end-to-end studies run under en_US.UTF-8 (without
+# it Qt gives the X window names in Latin-1, where xdotool cannot find the captions).
+for loc in ru_RU en_US; do
+    locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8\$" && continue
     if [ -f /etc/locale.gen ]; then
-        "${sudo_cmd[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-        grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+        "${sudo_cmd[@]}" sed -i "s/^# *\($loc.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$loc.UTF-8 UTF-8" /etc/locale.gen || echo "$loc.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
         "${sudo_cmd[@]}" locale-gen
     else
-        "${sudo_cmd[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+        "${sudo_cmd[@]}" localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
     fi
-fi
+done

@@ -1,4 +1,5 @@
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -41,20 +42,25 @@ void ShowAboutBox(QWidget* owner) {
     box.setWindowModality(Qt::ApplicationModal);
     ApplyDialogFace(&box);
 
-    QFrame* purpose = framedText(&box,
-                                 "<b>Программный комплекс 'Келдан'</b><br><br>"
-                                 "автоматизированного исследования и моделирования<br>"
-                                 "электроприводов роботов, построенных по трехконтурной<br>"
-                                 "схеме подчиненного регулирования",
-                                 "purpose", 16);
+    QFrame* purpose = framedText(
+        &box,
+        QCoreApplication::translate("AboutBox",
+                                    "<b>Программный комплекс 'Келдан'</b><br><br>"
+                                    "автоматизированного исследования и моделирования<br>"
+                                    "электроприводов роботов, построенных по трехконтурной<br>"
+                                    "схеме подчиненного регулирования"),
+        "purpose", 16);
     QFont bigger = purpose->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.1);
     purpose->setFont(bigger);
-    QFrame* version = framedText(&box, "Версия 2.05", "version", 6);
-    QFrame* contact = framedText(&box,
-                                 "Вопросы и предложения по работе комплекса\n"
-                                 "направляйте его разработчикам.",
-                                 "contact", 10);
+    QFrame* version =
+        framedText(&box, QCoreApplication::translate("AboutBox", "Версия 2.05"), "version", 6);
+    QFrame* contact =
+        framedText(&box,
+                   QCoreApplication::translate("AboutBox",
+                                               "Вопросы и предложения по работе комплекса\n"
+                                               "направляйте его разработчикам."),
+                   "contact", 10);
 
     auto* ok = new QPushButton("Ok", &box);
     ok->setObjectName("ok");

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -26,8 +27,9 @@ QTableWidget* MakeTable(QWidget* parent, const QString& valueHeading) {
     auto* t = new QTableWidget(parent);
     t->setObjectName("figures");
     t->setColumnCount(3);
-    t->setHorizontalHeaderLabels(
-        {QStringLiteral("Показатель"), valueHeading, QStringLiteral("По критерию")});
+    t->setHorizontalHeaderLabels({QCoreApplication::translate("AnalysisDialogs", "Показатель"),
+                                  valueHeading,
+                                  QCoreApplication::translate("AnalysisDialogs", "По критерию")});
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
@@ -99,7 +101,7 @@ TransientFiguresDialog::TransientFiguresDialog(QWidget* owner, const RunAnalysis
     QFrame* frame = MakeGroupFrame(this);
     auto* inFrame = new QVBoxLayout(frame);
     inFrame->setContentsMargins(6, 6, 6, 6);
-    table_ = MakeTable(frame, QStringLiteral("Процесс"));
+    table_ = MakeTable(frame, QCoreApplication::translate("AnalysisDialogs", "Процесс"));
     Fill(table_, content);
     inFrame->addWidget(table_);
     left->addWidget(frame);
@@ -123,11 +125,11 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
     : QDialog(owner), responses_(AnalyseLoops(state, FrequencyGrid(state, kBodeGridPoints))) {
     setObjectName(QStringLiteral("dialog%1").arg(kHelpTopicFrequencyResponse));
     SetControlId(this, kHelpTopicFrequencyResponse);
-    setWindowTitle(QStringLiteral("Частотные характеристики"));
+    setWindowTitle(QCoreApplication::translate("AnalysisDialogs", "Частотные характеристики"));
     ApplyDialogFace(this);
 
     auto* chooser = new QHBoxLayout;
-    auto* loopLabel = new QLabel(QStringLiteral("&Контур:"), this);
+    auto* loopLabel = new QLabel(QCoreApplication::translate("AnalysisDialogs", "&Контур:"), this);
     loops_ = new QComboBox(this);
     loops_->setObjectName("loop");
     loopLabel->setBuddy(loops_);
@@ -136,9 +138,9 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
         loops_->addItem(QString::fromUtf8(Translated(LoopName(responses_[i].loop))));
         if (responses_[i].loop == Loop::Speed) start = i;
     }
-    open_ = new QRadioButton(QStringLiteral("&разомкнутый"), this);
+    open_ = new QRadioButton(QCoreApplication::translate("AnalysisDialogs", "&разомкнутый"), this);
     open_->setObjectName("open");
-    closed_ = new QRadioButton(QStringLiteral("&замкнутый"), this);
+    closed_ = new QRadioButton(QCoreApplication::translate("AnalysisDialogs", "&замкнутый"), this);
     closed_->setObjectName("closed");
     auto* group = new QButtonGroup(this);
     group->addButton(open_);
@@ -169,7 +171,7 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
     // The notes wrap within whatever width the view has, and never widen the window.
     notes_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     left->addWidget(notes_);
-    table_ = MakeTable(this, QStringLiteral("Расчет"));
+    table_ = MakeTable(this, QCoreApplication::translate("AnalysisDialogs", "Расчет"));
     left->addWidget(table_, 0, Qt::AlignLeft);
     WithButtons(this, kHelpTopicFrequencyResponse, left, true);
 

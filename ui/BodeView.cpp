@@ -1,5 +1,6 @@
 #include "ui/BodeView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -16,6 +17,10 @@ QString Q(const std::string& s) {
 
 QString Num(double v) {
     return Q(FormatC("%.4g", v + 0.0));  // + 0.0: no "-0" on an axis
+}
+
+QString MagnitudeTitle() {
+    return QCoreApplication::translate("BodeView", "Амплитуда, дБ");
 }
 
 // A decade's label: plain digits where they are short, a power of ten beyond.
@@ -109,9 +114,10 @@ void Grid(QPainter& p, const BodeScale& s, const QFontMetrics& fm) {
         p.drawRect(RectOf(*r));
     }
     p.setPen(text);
-    p.drawText(QPointF(s.mag.left, s.mag.top - fm.descent() - 3), QStringLiteral("Амплитуда, дБ"));
-    p.drawText(QPointF(s.phase.left, s.phase.top - fm.descent() - 3), QStringLiteral("Фаза, град"));
-    const QString wAxis = QStringLiteral("ω, рад/с");
+    p.drawText(QPointF(s.mag.left, s.mag.top - fm.descent() - 3), MagnitudeTitle());
+    p.drawText(QPointF(s.phase.left, s.phase.top - fm.descent() - 3),
+               QCoreApplication::translate("BodeView", "Фаза, град"));
+    const QString wAxis = QCoreApplication::translate("BodeView", "ω, рад/с");
     p.drawText(QPointF(s.phase.right - fm.horizontalAdvance(wAxis),
                        s.phase.bottom + 2 + fm.height() + fm.ascent()),
                wAxis);
@@ -205,7 +211,7 @@ void OpenMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFo
         marks.label(false, x, s.yPhase((phase + limit) / 2),
                     QStringLiteral("Δφ = %1°").arg(Num(m.phaseMarginDeg)));
         marks.label(true, x, s.yMag(0) - fm.height(),
-                    QStringLiteral("ωср = %1").arg(Num(m.crossover)));
+                    QCoreApplication::translate("BodeView", "ωср = %1").arg(Num(m.crossover)));
     }
     if (Inside(s, m.phaseCrossover) && std::isfinite(m.gainMarginDb)) {
         const double x = s.x(m.phaseCrossover);
@@ -214,7 +220,7 @@ void OpenMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFo
         p.setPen(QPen(red, 3));
         Line(p, marks, true, x, s.yMag(0), x, s.yMag(-m.gainMarginDb));
         marks.label(true, x, s.yMag(-m.gainMarginDb / 2),
-                    QStringLiteral("ΔL = %1 дБ").arg(Num(m.gainMarginDb)));
+                    QCoreApplication::translate("BodeView", "ΔL = %1 дБ").arg(Num(m.gainMarginDb)));
     }
 }
 
@@ -230,8 +236,9 @@ void ClosedMarks(QPainter& p, const BodeScale& s, const LoopResponse& r, const Q
         Line(p, marks, true, s.mag.left, s.yMag(level), x, s.yMag(level));
         p.setPen(QPen(red, 1));
         VerticalLine(p, s, marks, x);
-        marks.label(true, x, s.yMag(level) + fm.height(),
-                    QStringLiteral("ωп = %1 (−3 дБ)").arg(Num(m.bandwidth)));
+        marks.label(
+            true, x, s.yMag(level) + fm.height(),
+            QCoreApplication::translate("BodeView", "ωп = %1 (−3 дБ)").arg(Num(m.bandwidth)));
     }
     if (std::isfinite(m.Mr) && m.Mr > 1 && Inside(s, m.MrFrequency)) {
         const double x = s.x(m.MrFrequency);
@@ -259,7 +266,7 @@ void Designed(QPainter& p, const BodeScale& s, const LoopResponse& r, const QFon
         QStringLiteral("%1 = %2").arg(QString::fromUtf8(DesignedCrossoverName(r.loop)), Num(w));
     const double width = fm.horizontalAdvance(text);
     const double left = std::clamp(
-        x - width / 2, s.mag.left + fm.horizontalAdvance(QStringLiteral("Амплитуда, дБ  ")),
+        x - width / 2, s.mag.left + fm.horizontalAdvance(MagnitudeTitle() + QStringLiteral("  ")),
         s.mag.right - width);
     p.drawText(QPointF(left, s.mag.top - fm.descent() - 3), text);
 }

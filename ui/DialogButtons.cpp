@@ -1,6 +1,7 @@
 #include "ui/DialogButtons.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QShortcut>
@@ -33,11 +34,14 @@ QPushButton* MakeOkButton(QWidget* parent) {
 }
 
 QPushButton* MakeCancelButton(QWidget* parent) {
-    return pictureButton(parent, CancelPicture(), "Отмена", kCancelId, "cancel");
+    return pictureButton(parent, CancelPicture(),
+                         QCoreApplication::translate("DialogButtons", "Отмена"), kCancelId,
+                         "cancel");
 }
 
 QPushButton* MakeHelpButton(QWidget* parent) {
-    return pictureButton(parent, HelpPicture(), "Справка", kHelpId, "help");
+    return pictureButton(parent, HelpPicture(),
+                         QCoreApplication::translate("DialogButtons", "Справка"), kHelpId, "help");
 }
 
 QBoxLayout* MakeDialogButtons(QDialog* dialog, int dialogId, Qt::Orientation orientation,

@@ -1,5 +1,6 @@
 #include "ui/HelpFigures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "commands/SetupDialog.h"
 #include "core/CurrentSpeedTuning.h"
 #include "core/TransientFigures.h"
+#include "resources/StringTable.h"
 #include "ui/HelpFigureLoops.h"
 
 namespace keldan::ui {
@@ -21,8 +23,12 @@ constexpr int kWidth = 560, kPlotHeight = 300;
 const QColor kInk(40, 40, 40), kGrid(220, 220, 220), kRed(200, 30, 30), kBlue(30, 70, 200),
     kGreen(20, 140, 60), kViolet(130, 50, 170), kGray(120, 120, 120);
 
+// A decimal comma in Russian, a point in English.
 QString Num(double v, int decimals) {
-    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString text = QString::number(v, 'f', decimals);
+    return CurrentTextLanguage() == TextLanguage::English
+               ? text
+               : QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // The value-to-pixel mapping of one plot of a figure.
@@ -133,10 +139,25 @@ StepFigures FiguresOf(const std::vector<double>& t, const std::vector<double>& y
     return StepResponseFigures(tf.data(), yf.data(), tf.size(), 1.0);
 }
 
-const std::vector<std::pair<double, QString>> kDecades = {
-    {0.01, "0,01"}, {0.1, "0,1"}, {1, "1"}, {10, "10"}};
-const std::vector<std::pair<double, QString>> kDb = {
-    {-40, "−40"}, {-20, "−20"}, {0, "0 дБ"}, {20, "20"}, {40, "40"}};
+using Ticks = std::vector<std::pair<double, QString>>;
+
+// A tick's value as the axis writes it, with a true minus sign.
+std::pair<double, QString> Tick(double v, int decimals = 0) {
+    return {v, Num(v, decimals).replace(QLatin1Char('-'), QChar(0x2212))};
+}
+
+// The 0 dB line is named on the axis, the others carry their numbers.
+std::pair<double, QString> ZeroDb() {
+    return {0, QCoreApplication::translate("HelpFigures", "0 дБ")};
+}
+
+Ticks Decades() {
+    return {Tick(0.01, 2), Tick(0.1, 1), Tick(1), Tick(10)};
+}
+
+Ticks DbTicks() {
+    return {Tick(-40), Tick(-20), ZeroDb(), Tick(20), Tick(40)};
+}
 
 // Left: the closed loop's step response; right: the open loop's magnitude with its asymptotes.
 QImage OptimumFigure(bool modular) {
@@ -147,10 +168,12 @@ QImage OptimumFigure(bool modular) {
     const Panel step{QRectF(60, 30, 480, 220), 0, span, 0, modular ? 1.2 : 1.6};
     std::vector<std::pair<double, QString>> tTicks;
     for (double t = 0; t <= span; t += modular ? 4 : 8) tTicks.push_back({t, Num(t, 0)});
-    Axes(p, step,
-         modular ? "Переходная функция 1/(2Tμ²p² + 2Tμp + 1)"
-                 : "Переходные функции (синяя — с фильтром)",
-         "t / Tμ", tTicks, {{0, "0"}, {0.5, "0,5"}, {1, "1"}, {1.5, "1,5"}});
+    Axes(
+        p, step,
+        modular
+            ? QCoreApplication::translate("HelpFigures", "Переходная функция 1/(2Tμ²p² + 2Tμp + 1)")
+            : QCoreApplication::translate("HelpFigures", "Переходные функции (синяя — с фильтром)"),
+        "t / Tμ", tTicks, {Tick(0), Tick(0.5, 1), Tick(1), Tick(1.5, 1)});
     Line(p, step, 0, 1, span, 1, QPen(kGray, 1, Qt::DashLine));
     const std::vector<double> t = Linear(0, span, 801);
     // The figures are read off a longer run, so that its end is the final value.
@@ -160,25 +183,30 @@ QImage OptimumFigure(bool modular) {
         Curve(p, step, t, StepValues(closed, t), QPen(color, 2));
         const StepFigures f = FiguresOf(tLong, StepValues(closed, tLong));
         Label(p, QPointF(step.area.left() + 70, step.area.bottom() - 76 + 16 * row++),
-              name + QStringLiteral("σ = %1 %, пик при %2·Tμ")
+              name + QCoreApplication::translate("HelpFigures", "σ = %1 %, пик при %2·Tμ")
                          .arg(Num(f.overshootPct, 1), Num(f.peakTime, 2)),
               color);
         if (f.settling2 > 0)
             Label(p, QPointF(step.area.left() + 70, step.area.bottom() - 76 + 16 * row++),
-                  QStringLiteral("    установление ±2 %: %1·Tμ").arg(Num(f.settling2, 1)), color);
+                  QCoreApplication::translate("HelpFigures", "    установление ±2 %: %1·Tμ")
+                      .arg(Num(f.settling2, 1)),
+                  color);
     };
     if (modular) {
         drawStep(ModularClosed(), kBlue, QString());
     } else {
-        drawStep(SymmetricClosed(false), kRed, QStringLiteral("без фильтра: "));
-        drawStep(SymmetricClosed(true), kBlue, QStringLiteral("с фильтром: "));
+        drawStep(SymmetricClosed(false), kRed,
+                 QCoreApplication::translate("HelpFigures", "без фильтра: "));
+        drawStep(SymmetricClosed(true), kBlue,
+                 QCoreApplication::translate("HelpFigures", "с фильтром: "));
     }
 
     const Panel bode{QRectF(60, 340, 480, 215), 0.01, 10, -40, 60, true};
     Axes(p, bode,
-         modular ? "ЛАХ разомкнутого контура 1/(2Tμp(Tμp + 1))"
-                 : "ЛАХ: (4Tμp + 1)/(8Tμ²p²(Tμp + 1))",
-         "ω·Tμ", kDecades, kDb);
+         modular ? QCoreApplication::translate("HelpFigures",
+                                               "ЛАХ разомкнутого контура 1/(2Tμp(Tμp + 1))")
+                 : QCoreApplication::translate("HelpFigures", "ЛАХ: (4Tμp + 1)/(8Tμ²p²(Tμp + 1))"),
+         "ω·Tμ", Decades(), DbTicks());
     const Rational open = modular ? ModularOpen() : SymmetricOpen();
     const std::vector<double> w = Logarithmic(0.01, 10, 400);
     // Asymptotes: the modular optimum -20 dB/dec through 0 dB at 1/(2T), then -40 beyond 1/T;
@@ -200,9 +228,13 @@ QImage OptimumFigure(bool modular) {
     const double wc = CrossoverOf(open);
     Line(p, bode, wc, -40, wc, 60, QPen(kRed, 1, Qt::DotLine));
     Label(p, QPointF(bode.area.left() + 8, bode.area.bottom() - 52),
-          QStringLiteral("частота среза %1/Tμ (асимптота: 0,5/Tμ)").arg(Num(wc, 3)), kRed);
+          QCoreApplication::translate("HelpFigures", "частота среза %1/Tμ (асимптота: 0,5/Tμ)")
+              .arg(Num(wc, 3)),
+          kRed);
     Label(p, QPointF(bode.area.left() + 8, bode.area.bottom() - 36),
-          QStringLiteral("запас по фазе %1°").arg(Num(PhaseMarginDegOf(open), 2)), kRed);
+          QCoreApplication::translate("HelpFigures", "запас по фазе %1°")
+              .arg(Num(PhaseMarginDegOf(open), 2)),
+          kRed);
     return image;
 }
 
@@ -216,14 +248,14 @@ QImage IndexFigure() {
     const QColor colors[] = {kBlue, kGreen, kViolet, kRed};
     // One scale on both axes, so that the M-circles are circles.
     const Panel plane{QRectF(60, 30, 480, 250), -3, 1, -1.6, -1.6 + 4.0 * 250 / 480};
-    Axes(p, plane, "Годографы W(jω) и M-окружности", "Re W",
-         {{-3, "−3"}, {-2, "−2"}, {-1, "−1"}, {0, "0"}, {1, "1"}},
-         {{-1.5, "−1,5"}, {-1, "−1"}, {-0.5, "−0,5"}, {0, "0"}});
+    Axes(p, plane, QCoreApplication::translate("HelpFigures", "Годографы W(jω) и M-окружности"),
+         "Re W", {Tick(-3), Tick(-2), Tick(-1), Tick(0), Tick(1)},
+         {Tick(-1.5, 1), Tick(-1), Tick(-0.5, 1), Tick(0)});
     Line(p, plane, -3, 0, 1, 0, QPen(kGray, 1));
     Line(p, plane, 0, plane.y0, 0, plane.y1, QPen(kGray, 1));
     const Panel peaks{QRectF(60, 340, 480, 215), 0.01, 10, 0, 2.2, true};
-    Axes(p, peaks, "|Φ(jω)| замкнутого контура", "ω·Tμ", kDecades,
-         {{0, "0"}, {0.5, "0,5"}, {1, "1"}, {1.5, "1,5"}, {2, "2"}});
+    Axes(p, peaks, QCoreApplication::translate("HelpFigures", "|Φ(jω)| замкнутого контура"), "ω·Tμ",
+         Decades(), {Tick(0), Tick(0.5, 1), Tick(1), Tick(1.5, 1), Tick(2)});
     const std::vector<double> w = Logarithmic(0.01, 10, 600);
     for (int i = 0; i < 4; ++i) {
         const double M = Ms[i];
@@ -275,9 +307,12 @@ QImage PositionFigure() {
     QPainter p(&image);
     Begin(p);
     const Panel bode{QRectF(60, 30, 480, 230), 1, 10000, -40, 130, true};
-    Axes(p, bode, "ЛАХ контура положения (контур скорости принят за 1)", "ω, рад/с",
+    Axes(p, bode,
+         QCoreApplication::translate("HelpFigures",
+                                     "ЛАХ контура положения (контур скорости принят за 1)"),
+         QCoreApplication::translate("HelpFigures", "ω, рад/с"),
          {{1, "1"}, {10, "10"}, {100, "100"}, {1000, "1000"}, {10000, "10000"}},
-         {{-40, "−40"}, {0, "0 дБ"}, {40, "40"}, {80, "80"}, {120, "120"}});
+         {Tick(-40), ZeroDb(), Tick(40), Tick(80), Tick(120)});
     const std::vector<double> w = Logarithmic(1, 10000, 400);
     const double D = 20, Ke = 1e4, Tp = 0.021;
     const Rational pLoop{{D}, {0, 1}};
@@ -292,17 +327,24 @@ QImage PositionFigure() {
     Line(p, bode, 1, 0, 10000, 0, QPen(kInk, 1));
     const double bound = 636.376 / 3;
     Line(p, bode, bound, -40, bound, 100, QPen(kGreen, 1, Qt::DashLine));
-    Label(p, bode.at(1.3, -22), QStringLiteral("П: D/p, D = Kv = 20 1/с — 0 дБ на ω = D"), kBlue);
+    Label(p, bode.at(1.3, -22),
+          QCoreApplication::translate("HelpFigures", "П: D/p, D = Kv = 20 1/с — 0 дБ на ω = D"),
+          kBlue);
     Label(p, bode.at(1.3, 128),
-          QStringLiteral("ПИ: Kε(Tп·p + 1)/p², Kε = A/e = 10000 1/с², Tп = 0,021 с"), kRed);
-    Label(p, bode.at(1.3, 116), QStringLiteral("Kε/ω² проходит 0 дБ на √Kε = 100 рад/с;"), kRed);
+          QCoreApplication::translate("HelpFigures",
+                                      "ПИ: Kε(Tп·p + 1)/p², Kε = A/e = 10000 1/с², Tп = 0,021 с"),
+          kRed);
+    Label(p, bode.at(1.3, 116),
+          QCoreApplication::translate("HelpFigures", "Kε/ω² проходит 0 дБ на √Kε = 100 рад/с;"),
+          kRed);
     Label(p, bode.at(1.3, 104),
-          QStringLiteral("ωп = Kε·Tп = %1, |W| = 1 на %2 рад/с")
+          QCoreApplication::translate("HelpFigures", "ωп = Kε·Tп = %1, |W| = 1 на %2 рад/с")
               .arg(Num(Ke * Tp, 0))
               // In units of 100 rad/s, where the crossover search looks.
               .arg(Num(CrossoverOf(Rational{{Ke * 1e-4, Ke * Tp * 1e-2}, {0, 0, 1}}) * 100, 0)),
           kRed);
-    Label(p, bode.at(bound * 1.08, 60), QStringLiteral("ωс/3 = 212 рад/с"), kGreen);
+    Label(p, bode.at(bound * 1.08, 60),
+          QCoreApplication::translate("HelpFigures", "ωс/3 = 212 рад/с"), kGreen);
     return image;
 }
 
@@ -337,9 +379,12 @@ QImage RealSpeedLoopFigure() {
     Begin(p);
     const double span = 0.012;
     const Panel step{QRectF(60, 30, 480, 220), 0, span * 1000, 0, 1.6};
-    Axes(p, step, "Контур скорости исходного варианта: скачок задания", "t, мс",
+    Axes(p, step,
+         QCoreApplication::translate("HelpFigures",
+                                     "Контур скорости исходного варианта: скачок задания"),
+         QCoreApplication::translate("HelpFigures", "t, мс"),
          {{0, "0"}, {3, "3"}, {6, "6"}, {9, "9"}, {12, "12"}},
-         {{0, "0"}, {0.5, "0,5"}, {1, "1"}, {1.5, "1,5"}});
+         {Tick(0), Tick(0.5, 1), Tick(1), Tick(1.5, 1)});
     Line(p, step, 0, 1, span * 1000, 1, QPen(kGray, 1, Qt::DashLine));
     const std::vector<double> t = Linear(0, span, 601), tLong = Linear(0, 0.05, 2501);
     std::vector<double> ms;
@@ -355,9 +400,10 @@ QImage RealSpeedLoopFigure() {
         QString name;
     };
     const Curve3 curves[] = {
-        {&textbook, 0, kGreen, QStringLiteral("критерий (Tμ = 2·Ty)")},
-        {none, 1e-6f, kBlue, QStringLiteral("модель, Kw = 10⁻⁶")},
-        {none, MakeStartupState().params.Kw, kRed, QStringLiteral("модель, Kw = 1,86")},
+        {&textbook, 0, kGreen, QCoreApplication::translate("HelpFigures", "критерий (Tμ = 2·Ty)")},
+        {none, 1e-6f, kBlue, QCoreApplication::translate("HelpFigures", "модель, Kw = 10⁻⁶")},
+        {none, MakeStartupState().params.Kw, kRed,
+         QCoreApplication::translate("HelpFigures", "модель, Kw = 1,86")},
     };
     int row = 0;
     for (const Curve3& c : curves) {
@@ -403,29 +449,32 @@ QImage CascadeFigure() {
         p.drawLine(QPointF(x1, y), QPointF(x1 - 6, y - 4));
         p.drawLine(QPointF(x1, y), QPointF(x1 - 6, y + 4));
     };
-    p.drawText(QRectF(4, y - 26, 40, 16), Qt::AlignLeft, QStringLiteral("Upп"));
+    p.drawText(QRectF(4, y - 26, 40, 16), Qt::AlignLeft,
+               QCoreApplication::translate("HelpFigures", "Upп"));
     arrow(4, 22);
     const double s1 = sum(30);
     arrow(38, 50);
-    box({50, 44, QStringLiteral("РП")});
+    box({50, 44, QCoreApplication::translate("HelpFigures", "РП")});
     arrow(94, 106);
     const double s2 = sum(114);
     arrow(122, 134);
-    box({134, 44, QStringLiteral("РС")});
+    box({134, 44, QCoreApplication::translate("HelpFigures", "РС")});
     arrow(178, 190);
     const double s3 = sum(198);
     arrow(206, 218);
-    box({218, 44, QStringLiteral("РТ")});
+    box({218, 44, QCoreApplication::translate("HelpFigures", "РТ")});
     arrow(262, 274);
     box({274, 96, QStringLiteral("Ky/(Ty·p + 1)")});
-    p.drawText(QRectF(372, y - 30, 40, 16), Qt::AlignLeft, QStringLiteral("Uя"));
+    p.drawText(QRectF(372, y - 30, 40, 16), Qt::AlignLeft,
+               QCoreApplication::translate("HelpFigures", "Uя"));
     arrow(370, 390);
     const double s4 = sum(398);
     arrow(406, 418);
-    box({418, 110, QStringLiteral("(1/Rя)/(Тэ·p + 1)")});
-    p.drawText(QRectF(532, y - 30, 40, 16), Qt::AlignLeft, QStringLiteral("Iя"));
+    box({418, 110, QCoreApplication::translate("HelpFigures", "(1/Rя)/(Тэ·p + 1)")});
+    p.drawText(QRectF(532, y - 30, 40, 16), Qt::AlignLeft,
+               QCoreApplication::translate("HelpFigures", "Iя"));
     arrow(528, 546);
-    box({546, 36, QStringLiteral("Кm")});
+    box({546, 36, QCoreApplication::translate("HelpFigures", "Кm")});
     arrow(582, 594);
     const double s5 = sum(602);
     arrow(610, 622);
@@ -437,7 +486,8 @@ QImage CascadeFigure() {
     p.drawText(QRectF(794, y - 8, 30, 16), Qt::AlignLeft, QStringLiteral("φ"));
     // The external torque and the back-EMF.
     p.drawLine(QPointF(s5, 30), QPointF(s5, y - 8));
-    p.drawText(QRectF(s5 + 4, 24, 60, 16), Qt::AlignLeft, QStringLiteral("− Mн"));
+    p.drawText(QRectF(s5 + 4, 24, 60, 16), Qt::AlignLeft,
+               QCoreApplication::translate("HelpFigures", "− Mн"));
     const auto feedback = [&](double from, double to, double level, const QString& gain) {
         p.drawLine(QPointF(from, y), QPointF(from, level));
         p.drawLine(QPointF(from, level), QPointF(to, level));
@@ -451,11 +501,12 @@ QImage CascadeFigure() {
         p.drawText(QRectF(to + 4, y + 8, 12, 14), Qt::AlignLeft, QStringLiteral("−"));
     };
     feedback(700, s4, 126, QStringLiteral("Kw"));
-    feedback(538, s3, 156, QStringLiteral("Kт"));
-    feedback(704, s2, 186, QStringLiteral("Kс"));
+    feedback(538, s3, 156, QCoreApplication::translate("HelpFigures", "Kт"));
+    feedback(704, s2, 186, QCoreApplication::translate("HelpFigures", "Kс"));
     feedback(770, s1, 216, QString());
     p.drawText(QRectF(340, 200, 420, 16), Qt::AlignLeft,
-               QStringLiteral("единичная обратная связь по углу вала двигателя"));
+               QCoreApplication::translate("HelpFigures",
+                                           "единичная обратная связь по углу вала двигателя"));
     return image;
 }
 

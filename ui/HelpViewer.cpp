@@ -1,6 +1,7 @@
 #include "ui/HelpViewer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -19,15 +21,15 @@
 namespace keldan::ui {
 namespace {
 
-const QString kIndexPage = QStringLiteral("qrc:/help/index.html");
-const QString kHelpOnHelpPage = QStringLiteral("qrc:/help/using-help.html");
+const QString kIndexPage = QStringLiteral("index.html");
+const QString kHelpOnHelpPage = QStringLiteral("using-help.html");
 
 QString TopicPage(int topic) {
-    return QStringLiteral("qrc:/help/topic-%1.html").arg(topic);
+    return QStringLiteral("topic-%1.html").arg(topic);
 }
 
-bool PageExists(const QString& url) {
-    return QFile::exists(QUrl(url).toString(QUrl::RemoveScheme).prepend(QLatin1Char(':')));
+bool ResourceExists(const QString& path) {
+    return QFile::exists(QLatin1Char(':') + path);
 }
 
 // A page's <img src="figure:NAME"> is painted by the help's figure code when the page asks for
@@ -42,6 +44,8 @@ class FigureBrowser : public QTextBrowser {
             const QImage figure = HelpFigure(name.path());
             if (!figure.isNull()) return figure;
         }
+        if (type == QTextDocument::HtmlResource)
+            return QTextBrowser::loadResource(type, HelpPageToLoad(name, ResourceExists));
         return QTextBrowser::loadResource(type, name);
     }
 };
@@ -54,11 +58,13 @@ class HelpWindow : public QWidget {
         setObjectName(QStringLiteral("keldanHelp"));
         setAttribute(Qt::WA_DeleteOnClose);
         const std::string_view title = LoadString(str::Title);
-        setWindowTitle(QStringLiteral("Справка — ") +
-                       QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
-        auto* back = new QPushButton(QStringLiteral("< &Назад"), this);
-        auto* forward = new QPushButton(QStringLiteral("&Вперед >"), this);
-        auto* index = new QPushButton(QStringLiteral("&Содержание"), this);
+        setWindowTitle(QCoreApplication::translate("HelpViewer", "Справка — %1")
+                           .arg(QString::fromUtf8(title.data(), qsizetype(title.size()))));
+        auto* back = new QPushButton(QCoreApplication::translate("HelpViewer", "< &Назад"), this);
+        auto* forward =
+            new QPushButton(QCoreApplication::translate("HelpViewer", "&Вперед >"), this);
+        auto* index =
+            new QPushButton(QCoreApplication::translate("HelpViewer", "&Содержание"), this);
         back->setObjectName(QStringLiteral("back"));
         forward->setObjectName(QStringLiteral("forward"));
         index->setObjectName(QStringLiteral("index"));
@@ -85,7 +91,7 @@ class HelpWindow : public QWidget {
         forward->setEnabled(false);
         connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
         connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-        connect(index, &QPushButton::clicked, this, [this] { open(kIndexPage); });
+        connect(index, &QPushButton::clicked, this, [this] { open(HelpPageUrl(kIndexPage)); });
         connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
         connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
@@ -97,11 +103,11 @@ class HelpWindow : public QWidget {
         resize(640, 560);
     }
 
-    void open(const QString& page, const QString& note = {}) {
+    void open(const QUrl& page, const QString& note = {}) {
         keepNote_ = !note.isEmpty();
         note_->setText(note);
         note_->setVisible(keepNote_);
-        browser_->setSource(QUrl(page));
+        browser_->setSource(page);
         keepNote_ = false;
     }
 
@@ -180,22 +186,46 @@ HelpWindow& Window(QWidget* owner) {
 
 }  // namespace
 
+QUrl HelpPageUrl(const QString& page, TextLanguage language,
+                 const std::function<bool(const QString&)>& exists) {
+    const QString english = QStringLiteral("/help/en/") + page;
+    if (language == TextLanguage::English && exists(english))
+        return QUrl(QStringLiteral("qrc") + QLatin1Char(':') + english);
+    return QUrl(QStringLiteral("qrc:/help/") + page);
+}
+
+QUrl HelpPageToLoad(const QUrl& url, const std::function<bool(const QString&)>& exists) {
+    const QString english = QStringLiteral("/help/en/");
+    if (url.scheme() != QLatin1String("qrc") || !url.path().startsWith(english) ||
+        exists(url.path()))
+        return url;
+    QUrl russian = url;
+    russian.setPath(QStringLiteral("/help/") + url.path().mid(english.size()));
+    return russian;
+}
+
+QUrl HelpPageUrl(const QString& page) {
+    return HelpPageUrl(page, CurrentTextLanguage(), ResourceExists);
+}
+
 void ShowHelpIndex(QWidget* owner) {
-    Window(owner).open(kIndexPage);
+    Window(owner).open(HelpPageUrl(kIndexPage));
 }
 
 void ShowHelpOnHelp(QWidget* owner) {
-    Window(owner).open(kHelpOnHelpPage);
+    Window(owner).open(HelpPageUrl(kHelpOnHelpPage));
 }
 
 void ShowHelpTopic(QWidget* owner, int topic) {
     const QString page = TopicPage(topic);
-    if (PageExists(page)) {
-        Window(owner).open(page);
+    if (ResourceExists(QStringLiteral("/help/") + page)) {
+        Window(owner).open(HelpPageUrl(page));
         return;
     }
-    Window(owner).open(
-        kIndexPage, QStringLiteral("Раздел справки %1 не найден; открыто содержание.").arg(topic));
+    Window(owner).open(HelpPageUrl(kIndexPage),
+                       QCoreApplication::translate(
+                           "HelpViewer", "Раздел справки %1 не найден; открыто содержание.")
+                           .arg(topic));
 }
 
 }  // namespace keldan::ui

@@ -16,6 +16,7 @@
 #include "ui/Dialogs.h"
 #include "ui/GraphWidget.h"
 #include "ui/HelpViewer.h"
+#include "ui/LanguageMenu.h"
 #include "ui/QtConversation.h"
 #include "ui/StudyCommands.h"
 #include "ui/VariationDialog.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
     buildActions();
     studies_ = new StudyCommands(this, state_, shell_, recorder_, talk ? *talk : *ownTalk_);
     connect(studies_, &StudyCommands::driveChanged, this, [this] { followAvailability(); });
+    language_ = new LanguageMenu(this, talk ? *talk : *ownTalk_, CurrentTextLanguage());
     followAvailability();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableSize();
@@ -135,6 +137,7 @@ void MainWindow::buildMenu() {
     }
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
     if (fileMenu) studies_->addTo(fileMenu);
+    if (helpMenu_) language_->addTo(helpMenu_);
     // The comparison of the kept runs follows the analysis popup's own items, and the variation
     // of a parameter follows it; both wait for a run that shows what the window holds.
     if (QAction* last = action(cmd::FrequencyResponse)) {

@@ -20,6 +20,7 @@ namespace keldan::ui {
 class ComparisonWindow;
 class VariationWindow;
 class GraphWidget;
+class LanguageMenu;
 class StudyCommands;
 
 // The program's one main window: the menu and its keys, the graph as the client area, and the
@@ -39,6 +40,8 @@ class MainWindow : public QMainWindow, private ShellView {
     const Shell& shell() const { return shell_; }
     // The File menu's study items.
     StudyCommands& studies() const { return *studies_; }
+    // The help popup's language submenu, at its end.
+    LanguageMenu& language() const { return *language_; }
     // The completed runs kept for comparison, and their window (null until it is opened).
     const RunStore& runs() const { return runs_; }
     ComparisonWindow* openComparison();
@@ -91,6 +94,7 @@ class MainWindow : public QMainWindow, private ShellView {
     std::function<void(int)> showHelp_;
     bool startupPending_ = true;  // the menu bar and the icon wait for the first exposure
     StudyCommands* studies_ = nullptr;
+    LanguageMenu* language_ = nullptr;
     RunStore runs_;
     QAction* compare_ = nullptr;  // Анализ → Сравнение прогонов, after the menu's own items
     QPointer<ComparisonWindow> comparison_;

@@ -1,6 +1,7 @@
 #include "ui/ProgressDialog.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,9 +15,10 @@ namespace keldan::ui {
 
 ProgressDialog::ProgressDialog(QWidget* owner) : QDialog(owner) {
     setObjectName("progress");
-    setWindowTitle("Интегрирование");
+    setWindowTitle(QCoreApplication::translate("ProgressDialog", "Интегрирование"));
     ApplyDialogFace(this);
-    auto* text = new QLabel("Идет расчет переходного процесса...", this);
+    auto* text = new QLabel(
+        QCoreApplication::translate("ProgressDialog", "Идет расчет переходного процесса..."), this);
     bar_ = new QProgressBar(this);
     bar_->setObjectName("bar");
     bar_->setRange(0, kSteps);

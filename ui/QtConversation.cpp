@@ -67,8 +67,10 @@ bool QtConversation::ask(std::string_view caption, std::string_view text) {
                     QMessageBox::NoButton, owner_);
     box.setTextFormat(Qt::PlainText);
     ApplyDialogFace(&box);
-    QPushButton* yes = answerButton(box, "Да", QMessageBox::YesRole, "yes", kYesId);
-    QPushButton* no = answerButton(box, "Нет", QMessageBox::NoRole, "no", kNoId);
+    QPushButton* yes = answerButton(box, QCoreApplication::translate("QtConversation", "Да"),
+                                    QMessageBox::YesRole, "yes", kYesId);
+    QPushButton* no = answerButton(box, QCoreApplication::translate("QtConversation", "Нет"),
+                                   QMessageBox::NoRole, "no", kNoId);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -38,7 +39,7 @@ SetupDialogWidget::SetupDialogWidget(QWidget* owner, SetupDialog& dialog)
     : QDialog(owner), dialog_(dialog) {
     setObjectName("dialog1102");
     SetControlId(this, kSetupDialogId);
-    setWindowTitle("Ввод настройки");
+    setWindowTitle(QCoreApplication::translate("SetupDialogWidget", "Ввод настройки"));
     setWindowFlag(Qt::WindowSystemMenuHint, false);
     ApplyDialogFace(this);
 
@@ -48,15 +49,25 @@ SetupDialogWidget::SetupDialogWidget(QWidget* owner, SetupDialog& dialog)
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(6);
     grid->setColumnStretch(0, 1);
-    addPair(grid, 0, "Контур положения", SetupPair::PosLoop, 1001);
-    addPair(grid, 1, "Контур тока", SetupPair::CurLoop, 1003);
-    addPair(grid, 2, "Внешний момент", SetupPair::ExtTorque, 1005);
-    addPair(grid, 3, "Упругая нагрузка", SetupPair::ElasticLoad, 1007);
-    currentList_ = addList(grid, 4, "Регулятор тока", 1009);
-    speedList_ = addList(grid, 5, "Скоростной регулятор", 1010);
-    tuningList_ = addList(grid, 6, "Настройка рег-ра ск-ти на", 1011);
-    addPair(grid, 7, "Токоограничение", SetupPair::CurLimit, 1012);
-    addPair(grid, 8, "Ограничение скорости", SetupPair::SpeedLimit, 1014);
+    addPair(grid, 0, QCoreApplication::translate("SetupDialogWidget", "Контур положения"),
+            SetupPair::PosLoop, 1001);
+    addPair(grid, 1, QCoreApplication::translate("SetupDialogWidget", "Контур тока"),
+            SetupPair::CurLoop, 1003);
+    addPair(grid, 2, QCoreApplication::translate("SetupDialogWidget", "Внешний момент"),
+            SetupPair::ExtTorque, 1005);
+    addPair(grid, 3, QCoreApplication::translate("SetupDialogWidget", "Упругая нагрузка"),
+            SetupPair::ElasticLoad, 1007);
+    currentList_ =
+        addList(grid, 4, QCoreApplication::translate("SetupDialogWidget", "Регулятор тока"), 1009);
+    speedList_ = addList(
+        grid, 5, QCoreApplication::translate("SetupDialogWidget", "Скоростной регулятор"), 1010);
+    tuningList_ = addList(
+        grid, 6, QCoreApplication::translate("SetupDialogWidget", "Настройка рег-ра ск-ти на"),
+        1011);
+    addPair(grid, 7, QCoreApplication::translate("SetupDialogWidget", "Токоограничение"),
+            SetupPair::CurLimit, 1012);
+    addPair(grid, 8, QCoreApplication::translate("SetupDialogWidget", "Ограничение скорости"),
+            SetupPair::SpeedLimit, 1014);
 
     connect(currentList_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (showing_) return;

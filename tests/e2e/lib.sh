@@ -1,6 +1,21 @@
 # Drives the real keldan window on an X display with xdotool, as a person at the keyboard would.
 # Sourced by the end-to-end studies; they run under xvfb-run. There is no window manager, so
 # each key first gives the input focus to the program's topmost window.
+#
+# E2E_LANGUAGE=en runs the study in the English window: the same keys, the captions and the
+# menus' accelerators read in English (e2e_text, e2e_menu_key), the same results file.
+
+E2E_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# A caption (its Russian text) as the window shows it in the study's language.
+e2e_text() {
+    python3 "$E2E_SOURCE/tests/e2e/texts.py" "${E2E_LANGUAGE:-ru}" "$E2E_SOURCE" text "$1"
+}
+
+# The key that opens a menu of the bar, from its title (its Russian text, "&Графики").
+e2e_menu_key() {
+    python3 "$E2E_SOURCE/tests/e2e/texts.py" "${E2E_LANGUAGE:-ru}" "$E2E_SOURCE" key "$1"
+}
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -8,13 +23,20 @@ e2e_fail() {
     exit 1
 }
 
-# Starts keldan ($1) in the current directory and waits for its main window.
+# Starts keldan ($1) in the current directory and waits for its main window. Only the program
+# gets the study's locale (xdotool matches the captions in UTF-8 whatever it is), and its settings
+# are kept in the current directory, so that a language chosen in a user's window is not read.
 e2e_start() {
-    "$1" >keldan.out 2>&1 &
+    local lang=C.UTF-8  # no language named: the window speaks Russian
+    [ "${E2E_LANGUAGE:-ru}" = en ] && lang=en_US.UTF-8
+    env -u LC_ALL -u LC_MESSAGES LANG="$lang" XDG_CONFIG_HOME="$PWD/config" \
+        "$1" >keldan.out 2>&1 &
     E2E_PID=$!
-    local n
+    local n title
+    # The main window's caption, the program's title, exactly (the help window's holds it too).
+    title=$(e2e_text "Программный комплекс 'Келдан'" | sed 's/[][\.*^$(){}+?|]/\\&/g')
     for n in $(seq 200); do
-        E2E_MAIN=$(xdotool search --all --onlyvisible --pid "$E2E_PID" --name "Келдан" 2>/dev/null |
+        E2E_MAIN=$(xdotool search --all --onlyvisible --pid "$E2E_PID" --name "^$title\$" 2>/dev/null |
                    head -1)
         [ -n "$E2E_MAIN" ] && break
         sleep 0.1

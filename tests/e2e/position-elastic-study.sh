@@ -22,7 +22,7 @@ e2e_settle
 
 # Parameters: Ra and, one field further, Te.
 e2e_key_opens F4
-e2e_expect_top "Ввод параметров"
+e2e_expect_top "$(e2e_text "Ввод параметров")"
 e2e_type 2.6
 e2e_key Tab
 e2e_type 0.018
@@ -31,17 +31,17 @@ e2e_settle
 
 # Tuning: the position loop is designed by the allowed dynamic error, 0.01 rad.
 e2e_key_opens F6
-e2e_settle_until "Контур положения"
+e2e_settle_until "$(e2e_text "Контур положения")"
 e2e_key Down
 e2e_key_opens Return
-e2e_expect_top "Контур положения"
+e2e_expect_top "$(e2e_text "Контур положения")"
 e2e_type 0.01
 e2e_key Return
 e2e_settle
 
 # Integration: 0.2 s by the fourth-order Runge-Kutta method.
 e2e_key_opens F8
-e2e_expect_top "Интегрирование"
+e2e_expect_top "$(e2e_text "Интегрирование")"
 e2e_type 0.2
 e2e_key Tab Tab Down Return
 e2e_settle

@@ -29,22 +29,22 @@ e2e_settle
 # Tuning: a P regulator for a quality factor of 250, more than a third of the speed loop's
 # crossover: the design warns and opens its first dialog again; then 31.4.
 e2e_key_opens F6
-e2e_settle_until "Контур положения"
+e2e_settle_until "$(e2e_text "Контур положения")"
 e2e_key_opens Return
-e2e_expect_top "Контур положения"
+e2e_expect_top "$(e2e_text "Контур положения")"
 e2e_type 250
 e2e_key Return
-e2e_expect_top "Внимание"
+e2e_expect_top "$(e2e_text "Внимание")"
 e2e_key Return
-e2e_expect_top "Контур положения"
+e2e_expect_top "$(e2e_text "Контур положения")"
 e2e_key_opens Return
-e2e_expect_top "Контур положения"
+e2e_expect_top "$(e2e_text "Контур положения")"
 e2e_type 31.4
 e2e_key Return
 e2e_settle
 
 e2e_key_opens F8
-e2e_expect_top "Интегрирование"
+e2e_expect_top "$(e2e_text "Интегрирование")"
 e2e_type 0.1
 e2e_key Return
 e2e_settle
@@ -54,7 +54,7 @@ e2e_settle
 
 # Saved under a name typed into the file dialog.
 e2e_key_opens ctrl+s
-e2e_expect_top "Сохранить исследование"
+e2e_expect_top "$(e2e_text "Сохранить исследование")"
 e2e_type "$work/retried.json"
 e2e_key Return
 e2e_settle
@@ -70,7 +70,7 @@ cmp keldan.res batch.res || e2e_fail "keldan.res differs from keldan-batch's rep
 mv keldan.res first.res
 e2e_start "$keldan"
 e2e_key_opens ctrl+o
-e2e_expect_top "Открыть исследование"
+e2e_expect_top "$(e2e_text "Открыть исследование")"
 e2e_type "$work/retried.json"
 e2e_key Return
 e2e_settle

@@ -17,7 +17,7 @@ for k in F3 F4 F6 F8; do
     e2e_settle
 done
 [ "$(e2e_red_columns run.png)" -eq 0 ] || e2e_fail "the integration left a curve standing"
-e2e_key alt+Cyrillic_ghe Down Return  # the first graph the drive produces
+e2e_key "$(e2e_menu_key "&Графики")" Down Return  # the first graph the drive produces
 red=$(e2e_red_columns graph.png)
 eval "$(xdotool getwindowgeometry --shell "$E2E_MAIN")"
 [ "$red" -ge $((WIDTH / 2)) ] || e2e_fail "the curve spans $red of $WIDTH columns"
