@@ -141,11 +141,11 @@ struct OdeintDirectDrive {
     using Vector = StateVector;
 
     ModelCoefficients constants;
-    float Mapp = 0;
+    rates::RunSignals feed;
 
     void operator()(const Vector& x, Vector& dxdt, float) {
-        rates::EvaluateRates<Shape, rates::RunArithmetic>(
-            constants, rates::RunSignals{constants, Mapp}, const_cast<Vector&>(x), dxdt);
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(constants, feed, const_cast<Vector&>(x),
+                                                          dxdt);
         // The components past the configuration's have no rate of their own.
         for (int i = Shape::N; i < kStateSize; ++i) dxdt[i] = 0;
     }
@@ -160,13 +160,12 @@ struct OdeintDrive {
     using Vector = std::array<float, N>;
 
     ModelCoefficients constants;
-    float Mapp = 0;
+    rates::RunSignals feed;
 
     void operator()(const Vector& x, Vector& dxdt, float) {
         StateVector X{}, R{};
         for (int i = 0; i < N; ++i) X[i] = x[i];
-        rates::EvaluateRates<Shape, rates::RunArithmetic>(constants,
-                                                          rates::RunSignals{constants, Mapp}, X, R);
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(constants, feed, X, R);
         Vector& written = const_cast<Vector&>(x);  // always one of the stepper's own states
         for (int i = 0; i < N; ++i) written[i] = X[i];
         for (int i = 0; i < N; ++i) dxdt[i] = R[i];
@@ -177,7 +176,7 @@ struct OdeintDrive {
 template <class Drive>
 void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
     const DriveModel model = UncheckedModel(s);
-    Drive drive{model.coeffs};
+    Drive drive{model.coeffs, rates::RunSignals(model.coeffs)};
     typename Drive::Vector x;
     for (int i = 0; i < Drive::N; ++i) x[i] = model.ModelState[i];
     boost::numeric::odeint::runge_kutta4<typename Drive::Vector, float, typename Drive::Vector,
@@ -185,7 +184,7 @@ void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
         stepper;
     float t = -plan.h, NextRowTime = 0;
     for (int row = 0; row < kResultRows; ++row) {
-        drive.Mapp = row <= 50 ? 0.0f : s.params.Mv;
+        drive.feed.Mapp = row <= 50 ? 0.0f : s.params.Mv;
         StateVector base{};
         do {
             for (int i = 0; i < Drive::N; ++i) base[i] = x[i];
@@ -197,7 +196,7 @@ void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
         // store it so): the same evaluation once more, only for the row.
         StateVector rates{};
         rates::EvaluateRates<typename Drive::Configuration, rates::RunArithmetic>(
-            drive.constants, rates::RunSignals{drive.constants, drive.Mapp}, base, rates);
+            drive.constants, drive.feed, base, rates);
         detail::StoreRow(s, base, t, table[row]);
         NextRowTime = NextRowTime + plan.RowStep;
     }

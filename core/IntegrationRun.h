@@ -248,9 +248,9 @@ RunOutcome Integrate(const DriveState& state, const DriveModel& model, const Ste
     StateVector X = model.ModelState;
     StateVector R{};
     SchemeStorage storage;
-    float Mapp = 0;
+    rates::RunSignals feed(k);
     auto evaluate = [&]() KELDAN_INLINE_STEP {
-        rates::EvaluateRates<Shape, rates::RunArithmetic>(k, rates::RunSignals{k, Mapp}, X, R);
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(k, feed, X, R);
     };
     const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
     const double bound = DivergenceBound(state, model);
@@ -258,11 +258,11 @@ RunOutcome Integrate(const DriveState& state, const DriveModel& model, const Ste
     float t = -plan.h;  // the first step makes it 0 and stores the initial state as row 0
     float NextRowTime = 0;
     for (int RowIndex = 0; RowIndex < kResultRows; ++RowIndex) {
-        Mapp = RowIndex <= kLastUnloadedRow ? 0.0f : state.params.Mv;
+        feed.Mapp = RowIndex <= kLastUnloadedRow ? 0.0f : state.params.Mv;
         do {
             Scheme::template step<N>(evaluate, X, R, plan, t, storage);
             if constexpr (kObserved) {
-                const StepView view{t, storage.Y, X, model, Mapp, RowIndex};
+                const StepView view{t, storage.Y, X, model, feed.Mapp, RowIndex};
                 if constexpr (std::is_invocable_v<Observer&, const StepView&, Shape>)
                     observer(view, Shape{});
                 else

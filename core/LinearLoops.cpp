@@ -45,12 +45,13 @@ struct Wiring {
 // them.
 struct LinearSignals {
     using S = rates::Signal<double>;
+    using Reference = rates::Reference<double>;
     const Wiring& c;
     const Inputs& in;
 
     double torque() const { return in.M; }
-    S positionReference() const { return {in.r, in.rdot}; }
-    S speedReference() const { return {in.r, in.rdot}; }
+    Reference positionReference(const RegulatorWeights& a) const { return reference(a); }
+    Reference speedReference(const RegulatorWeights& a) const { return reference(a); }
     S speedReference(S Urs) const {
         if (c.loop != Loop::Position) return {in.r, in.rdot};
         return c.open(Loop::Position) ? S{in.v, in.vdot} : Urs;
@@ -63,6 +64,12 @@ struct LinearSignals {
     double converterInput(double Uy) const {
         const bool open = c.open(Loop::Current) || (!c.curLoop && c.open(Loop::Speed));
         return open ? in.v : Uy;
+    }
+
+  private:
+    // The loop's own reference.
+    Reference reference(const RegulatorWeights& a) const {
+        return rates::Weighed<rates::LinearArithmetic>(a, S{in.r, in.rdot});
     }
 };
 

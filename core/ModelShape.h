@@ -74,34 +74,43 @@ struct LinearArithmetic {
 template <class A>
 using State = std::array<typename A::Value, kStateSize>;
 
-// A signal and its rate.
+// A signal and its rate: what a regulator reads of its reference and of its feedback.
 template <class V>
 struct Signal {
     V value, rate;
 };
 
-// What a regulator weighs.
+// A regulator's reference as its sum takes it: the signal, and its two weighted terms added in
+// the stored precision. A constant reference's terms are worked out once a run.
 template <class V>
-struct RegulatorInputs {
-    V reference, referenceRate, feedback, feedbackRate;
+struct Reference {
+    Signal<V> signal;
+    V terms;
 };
 
-// The weighted sum of a regulator's inputs, accumulated term by term in the stored precision:
-// rounding after each term is what the drive's tables were computed with.
 template <class A, class V>
-KELDAN_INLINE_STEP inline V TermByTerm(const RegulatorWeights& a, const RegulatorInputs<V>& in) {
-    V sum = A::store(0.0 + double(a.reference) * in.reference);  // 0 + keeps a -0 product's sign +
-    sum = A::store(double(sum) + double(a.referenceRate) * in.referenceRate);
-    sum = A::store(double(sum) + double(a.feedback) * in.feedback);
-    return A::store(double(sum) + double(a.feedbackRate) * in.feedbackRate);
+KELDAN_INLINE_STEP inline Reference<V> Weighed(const RegulatorWeights& a, Signal<V> reference) {
+    // 0 + keeps the sign of a -0 product +, as a sum that starts at 0 does.
+    const V first = A::store(0.0 + double(a.reference) * reference.value);
+    return {reference, A::store(double(first) + double(a.referenceRate) * reference.rate)};
+}
+
+// The weighted sum of a regulator's reference and feedback, accumulated term by term in the
+// stored precision: rounding after each term is what the drive's tables were computed with.
+template <class A, class V>
+KELDAN_INLINE_STEP inline V TermByTerm(const RegulatorWeights& a, const Reference<V>& reference,
+                                       Signal<V> feedback) {
+    const V sum = A::store(double(reference.terms) + double(a.feedback) * feedback.value);
+    return A::store(double(sum) + double(a.feedbackRate) * feedback.rate);
 }
 
 // The same sum as one expression, left to right, rounded once: the current regulator's.
 template <class A, class V>
-KELDAN_INLINE_STEP inline V OneExpression(const RegulatorWeights& a, const RegulatorInputs<V>& in) {
-    return A::store(double(a.reference) * in.reference +
-                    double(a.referenceRate) * in.referenceRate + double(a.feedback) * in.feedback +
-                    double(a.feedbackRate) * in.feedbackRate);
+KELDAN_INLINE_STEP inline V OneExpression(const RegulatorWeights& a, Signal<V> reference,
+                                          Signal<V> feedback) {
+    return A::store(double(a.reference) * reference.value +
+                    double(a.referenceRate) * reference.rate + double(a.feedback) * feedback.value +
+                    double(a.feedbackRate) * feedback.rate);
 }
 
 // The limiter's new output when saturated: +-limit with the sign of the unlimited output. A
@@ -125,32 +134,44 @@ struct RegulatorResult {
 // out, so the integral action stops, and the limited output is pinned.
 template <class A, bool LimitOn, class V>
 KELDAN_INLINE_STEP inline RegulatorResult<V> Regulate(const RegulatorWeights& a,
-                                                      const RegulatorInputs<V>& in, V unlimited,
+                                                      const Reference<V>& reference,
+                                                      Signal<V> feedback, V unlimited,
                                                       float limit) {
     if constexpr (LimitOn) {
         const V m = std::fabs(unlimited);
         if (m >= limit)  // a NaN output compares false: not saturated
-            return {A::store(double(a.referenceRate) * in.referenceRate +
-                             double(a.feedbackRate) * in.feedbackRate),
+            return {A::store(double(a.referenceRate) * reference.signal.rate +
+                             double(a.feedbackRate) * feedback.rate),
                     V(0), true, PinnedOutput<A>(limit, unlimited, m)};
     }
-    const V s = TermByTerm<A>(a, in);
+    const V s = TermByTerm<A>(a, reference, feedback);
     return {s, s, false, V(0)};
 }
 
-// The signals a run feeds the equations: the outermost loop's constant reference, the applied
-// torque, and every loop closed.
-struct RunSignals {
-    const ModelCoefficients& k;
-    float Mapp;
+// The signals a run feeds the equations: the outermost loop's constant reference, weighed once
+// a run, the applied torque, and every loop closed.
+class RunSignals {
+  public:
+    explicit RunSignals(const ModelCoefficients& k)
+        : speed_(Weighed<RunArithmetic>(k.SpeedReg, Signal<float>{k.speedReference, 0})),
+          position_(Weighed<RunArithmetic>(k.PosReg, Signal<float>{k.positionReference, 0})) {}
+
+    float Mapp = 0;
 
     KELDAN_INLINE_STEP float torque() const { return Mapp; }
-    KELDAN_INLINE_STEP Signal<float> positionReference() const { return {k.positionReference, 0}; }
+    KELDAN_INLINE_STEP Reference<float> positionReference(const RegulatorWeights&) const {
+        return position_;
+    }
     // The speed regulator's reference without a position loop, and with one (its output).
-    KELDAN_INLINE_STEP Signal<float> speedReference() const { return {k.speedReference, 0}; }
+    KELDAN_INLINE_STEP Reference<float> speedReference(const RegulatorWeights&) const {
+        return speed_;
+    }
     KELDAN_INLINE_STEP Signal<float> speedReference(Signal<float> Urs) const { return Urs; }
     KELDAN_INLINE_STEP Signal<float> currentReference(Signal<float> Urt) const { return Urt; }
     KELDAN_INLINE_STEP float converterInput(float Uy) const { return Uy; }
+
+  private:
+    Reference<float> speed_, position_;
 };
 
 // The rates of the integrated components at X with the applied torque from `in`, and the
@@ -181,19 +202,20 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
             A::store(double(k.kUU) * X[sv::Ua] + double(k.kUy) * in.converterInput(X[sv::Uy]));
     }
 
-    Signal<V> speedReference;
+    Reference<V> speedReference;
     if constexpr (S::kPosition) {
-        const Signal<V> Upp = in.positionReference();
+        // Unity feedback of the shaft angle, whose rate is the speed.
         const RegulatorResult<V> pos = Regulate<A, S::kSpeedLimit>(
-            k.PosReg, RegulatorInputs<V>{Upp.value, Upp.rate, X[sv::phi], X[sv::w]},
+            k.PosReg, in.positionReference(k.PosReg), Signal<V>{X[sv::phi], X[sv::w]},
             X[sv::UrsUnlim], k.speedLimit);
         R[sv::UrsUnlim] = pos.unlimitedRate;
         R[sv::Urs] = pos.limitedRate;
         if (pos.saturated) X[sv::Urs] = pos.limitedValue;
-        speedReference = in.speedReference({X[sv::Urs], R[sv::Urs]});
+        speedReference =
+            Weighed<A>(k.SpeedReg, in.speedReference(Signal<V>{X[sv::Urs], R[sv::Urs]}));
         R[sv::phi] = X[sv::w];
     } else {
-        speedReference = in.speedReference();
+        speedReference = in.speedReference(k.SpeedReg);
         R[sv::UrsUnlim] = 0;
         R[sv::Urs] = 0;
         X[sv::UrsUnlim] = 0;
@@ -209,29 +231,27 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
         R[sv::phin] = X[sv::wn];
     }
 
-    const RegulatorInputs<V> speedInputs{speedReference.value, speedReference.rate, X[sv::w],
-                                         R[sv::w]};
+    const Signal<V> speed{X[sv::w], R[sv::w]};
     if constexpr (S::kCurrent == CurrentLoop::None) {
         // The speed regulator drives the converter directly; nothing limits it.
-        const V rate = TermByTerm<A>(k.SpeedReg, speedInputs);
+        const V rate = TermByTerm<A>(k.SpeedReg, speedReference, speed);
         R[sv::UrtUnlim] = rate;
         R[sv::Urt] = rate;
         R[sv::Uy] = rate;
     } else {
-        const RegulatorResult<V> speed =
-            Regulate<A, S::kCurLimit>(k.SpeedReg, speedInputs, X[sv::UrtUnlim], k.currentLimit);
-        R[sv::UrtUnlim] = speed.unlimitedRate;
-        R[sv::Urt] = speed.limitedRate;
-        if (speed.saturated) X[sv::Urt] = speed.limitedValue;
+        const RegulatorResult<V> out = Regulate<A, S::kCurLimit>(k.SpeedReg, speedReference, speed,
+                                                                 X[sv::UrtUnlim], k.currentLimit);
+        R[sv::UrtUnlim] = out.unlimitedRate;
+        R[sv::Urt] = out.limitedRate;
+        if (out.saturated) X[sv::Urt] = out.limitedValue;
 
         if constexpr (S::kRelay) {  // the ideal current loop carries Uy, Ua and Ia along with Urt
             R[sv::Uy] = R[sv::Urt];
             R[sv::Ua] = R[sv::Uy];
             R[sv::Ia] = A::store(double(R[sv::Ua]) / k.Kt);
         } else {  // the current regulator has no limiter
-            const Signal<V> Urt = in.currentReference({X[sv::Urt], R[sv::Urt]});
-            R[sv::Uy] = OneExpression<A>(
-                k.CurReg, RegulatorInputs<V>{Urt.value, Urt.rate, X[sv::Ia], R[sv::Ia]});
+            R[sv::Uy] = OneExpression<A>(k.CurReg, in.currentReference({X[sv::Urt], R[sv::Urt]}),
+                                         Signal<V>{X[sv::Ia], R[sv::Ia]});
         }
     }
 }

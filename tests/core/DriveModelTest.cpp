@@ -60,9 +60,10 @@ struct Evaluation {
 
 Evaluation Evaluate(const DriveState& s, const DriveModel& m, const StateVector& X, float Mapp) {
     Evaluation e{X, {}};
+    rates::RunSignals feed(m.coeffs);
+    feed.Mapp = Mapp;
     WithModelShape(s.config, [&](auto shape) {
-        rates::EvaluateRates<decltype(shape), rates::RunArithmetic>(
-            m.coeffs, rates::RunSignals{m.coeffs, Mapp}, e.X, e.R);
+        rates::EvaluateRates<decltype(shape), rates::RunArithmetic>(m.coeffs, feed, e.X, e.R);
     });
     return e;
 }
@@ -208,9 +209,13 @@ struct BlockCase {
     float limitedValue;
 };
 
-// Weights and signals whose full sum is -3.5 and whose rate terms alone give -0.5.
+// Weights and feed whose full sum is -3.5 and whose rate terms alone give -0.5.
 constexpr RegulatorWeights kA{3.0f, 2.0f, -1.5f, -0.5f};
-constexpr rates::RegulatorInputs<float> kInputs{1.0f, 0.25f, 4.0f, 2.0f};
+using rates::RunArithmetic;
+using rates::Signal;
+const rates::Reference<float> kReference =
+    rates::Weighed<RunArithmetic>(kA, Signal<float>{1.0f, 0.25f});
+constexpr Signal<float> kFeedback{4.0f, 2.0f};
 constexpr float kLimit = 2.0f;
 constexpr float kFullSum = -3.5f;
 constexpr float kRateTermsOnly = -0.5f;
@@ -218,13 +223,12 @@ constexpr float kRateTermsOnly = -0.5f;
 class RegulatorLimiter : public ::testing::TestWithParam<BlockCase> {};
 
 using rates::Regulate;
-using rates::RunArithmetic;
 
 TEST_P(RegulatorLimiter, SaturatesAtOrBeyondTheLimitOnly) {
     const BlockCase& c = GetParam();
     const rates::RegulatorResult<float> r =
-        c.limitOn ? Regulate<RunArithmetic, true>(kA, kInputs, c.output, kLimit)
-                  : Regulate<RunArithmetic, false>(kA, kInputs, c.output, kLimit);
+        c.limitOn ? Regulate<RunArithmetic, true>(kA, kReference, kFeedback, c.output, kLimit)
+                  : Regulate<RunArithmetic, false>(kA, kReference, kFeedback, c.output, kLimit);
     EXPECT_EQ(r.saturated, c.saturated);
     if (c.saturated) {
         // The integral terms, on the reference and on the feedback, are dropped: the integral
@@ -262,7 +266,7 @@ class ZeroLimit : public ::testing::TestWithParam<ZeroLimitCase> {};
 TEST_P(ZeroLimit, PinsAtZeroWithTheFormulasBitsWhereItIsDefined) {
     const float output = GetParam().output;
     const rates::RegulatorResult<float> r =
-        Regulate<RunArithmetic, true>(kA, kInputs, output, 0.0f);
+        Regulate<RunArithmetic, true>(kA, kReference, kFeedback, output, 0.0f);
     ASSERT_TRUE(r.saturated);
     EXPECT_EQ(r.unlimitedRate, kRateTermsOnly);
     EXPECT_EQ(r.limitedRate, 0.0f);
@@ -282,11 +286,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZeroLimit,
 TEST(Regulator, SumsTermByTermInSinglePrecision) {
     // 1 + 3e-8 rounds back to 1 in float at each term; the exact sum rounded once would not.
     const RegulatorWeights a{1.0f, 1.0f, 1.0f, 0.0f};
-    const rates::RegulatorInputs<float> in{1.0f, 3e-8f, 3e-8f, 0.0f};
+    const Signal<float> reference{1.0f, 3e-8f}, feedback{3e-8f, 0.0f};
+    const rates::Reference<float> weighed = rates::Weighed<RunArithmetic>(a, reference);
     ASSERT_NE(static_cast<float>(1.0 + double(3e-8f) + double(3e-8f)), 1.0f);
-    EXPECT_EQ((Regulate<RunArithmetic, false>(a, in, 0.0f, kLimit).unlimitedRate), 1.0f);
+    EXPECT_EQ((Regulate<RunArithmetic, false>(a, weighed, feedback, 0.0f, kLimit).unlimitedRate),
+              1.0f);
     // The current regulator's sum is one expression, rounded once.
-    EXPECT_EQ(rates::OneExpression<RunArithmetic>(a, in),
+    EXPECT_EQ(rates::OneExpression<RunArithmetic>(a, reference, feedback),
               static_cast<float>(1.0 + double(3e-8f) + double(3e-8f)));
 }
 
@@ -294,9 +300,12 @@ TEST(Regulator, ProductsEnterTheSumUnrounded) {
     // (1 + 2^-23) * 2^-24 * (1 - 2^-24) lies a hair above 2^-24. Rounded to float first it
     // would be 2^-24 exactly, and 1 + 2^-24 ties down to 1; unrounded it tips the sum up.
     const RegulatorWeights a{1.0f, 0x1.000002p0f, 0.0f, 0.0f};
-    const rates::RegulatorInputs<float> in{1.0f, 0x1.fffffep-25f, 0.0f, 0.0f};
-    ASSERT_EQ(1.0f + a.referenceRate * in.referenceRate, 1.0f);
-    EXPECT_EQ((Regulate<RunArithmetic, false>(a, in, 0.0f, kLimit).unlimitedRate), 0x1.000002p0f);
+    const Signal<float> reference{1.0f, 0x1.fffffep-25f}, feedback{0.0f, 0.0f};
+    ASSERT_EQ(1.0f + a.referenceRate * reference.rate, 1.0f);
+    EXPECT_EQ((Regulate<RunArithmetic, false>(a, rates::Weighed<RunArithmetic>(a, reference),
+                                              feedback, 0.0f, kLimit)
+                   .unlimitedRate),
+              0x1.000002p0f);
 }
 
 // ---- Rates
