@@ -140,7 +140,6 @@ struct DriveState {
     // Shared interface state.
     std::int16_t PlotVar = -1;
     std::int16_t MarkRow = -1;
-    std::int16_t HelpPending = 0;
     std::int32_t VariantNo = 1;  // a long batch session counts past 32767
     std::int16_t SetupDefaultsPending = 1;
 };
