@@ -163,6 +163,15 @@ VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& 
     return a;
 }
 
+VariantAnalysis AnalyseVariantFigures(const DriveState& state, const TransientFigures& transient) {
+    VariantAnalysis a;
+    a.regs = state.regs;
+    a.design = state.design;
+    a.transient = transient;
+    a.loops = AnalyseLoopFigures(state, FrequencyGrid(state, kBatchGridPoints));
+    return a;
+}
+
 std::string FiguresJson(const std::vector<VariantAnalysis>& variants) {
     json all = json::array();
     for (std::size_t i = 0; i < variants.size(); ++i) {

@@ -139,7 +139,7 @@ std::string PointRow(const Study& study) {
                    EmptyAnalysisCsvCells();
         if (last) analysis.transient = recorder.figures();
     }
-    analysis = AnalyseVariant(state, analysis.transient);
+    analysis = AnalyseVariantFigures(state, analysis.transient);
     return "ok,," + AnalysisCsvCells(analysis);
 }
 

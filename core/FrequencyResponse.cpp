@@ -115,19 +115,20 @@ const char* SpeedCriterion(const LoopConfig& c) {
     }
 }
 
-}  // namespace
-
-// An integrating loop starts near -90 or -180 degrees, never at +180.
-std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
+// The response on the grid; its phases only when `phases` (else 0), for a closed loop whose
+// figures read its gains alone.
+std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::vector<double>& grid,
+                                           bool phases) {
     std::vector<FrequencyPoint> out;
     out.reserve(grid.size());
     double phase = 0;
     for (std::size_t i = 0; i < grid.size(); ++i) {
         const std::complex<double> r = g(grid[i]);
-        if (i == 0) {
+        if (phases && i == 0) {
+            // An integrating loop starts near -90 or -180 degrees, never at +180.
             phase = std::arg(r) * kRadToDeg;
             if (phase > 90.0) phase -= 360.0;
-        } else {
+        } else if (phases) {
             phase = PhaseNear(r, phase);
         }
         // 20 lg |r| as 10 lg |r|^2: the modulus's overflow guard costs more than the solve of a
@@ -135,6 +136,12 @@ std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<dou
         out.push_back({grid[i], 10.0 * std::log10(std::norm(r)), phase});
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
+    return ResponseOnGrid(g, grid, true);
 }
 
 const char* LoopName(Loop loop) {
@@ -305,7 +312,11 @@ LoopDesign DesignOf(const DriveState& state, Loop loop) {
     return d;
 }
 
-std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid) {
+namespace {
+
+// Every loop; its responses on the grid kept when `responses`.
+std::vector<LoopResponse> Analyse(const DriveState& state, const std::vector<double>& grid,
+                                  bool responses) {
     std::vector<LoopResponse> out;
     for (Loop loop : {Loop::Current, Loop::Speed, Loop::Position}) {
         if (!LoopPresent(state.config, loop)) continue;
@@ -319,9 +330,14 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
             const LoopEvaluator open(openLoop), closed(closedLoop);
             const LoopTransfer& minimal = closed.reduced();
             r.open = OnGrid(open, grid);
-            r.closed = OnGrid(closed, grid);
-            const Stability stability = StabilityOf(minimal);
-            r.margins = MarginsOf(open, r.open, closed, r.closed, StaticGain(minimal));
+            r.closed = ResponseOnGrid(closed, grid, responses);
+            const std::vector<std::complex<double>> poles = Poles(minimal);
+            const Stability stability = StabilityOf(minimal, poles);
+            r.margins = MarginsOf(open, r.open, closed, r.closed, StaticGain(minimal, poles));
+            if (!responses) {
+                r.open = {};
+                r.closed = {};
+            }
             r.margins.rightmostPole = stability.rightmostPole;
             if (stability.unstable) {
                 // Margins, a bandwidth and a peak describe a loop that settles; this one runs
@@ -335,6 +351,17 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
         out.push_back(std::move(r));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid) {
+    return Analyse(state, grid, true);
+}
+
+std::vector<LoopResponse> AnalyseLoopFigures(const DriveState& state,
+                                             const std::vector<double>& grid) {
+    return Analyse(state, grid, false);
 }
 
 }  // namespace keldan

@@ -626,8 +626,11 @@ std::vector<std::complex<double>> Poles(const LoopTransfer& g) {
 }
 
 Stability StabilityOf(const LoopTransfer& minimal) {
+    return StabilityOf(minimal, Poles(minimal));
+}
+
+Stability StabilityOf(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles) {
     Stability s;
-    const std::vector<std::complex<double>> poles = Poles(minimal);
     s.known = int(poles.size()) == minimal.n;
     if (!s.known) return s;
     s.rightmostPole = -std::numeric_limits<double>::infinity();
@@ -639,8 +642,11 @@ Stability StabilityOf(const LoopTransfer& minimal) {
 }
 
 double StaticGain(const LoopTransfer& minimal) {
+    return StaticGain(minimal, Poles(minimal));
+}
+
+double StaticGain(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<std::complex<double>> poles = Poles(minimal);
     if (int(poles.size()) != minimal.n) return kNaN;
     const double scale = FrobeniusNorm(minimal.H, minimal.n);
     for (const auto& p : poles)

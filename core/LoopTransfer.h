@@ -97,9 +97,12 @@ struct Stability {
     double rightmostPole = 0;  // real part, 1/s
 };
 Stability StabilityOf(const LoopTransfer& minimal);
+// The same from the poles Poles(minimal) gave, for a caller that needs them twice.
+Stability StabilityOf(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles);
 
 // G(0) of a minimal transfer; NaN when it has none: a pole at s = 0 (the output ramps) or a
 // zero there (it returns to 0, as a P current loop's does against the back-EMF).
 double StaticGain(const LoopTransfer& minimal);
+double StaticGain(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles);
 
 }  // namespace keldan

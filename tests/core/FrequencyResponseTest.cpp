@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -497,8 +498,7 @@ std::complex<long double> InExtendedPrecision(const LinearSystem& sys, double w)
 // s = 0 or lags far below make (jw I - A) ill-conditioned, both carry rounding of their own.
 // Every figure agrees with the elimination's to 1e-9 relative; the peak's frequency, where |T|
 // is flat to second order, as below.
-TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
-    const StudyCase& c = GetParam();
+DriveState StudyOf(const StudyCase& c) {
     DriveState s =
         c.position ? testing::WithPositionLoop(c.regulators, c.elastic) : TunedWith(c.regulators);
     if (c.position) {
@@ -506,10 +506,17 @@ TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
         testing::AnswerCurrentSpeedTuning(talk, c.regulators)
             .okChoice(0)
             .ok({{kQualityFactorField, "20"}});
-        ASSERT_EQ(TuneRegulators(s, talk), 1);
+        EXPECT_EQ(TuneRegulators(s, talk), 1);
     } else if (c.elastic) {
         s.config.ElasticLoadOn = 1;
     }
+    return s;
+}
+
+TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
+    const StudyCase& c = GetParam();
+    const DriveState s = StudyOf(c);
+    ASSERT_FALSE(HasFailure());
     const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
     for (const LoopResponse& r : AnalyseLoops(s, grid)) {
         if (!r.linear) continue;
@@ -546,20 +553,62 @@ TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Studies, ReducedAgainstElimination,
-    ::testing::Values(
-        StudyCase{"A1", testing::kA1, false, false}, StudyCase{"A2", testing::kA2, false, false},
-        StudyCase{"B1", testing::kB1, false, false}, StudyCase{"B2", testing::kB2, false, false},
-        StudyCase{"B3", testing::kB3, false, false}, StudyCase{"C1", testing::kC1, false, false},
-        StudyCase{"C2", testing::kC2, false, false}, StudyCase{"C3", testing::kC3, false, false},
-        StudyCase{"D1", testing::kD1, false, false}, StudyCase{"D2", testing::kD2, false, false},
-        StudyCase{"C2Elastic", testing::kC2, false, true},
-        StudyCase{"C2Position", testing::kC2, true, false},
-        StudyCase{"C2PositionElastic", testing::kC2, true, true},
-        StudyCase{"D2Position", testing::kD2, true, false},
-        StudyCase{"B1PositionElastic", testing::kB1, true, true}),
-    [](const auto& info) { return info.param.name; });
+const StudyCase kStudies[] = {StudyCase{"A1", testing::kA1, false, false},
+                              StudyCase{"A2", testing::kA2, false, false},
+                              StudyCase{"B1", testing::kB1, false, false},
+                              StudyCase{"B2", testing::kB2, false, false},
+                              StudyCase{"B3", testing::kB3, false, false},
+                              StudyCase{"C1", testing::kC1, false, false},
+                              StudyCase{"C2", testing::kC2, false, false},
+                              StudyCase{"C3", testing::kC3, false, false},
+                              StudyCase{"D1", testing::kD1, false, false},
+                              StudyCase{"D2", testing::kD2, false, false},
+                              StudyCase{"C2Elastic", testing::kC2, false, true},
+                              StudyCase{"C2Position", testing::kC2, true, false},
+                              StudyCase{"C2PositionElastic", testing::kC2, true, true},
+                              StudyCase{"D2Position", testing::kD2, true, false},
+                              StudyCase{"B1PositionElastic", testing::kB1, true, true}};
+INSTANTIATE_TEST_SUITE_P(Studies, ReducedAgainstElimination, ::testing::ValuesIn(kStudies),
+                         [](const auto& info) { return info.param.name; });
+
+// A sweep's analysis, which keeps no responses and computes no closed-loop phase, gives every
+// loop's design and figures to the bit: the same brackets on the grid, the same roots.
+class FiguresOnly : public ::testing::TestWithParam<StudyCase> {};
+
+bool Same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_P(FiguresOnly, SameFiguresAsTheWholeAnalysis) {
+    const DriveState s = StudyOf(GetParam());
+    ASSERT_FALSE(HasFailure());
+    const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
+    const std::vector<LoopResponse> whole = AnalyseLoops(s, grid);
+    const std::vector<LoopResponse> figures = AnalyseLoopFigures(s, grid);
+    ASSERT_EQ(figures.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const LoopResponse &f = figures[i], &w = whole[i];
+        SCOPED_TRACE(LoopName(w.loop));
+        EXPECT_EQ(f.loop, w.loop);
+        EXPECT_EQ(f.linear, w.linear);
+        EXPECT_TRUE(f.open.empty() && f.closed.empty());
+        EXPECT_EQ(w.open.empty(), !w.linear);
+        EXPECT_STREQ(f.design.criterion, w.design.criterion);
+        const LoopMargins &a = f.margins, &b = w.margins;
+        const std::pair<double, double> pairs[] = {
+            {a.crossover, b.crossover},           {a.phaseMarginDeg, b.phaseMarginDeg},
+            {a.phaseCrossover, b.phaseCrossover}, {a.gainMarginDb, b.gainMarginDb},
+            {a.bandwidth, b.bandwidth},           {a.Mr, b.Mr},
+            {a.MrFrequency, b.MrFrequency},       {a.staticGain, b.staticGain},
+            {a.rightmostPole, b.rightmostPole}};
+        for (std::size_t k = 0; k < std::size(pairs); ++k)
+            EXPECT_TRUE(Same(pairs[k].first, pairs[k].second))
+                << k << ": " << FormatC("%a against %a", pairs[k].first, pairs[k].second);
+        EXPECT_EQ(a.unstable, b.unstable);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Studies, FiguresOnly, ::testing::ValuesIn(kStudies),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keldan
