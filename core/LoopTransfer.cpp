@@ -562,8 +562,11 @@ std::complex<double> LoopEvaluator::operator()(double w) const {
     return EliminationResponse(system_, w);
 }
 
-// The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, dense, with
-// partial pivoting, its arithmetic written out.
+// The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, with partial
+// pivoting, its arithmetic written out. The model couples each state to a few others only: a
+// row is eliminated over the pivot row's nonzero entries alone, and the back substitution
+// skips the zeros, which leaves every value as the dense elimination gives it (a product with
+// an exact 0 subtracts nothing) at a fraction of its multiplications.
 std::complex<double> EliminationResponse(const LinearSystem& sys, double w) {
     const int n = sys.n;
     std::array<Cx, K * K> M;
@@ -583,18 +586,25 @@ std::complex<double> EliminationResponse(const LinearSystem& sys, double w) {
             std::swap(b[col], b[pivot]);
         }
         inversePivot[col] = Reciprocal(M[col * K + col]);
+        int nonzero[K], count = 0;
+        for (int j = col + 1; j < n; ++j)
+            if (M[col * K + j].re != 0 || M[col * K + j].im != 0) nonzero[count++] = j;
         for (int r = col + 1; r < n; ++r) {
             const Cx e = M[r * K + col];
             if (e.re == 0 && e.im == 0) continue;
             const Cx f = e * inversePivot[col];
-            for (int j = col + 1; j < n; ++j) M[r * K + j] = M[r * K + j] - f * M[col * K + j];
+            for (int k = 0; k < count; ++k) {
+                const int j = nonzero[k];
+                M[r * K + j] = M[r * K + j] - f * M[col * K + j];
+            }
             b[r] = b[r] - f * b[col];
         }
     }
     Cx y{0, 0};
     for (int r = n - 1; r >= 0; --r) {
         Cx sum = b[r];
-        for (int j = r + 1; j < n; ++j) sum = sum - M[r * K + j] * b[j];
+        for (int j = r + 1; j < n; ++j)
+            if (M[r * K + j].re != 0 || M[r * K + j].im != 0) sum = sum - M[r * K + j] * b[j];
         b[r] = sum * inversePivot[r];
         y.re += sys.C[r] * b[r].re;
         y.im += sys.C[r] * b[r].im;

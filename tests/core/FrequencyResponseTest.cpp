@@ -553,6 +553,31 @@ TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
     }
 }
 
+// The elimination the evaluator falls back on works over the model's nonzero couplings only:
+// at every frequency of every loop's open and closed view it is as near the extended-precision
+// response as the dense solve (the library's complex arithmetic), within the factor and the
+// floor the reduced form is held to; a coupling left out would miss by the coupling's weight.
+TEST_P(ReducedAgainstElimination, SparseEliminationIsAsNearAsTheDenseSolve) {
+    const DriveState s = StudyOf(GetParam());
+    ASSERT_FALSE(HasFailure());
+    const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
+    for (Loop loop : kLoops) {
+        if (!LoopIsLinear(s.config, loop)) continue;
+        for (LoopView view : {LoopView::Open, LoopView::Closed}) {
+            const LinearSystem sys = LinearLoop(s, loop, view);
+            for (double w : grid) {
+                const std::complex<long double> exact = InExtendedPrecision(sys, w);
+                const long double sparse =
+                                      std::abs(ToExtended(EliminationResponse(sys, w)) - exact),
+                                  dense = std::abs(ToExtended(Response(sys, w)) - exact);
+                ASSERT_LE(sparse, 10 * dense + 1e-9L * std::abs(exact))
+                    << LoopName(loop) << (view == LoopView::Open ? " open" : " closed") << " at "
+                    << w;
+            }
+        }
+    }
+}
+
 const StudyCase kStudies[] = {StudyCase{"A1", testing::kA1, false, false},
                               StudyCase{"A2", testing::kA2, false, false},
                               StudyCase{"B1", testing::kB1, false, false},
