@@ -122,8 +122,12 @@ std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::ve
     std::vector<FrequencyPoint> out;
     out.reserve(grid.size());
     double phase = 0;
+    std::complex<double> responses[64];
     for (std::size_t i = 0; i < grid.size(); ++i) {
-        const std::complex<double> r = g(grid[i]);
+        const std::size_t block = i % std::size(responses);
+        if (block == 0)
+            g(grid.data() + i, responses, std::min(std::size(responses), grid.size() - i));
+        const std::complex<double> r = responses[block];
         if (phases && i == 0) {
             // An integrating loop starts near -90 or -180 degrees, never at +180.
             phase = std::arg(r) * kRadToDeg;

@@ -298,6 +298,67 @@ bool SolveFromLast(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
     return true;
 }
 
+// SolveFromLast, the output and Response's rounding estimate at kLanes frequencies at once,
+// each lane with exactly the operations of the one-frequency path: a solve is one chain of
+// dependent operations, and independent chains side by side fill the time each waits. A lane
+// whose r leaves the range is marked, for the one-frequency path to take.
+constexpr int kLanes = 4;
+struct Lanes {
+    double re[kLanes], im[kLanes];
+};
+void SolveFromLastLanes(const LoopTransfer& g, const double* w, Lanes& y, double* error,
+                        bool* inRange) {
+    const int n = g.n;
+    Lanes v[K], r;
+    for (int l = 0; l < kLanes; ++l) {
+        v[n - 1].re[l] = 1;
+        v[n - 1].im[l] = 0;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double* h = &g.H[i * K];
+        Lanes acc;
+        for (int l = 0; l < kLanes; ++l) {
+            acc.re[l] = -h[i] * v[i].re[l] - w[l] * v[i].im[l];
+            acc.im[l] = -h[i] * v[i].im[l] + w[l] * v[i].re[l];
+        }
+        for (int j = i + 1; j < n; ++j) {
+            for (int l = 0; l < kLanes; ++l) {
+                acc.re[l] -= h[j] * v[j].re[l];
+                acc.im[l] -= h[j] * v[j].im[l];
+            }
+        }
+        if (i == 0) {
+            r = acc;
+            break;
+        }
+        for (int l = 0; l < kLanes; ++l) {
+            v[i - 1].re[l] = acc.re[l] / h[i - 1];
+            v[i - 1].im[l] = acc.im[l] / h[i - 1];
+        }
+    }
+    const double input = g.b0[0] * g.b0[0];
+    for (int l = 0; l < kLanes; ++l) {
+        const Cx rl{r.re[l], r.im[l]};
+        const double size = Size(rl);
+        inRange[l] = size > kSmallestPivot && size < 1 / kSmallestPivot;
+        const Cx inv = Reciprocal(rl);
+        const Cx q{g.b0[0] * inv.re, g.b0[0] * inv.im};
+        double yRe = g.D, yIm = 0, zz = 0, terms = 0;
+        for (int i = 0; i < n; ++i) {
+            const Cx z = Cx{v[i].re[l], v[i].im[l]} * q;
+            const double ci = g.c[i];
+            yRe += ci * z.re;
+            yIm += ci * z.im;
+            zz += z.re * z.re + z.im * z.im;
+            terms += std::fabs(ci) * (std::fabs(z.re) + std::fabs(z.im));
+        }
+        y.re[l] = yRe;
+        y.im[l] = yIm;
+        error[l] = std::numeric_limits<double>::epsilon() * n *
+                   (g.normTimesOutput * zz / std::sqrt(input) + terms);
+    }
+}
+
 // Solves (sI - H) z = rhs with the factors; rhs is overwritten by z.
 void Solve(const Factors& f, int n, std::array<Cx, K>& rhs) {
     Cx carried = rhs[0];
@@ -510,6 +571,22 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
     double input = 0;
     if (g.inputOnFirst && SolveFromLast(g, w, z)) {
         input = g.b0[0] * g.b0[0];
+        if (error != nullptr) {
+            // The output and the rounding estimate below in one pass, each sum in the same
+            // order, in plain scalars: their chains of additions overlap instead of following
+            // one another, and an accumulator held as a pair would go through memory.
+            double yRe = g.D, yIm = 0, zz = 0, terms = 0;
+            for (int i = 0; i < g.n; ++i) {
+                const double re = z[i].re, im = z[i].im, ci = g.c[i];
+                yRe += ci * re;
+                yIm += ci * im;
+                zz += re * re + im * im;
+                terms += std::fabs(ci) * (std::fabs(re) + std::fabs(im));
+            }
+            *error = std::numeric_limits<double>::epsilon() * g.n *
+                     (g.normTimesOutput * zz / std::sqrt(input) + terms);
+            return {yRe, yIm};
+        }
     } else {
         z = Input(g, w);
         for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
@@ -560,6 +637,26 @@ std::complex<double> LoopEvaluator::operator()(double w) const {
     }
     ++fallbacks_;
     return EliminationResponse(system_, w);
+}
+
+void LoopEvaluator::operator()(const double* w, std::complex<double>* out,
+                               std::size_t count) const {
+    std::size_t i = 0;
+    if (!fullFirst_ && reduced_.inputOnFirst) {
+        for (; i + kLanes <= count; i += kLanes) {
+            Lanes y;
+            double error[kLanes];
+            bool inRange[kLanes];
+            SolveFromLastLanes(reduced_, w + i, y, error, inRange);
+            for (int l = 0; l < kLanes; ++l) {
+                const std::complex<double> g(y.re[l], y.im[l]);
+                out[i + l] = inRange[l] && error[l] * error[l] <= kTrusted2 * std::norm(g)
+                                 ? g
+                                 : (*this)(w[i + l]);
+            }
+        }
+    }
+    for (; i < count; ++i) out[i] = (*this)(w[i]);
 }
 
 // The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, with partial

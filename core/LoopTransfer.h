@@ -2,6 +2,7 @@
 
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <vector>
 
 #include "core/LinearLoops.h"
@@ -58,6 +59,9 @@ class LoopEvaluator {
   public:
     explicit LoopEvaluator(const LinearSystem& sys);
     std::complex<double> operator()(double w) const;
+    // The responses at `count` frequencies, each the value operator() gives, solved several at
+    // a time where the reduced form serves.
+    void operator()(const double* w, std::complex<double>* out, std::size_t count) const;
     const LoopTransfer& reduced() const { return reduced_; }
     long fallbacks() const { return fallbacks_; }
 

@@ -632,6 +632,36 @@ TEST_P(FiguresOnly, SameFiguresAsTheWholeAnalysis) {
         EXPECT_EQ(a.unstable, b.unstable);
     }
 }
+// The evaluator's several-at-a-time solve gives each frequency the one-at-a-time value to the
+// bit, and falls back on the elimination at the same frequencies: over each loop's grid (a
+// count that leaves a remainder of lanes) and over the decades beyond its ends, where the
+// reduced form's range check and its trust both give way.
+TEST_P(FiguresOnly, ResponsesSeveralAtATimeAreTheOneAtATimeValues) {
+    const DriveState s = StudyOf(GetParam());
+    ASSERT_FALSE(HasFailure());
+    std::vector<double> grid = FrequencyGrid(s, kGridPoints + 3);
+    for (int k = -60; k <= 60; ++k) grid.push_back(std::pow(10.0, k / 4.0));
+    long fallbacks = 0;
+    for (Loop loop : kLoops) {
+        if (!LoopIsLinear(s.config, loop)) continue;
+        for (LoopView view : {LoopView::Open, LoopView::Closed}) {
+            const LinearSystem sys = LinearLoop(s, loop, view);
+            const LoopEvaluator one(sys), several(sys);
+            std::vector<std::complex<double>> batch(grid.size());
+            several(grid.data(), batch.data(), grid.size());
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                const std::complex<double> single = one(grid[i]);
+                ASSERT_TRUE(Same(batch[i].real(), single.real()) &&
+                            Same(batch[i].imag(), single.imag()))
+                    << LoopName(loop) << " at " << grid[i];
+            }
+            EXPECT_EQ(several.fallbacks(), one.fallbacks()) << LoopName(loop);
+            fallbacks += one.fallbacks();
+        }
+    }
+    RecordProperty("fallbacks", int(fallbacks));
+}
+
 INSTANTIATE_TEST_SUITE_P(Studies, FiguresOnly, ::testing::ValuesIn(kStudies),
                          [](const auto& info) { return info.param.name; });
 
