@@ -336,27 +336,35 @@ void SolveFromLastLanes(const LoopTransfer& g, const double* w, Lanes& y, double
             v[i - 1].im[l] = acc.im[l] / h[i - 1];
         }
     }
-    const double input = g.b0[0] * g.b0[0];
+    // The input's size is every lane's: its square root is taken once.
+    const double rootInput = std::sqrt(g.b0[0] * g.b0[0]);
+    Lanes q;
+    double zz[kLanes], terms[kLanes];
     for (int l = 0; l < kLanes; ++l) {
         const Cx rl{r.re[l], r.im[l]};
         const double size = Size(rl);
         inRange[l] = size > kSmallestPivot && size < 1 / kSmallestPivot;
         const Cx inv = Reciprocal(rl);
-        const Cx q{g.b0[0] * inv.re, g.b0[0] * inv.im};
-        double yRe = g.D, yIm = 0, zz = 0, terms = 0;
-        for (int i = 0; i < n; ++i) {
-            const Cx z = Cx{v[i].re[l], v[i].im[l]} * q;
-            const double ci = g.c[i];
-            yRe += ci * z.re;
-            yIm += ci * z.im;
-            zz += z.re * z.re + z.im * z.im;
-            terms += std::fabs(ci) * (std::fabs(z.re) + std::fabs(z.im));
-        }
-        y.re[l] = yRe;
-        y.im[l] = yIm;
-        error[l] = std::numeric_limits<double>::epsilon() * n *
-                   (g.normTimesOutput * zz / std::sqrt(input) + terms);
+        q.re[l] = g.b0[0] * inv.re;
+        q.im[l] = g.b0[0] * inv.im;
+        y.re[l] = g.D;
+        y.im[l] = 0;
+        zz[l] = 0;
+        terms[l] = 0;
     }
+    for (int i = 0; i < n; ++i) {
+        const double ci = g.c[i], size = std::fabs(ci);
+        for (int l = 0; l < kLanes; ++l) {
+            const Cx z = Cx{v[i].re[l], v[i].im[l]} * Cx{q.re[l], q.im[l]};
+            y.re[l] += ci * z.re;
+            y.im[l] += ci * z.im;
+            zz[l] += z.re * z.re + z.im * z.im;
+            terms[l] += size * (std::fabs(z.re) + std::fabs(z.im));
+        }
+    }
+    for (int l = 0; l < kLanes; ++l)
+        error[l] = std::numeric_limits<double>::epsilon() * n *
+                   (g.normTimesOutput * zz[l] / rootInput + terms[l]);
 }
 
 // Solves (sI - H) z = rhs with the factors; rhs is overwritten by z.
