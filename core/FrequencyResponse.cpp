@@ -115,10 +115,20 @@ const char* SpeedCriterion(const LoopConfig& c) {
     }
 }
 
-// The response on the grid; its phases only when `phases` (else 0), for a closed loop whose
-// figures read its gains alone.
+// What of a response on the grid the figures read: a closed loop's gains alone; an open
+// loop's phases and only the sign of its gains, where it crosses 0 dB.
+enum class OnGridParts { GainsAndPhases, Gains, PhasesAndGainSigns };
+
+// The sign of 10 lg x as its value's comparisons with 0 see it: lg is increasing and lg 1 = 0.
+double GainSign(double x) {
+    if (std::isnan(x)) return x;
+    return double(x > 1) - double(x < 1);
+}
+
+// The response on the grid; a phase left out is 0.
 std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::vector<double>& grid,
-                                           bool phases) {
+                                           OnGridParts parts) {
+    const bool phases = parts != OnGridParts::Gains;
     std::vector<FrequencyPoint> out;
     out.reserve(grid.size());
     double phase = 0;
@@ -137,7 +147,11 @@ std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::ve
         }
         // 20 lg |r| as 10 lg |r|^2: the modulus's overflow guard costs more than the solve of a
         // small loop, and the responses stay far inside the range where |r|^2 is exact enough.
-        out.push_back({grid[i], 10.0 * std::log10(std::norm(r)), phase});
+        const double power = std::norm(r);
+        out.push_back(
+            {grid[i],
+             parts == OnGridParts::PhasesAndGainSigns ? GainSign(power) : 10.0 * std::log10(power),
+             phase});
     }
     return out;
 }
@@ -145,7 +159,7 @@ std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::ve
 }  // namespace
 
 std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
-    return ResponseOnGrid(g, grid, true);
+    return ResponseOnGrid(g, grid, OnGridParts::GainsAndPhases);
 }
 
 const char* LoopName(Loop loop) {
@@ -333,8 +347,13 @@ std::vector<LoopResponse> Analyse(const DriveState& state, const std::vector<dou
             const LinearSystem closedLoop = LinearLoop(state, loop, LoopView::Closed);
             const LoopEvaluator open(openLoop), closed(closedLoop);
             const LoopTransfer& minimal = closed.reduced();
-            r.open = OnGrid(open, grid);
-            r.closed = ResponseOnGrid(closed, grid, responses);
+            // MarginsOf reads the open loop's gains only against 0 dB, and the closed loop's
+            // phases not at all.
+            r.open = ResponseOnGrid(
+                open, grid,
+                responses ? OnGridParts::GainsAndPhases : OnGridParts::PhasesAndGainSigns);
+            r.closed = ResponseOnGrid(closed, grid,
+                                      responses ? OnGridParts::GainsAndPhases : OnGridParts::Gains);
             const std::vector<std::complex<double>> poles = Poles(minimal);
             const Stability stability = StabilityOf(minimal, poles);
             r.margins = MarginsOf(open, r.open, closed, r.closed, StaticGain(minimal, poles));

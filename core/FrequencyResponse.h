@@ -74,8 +74,8 @@ LoopDesign DesignOf(const DriveState& state, Loop loop);
 std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid);
 
 // The same loops' design and margins (the same figures, to the bit) without their responses on
-// the grid (`open` and `closed` empty): what a sweep's row holds. The closed loops' phases,
-// which no figure reads, are not computed.
+// the grid (`open` and `closed` empty): what a sweep's row holds. What no figure reads is not
+// computed: the closed loops' phases, and the open loops' gains in dB beyond their sign.
 std::vector<LoopResponse> AnalyseLoopFigures(const DriveState& state,
                                              const std::vector<double>& grid);
 
