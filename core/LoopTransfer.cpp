@@ -309,7 +309,9 @@ struct Lanes {
 void SolveFromLastLanes(const LoopTransfer& g, const double* w, Lanes& y, double* error,
                         bool* inRange) {
     const int n = g.n;
-    Lanes v[K], r;
+    // r is always written (a form with its input on the first state has a state); zeroed for the
+    // compiler, which cannot see that.
+    Lanes v[K], r{};
     for (int l = 0; l < kLanes; ++l) {
         v[n - 1].re[l] = 1;
         v[n - 1].im[l] = 0;
