@@ -1,5 +1,6 @@
 #include "batch/StudyAnalysis.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -154,7 +155,11 @@ constexpr const char* kLoopColumns[] = {"crossover",         "phaseMarginDeg", "
 std::string CsvNumber(double v, bool infinite) {
     if (std::isinf(v) && infinite) return v > 0 ? "inf" : "-inf";
     if (!std::isfinite(v)) return "";
-    return FormatC("%.9g", v);
+    // printf's "%.9g" in the C locale, digit for digit, without its locale switch and its
+    // format parsing: a sweep point writes some forty of these.
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
+    return std::string(buf, r.ptr);
 }
 
 VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& transient) {
@@ -163,6 +168,15 @@ VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& 
     a.design = state.design;
     a.transient = transient;
     a.loops = AnalyseLoops(state, FrequencyGrid(state, kBatchGridPoints));
+    return a;
+}
+
+VariantAnalysis AnalyseVariantFigures(const DriveState& state, const TransientFigures& transient) {
+    VariantAnalysis a;
+    a.regs = state.regs;
+    a.design = state.design;
+    a.transient = transient;
+    a.loops = AnalyseLoopFigures(state, FrequencyGrid(state, kBatchGridPoints));
     return a;
 }
 

@@ -22,6 +22,8 @@ struct VariantAnalysis {
 };
 
 VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& transient);
+// The same figures without the loops' responses on the grid: what AnalysisCsvCells reads.
+VariantAnalysis AnalyseVariantFigures(const DriveState& state, const TransientFigures& transient);
 
 // --figures: one JSON object per variant, in order. A figure that does not exist is null; a gain
 // margin of a loop whose phase never reaches -180 degrees is the string "inf".

@@ -121,6 +121,9 @@ std::string PointRow(const Study& study) {
     VariantAnalysis analysis;
     for (const Variant& v : study.variants) {
         StudyConversation talk(v, silent, /*quiet=*/true);
+        // Only the last variant's figures reach the row: an earlier run is watched by nobody
+        // (its table and its messages are the same either way).
+        const bool last = &v == &study.variants.back();
         TransientRecorder recorder;
         const char* refused = nullptr;
         if (RunSetupCommand(state, talk) == 0)
@@ -131,7 +134,7 @@ std::string PointRow(const Study& study) {
             refused = KELDAN_TR("расчет настройки");
         else if (v.adjust && RunAdjustCommand(state, talk) == 0)
             refused = KELDAN_TR("подстройка регуляторов");
-        else if (RunIntegration(state, talk, &recorder) == 0)
+        else if (RunIntegration(state, talk, last ? &recorder : nullptr) == 0)
             refused = KELDAN_TR("интегрирование");
         if (refused != nullptr)
             // The status word is a value of the CSV's column, the same in every language; the
@@ -139,9 +142,9 @@ std::string PointRow(const Study& study) {
             return std::string(KELDAN_DATA("отказ,")) +
                    QuotedCell(std::string(refused) + ": " + talk.reason()) + "," +
                    EmptyAnalysisCsvCells();
-        analysis.transient = recorder.figures();
+        if (last) analysis.transient = recorder.figures();
     }
-    analysis = AnalyseVariant(state, analysis.transient);
+    analysis = AnalyseVariantFigures(state, analysis.transient);
     return "ok,," + AnalysisCsvCells(analysis);
 }
 
@@ -295,18 +298,24 @@ class RowWindow {
     // The slot for point `index`, once the window reaches it; false when the sweep stops.
     bool waitForRoom(std::size_t index) {
         std::unique_lock lock(mutex_);
+        ++waitingForRoom_;
         room_.wait(lock, [&] { return stopped_ || index < next_ + slots_.size(); });
+        --waitingForRoom_;
         return !stopped_;
     }
 
     void put(std::size_t index, std::string row) {
+        bool awaited = false;
         {
             const std::lock_guard lock(mutex_);
             Slot& slot = slots_[index % slots_.size()];
             slot.row = std::move(row);
             slot.ready = true;
+            // Only the next row to give out is waited for: a row ahead of it wakes nobody, so
+            // that the drain does not cost a wake-up per row.
+            awaited = index == next_;
         }
-        done_.notify_one();
+        if (awaited) done_.notify_one();
     }
 
     // Gives out the rows in the points' order up to `last`, as each becomes ready.
@@ -322,12 +331,14 @@ class RowWindow {
                 slot.ready = false;
             }
             const bool taken = sink(row);
+            bool waiting = false;
             {
                 const std::lock_guard lock(mutex_);
                 ++next_;
                 stopped_ = !taken;
+                waiting = waitingForRoom_ > 0;
             }
-            room_.notify_all();
+            if (waiting) room_.notify_all();
             if (!taken) return false;
         }
         return true;
@@ -342,6 +353,7 @@ class RowWindow {
     std::condition_variable room_, done_;
     std::size_t next_;  // the next row to give out
     bool stopped_ = false;
+    int waitingForRoom_ = 0;  // threads asleep in waitForRoom
     std::vector<Slot> slots_;
 };
 
@@ -363,27 +375,37 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
     const std::size_t first = range.first, last = range.second;
     const std::size_t n = std::max<std::size_t>(
         1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), last - first));
-    RowWindow window(first, n * kRowsAheadPerThread);
-    std::atomic<std::size_t> next{first};
-    auto work = [&] {
-        for (std::size_t i = next++; i < last; i = next++) {
-            if (!window.waitForRoom(i)) return;
-            const std::vector<double> point = SweepPoint(axes, i);
-            std::string row;
-            for (double v : point) row += CsvNumber(v) + ',';
-            row += PointRow(StudyAtPoint(study, axes, point));
-            row += '\n';
-            window.put(i, std::move(row));
-        }
+    auto rowOf = [&](std::size_t i) {
+        const std::vector<double> point = SweepPoint(axes, i);
+        std::string row;
+        for (double v : point) row += CsvNumber(v) + ',';
+        row += PointRow(StudyAtPoint(study, axes, point));
+        row += '\n';
+        return row;
     };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < n; ++t) pool.emplace_back(work);
     std::size_t given = 0;
     const SweepSink counted = [&](std::string_view row) {
         if (!sink(row)) return false;
         if (progress) progress(++given, last - first);
         return true;
     };
+    if (n == 1) {
+        // One thread: the rows are made where they are given out, with no hand-over between
+        // threads for each of them.
+        for (std::size_t i = first; i < last; ++i)
+            if (!counted(rowOf(i))) return false;
+        return true;
+    }
+    RowWindow window(first, n * kRowsAheadPerThread);
+    std::atomic<std::size_t> next{first};
+    auto work = [&] {
+        for (std::size_t i = next++; i < last; i = next++) {
+            if (!window.waitForRoom(i)) return;
+            window.put(i, rowOf(i));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < n; ++t) pool.emplace_back(work);
     const bool written = window.drain(last, counted);
     for (std::thread& t : pool) t.join();
     return written;

@@ -214,13 +214,18 @@ void Odeint(const DriveState& s, OdeintCall call, const StepPlan& plan, ResultTa
     });
 }
 
-// Odeint's own float arithmetic rounds differently from ours (float stage sums, its own 1/6 and
-// 1/3), so its rows agree with ours to a share of each column's largest magnitude: what they
-// really agree to, with a margin. The start-up study agrees to 6.2e-7; the limited elastic one
-// to 2.05e-5, the difference largest in the current reference Urt, the output the current
-// limiter pins.
+// Odeint's own arithmetic rounds differently from ours, so its rows agree with ours to a share
+// of each column's largest magnitude: what they really agree to, with a margin of 2 %. The
+// start-up study agrees to 6.19e-7; the limited elastic one to 2.048e-5, the difference
+// largest in the current reference Urt, the output the current limiter pins (the same figures
+// in both builds: neither contracts to FMA). Two causes, told apart by running Odeint with
+// double coefficients and time (runge_kutta4<..., double, ..., double>), whose stage sums are
+// then widened and rounded once as ours are: the difference falls to 4.39e-7 and 1.48e-5. The
+// rest is the scheme's own form: Odeint adds h/6 k1 + h/3 k2 + h/3 k3 + h/6 k4, we weigh
+// k1 + 2 k2 + 2 k3 + k4 by the program's constant 0.1666667 (not 1/6), which no arithmetic
+// of Odeint's reproduces. The 2e-5 a float Odeint was expected to meet is not its level.
 double OdeintAgreement(Study study) {
-    return study == Study::Startup ? 1e-6 : 3e-5;
+    return study == Study::Startup ? 6.3e-7 : 2.09e-5;
 }
 
 // The largest difference of the rows, as a share of its column's largest magnitude.

@@ -116,26 +116,51 @@ const char* SpeedCriterion(const LoopConfig& c) {
     }
 }
 
-}  // namespace
+// What of a response on the grid the figures read: a closed loop's gains alone; an open
+// loop's phases and only the sign of its gains, where it crosses 0 dB.
+enum class OnGridParts { GainsAndPhases, Gains, PhasesAndGainSigns };
 
-// An integrating loop starts near -90 or -180 degrees, never at +180.
-std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
+// The sign of 10 lg x as its value's comparisons with 0 see it: lg is increasing and lg 1 = 0.
+double GainSign(double x) {
+    if (std::isnan(x)) return x;
+    return double(x > 1) - double(x < 1);
+}
+
+// The response on the grid; a phase left out is 0.
+std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::vector<double>& grid,
+                                           OnGridParts parts) {
+    const bool phases = parts != OnGridParts::Gains;
     std::vector<FrequencyPoint> out;
     out.reserve(grid.size());
     double phase = 0;
+    std::complex<double> responses[64];
     for (std::size_t i = 0; i < grid.size(); ++i) {
-        const std::complex<double> r = g(grid[i]);
-        if (i == 0) {
+        const std::size_t block = i % std::size(responses);
+        if (block == 0)
+            g(grid.data() + i, responses, std::min(std::size(responses), grid.size() - i));
+        const std::complex<double> r = responses[block];
+        if (phases && i == 0) {
+            // An integrating loop starts near -90 or -180 degrees, never at +180.
             phase = std::arg(r) * kRadToDeg;
             if (phase > 90.0) phase -= 360.0;
-        } else {
+        } else if (phases) {
             phase = PhaseNear(r, phase);
         }
         // 20 lg |r| as 10 lg |r|^2: the modulus's overflow guard costs more than the solve of a
         // small loop, and the responses stay far inside the range where |r|^2 is exact enough.
-        out.push_back({grid[i], 10.0 * std::log10(std::norm(r)), phase});
+        const double power = std::norm(r);
+        out.push_back(
+            {grid[i],
+             parts == OnGridParts::PhasesAndGainSigns ? GainSign(power) : 10.0 * std::log10(power),
+             phase});
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
+    return ResponseOnGrid(g, grid, OnGridParts::GainsAndPhases);
 }
 
 const char* LoopName(Loop loop) {
@@ -306,7 +331,11 @@ LoopDesign DesignOf(const DriveState& state, Loop loop) {
     return d;
 }
 
-std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid) {
+namespace {
+
+// Every loop; its responses on the grid kept when `responses`.
+std::vector<LoopResponse> Analyse(const DriveState& state, const std::vector<double>& grid,
+                                  bool responses) {
     std::vector<LoopResponse> out;
     for (Loop loop : {Loop::Current, Loop::Speed, Loop::Position}) {
         if (!LoopPresent(state.config, loop)) continue;
@@ -319,10 +348,20 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
             const LinearSystem closedLoop = LinearLoop(state, loop, LoopView::Closed);
             const LoopEvaluator open(openLoop), closed(closedLoop);
             const LoopTransfer& minimal = closed.reduced();
-            r.open = OnGrid(open, grid);
-            r.closed = OnGrid(closed, grid);
-            const Stability stability = StabilityOf(minimal);
-            r.margins = MarginsOf(open, r.open, closed, r.closed, StaticGain(minimal));
+            // MarginsOf reads the open loop's gains only against 0 dB, and the closed loop's
+            // phases not at all.
+            r.open = ResponseOnGrid(
+                open, grid,
+                responses ? OnGridParts::GainsAndPhases : OnGridParts::PhasesAndGainSigns);
+            r.closed = ResponseOnGrid(closed, grid,
+                                      responses ? OnGridParts::GainsAndPhases : OnGridParts::Gains);
+            const std::vector<std::complex<double>> poles = Poles(minimal);
+            const Stability stability = StabilityOf(minimal, poles);
+            r.margins = MarginsOf(open, r.open, closed, r.closed, StaticGain(minimal, poles));
+            if (!responses) {
+                r.open = {};
+                r.closed = {};
+            }
             r.margins.rightmostPole = stability.rightmostPole;
             if (stability.unstable) {
                 // Margins, a bandwidth and a peak describe a loop that settles; this one runs
@@ -336,6 +375,17 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
         out.push_back(std::move(r));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid) {
+    return Analyse(state, grid, true);
+}
+
+std::vector<LoopResponse> AnalyseLoopFigures(const DriveState& state,
+                                             const std::vector<double>& grid) {
+    return Analyse(state, grid, false);
 }
 
 }  // namespace keldan

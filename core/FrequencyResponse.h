@@ -73,6 +73,12 @@ LoopDesign DesignOf(const DriveState& state, Loop loop);
 // Each loop the configuration has, inside out, on the same grid.
 std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vector<double>& grid);
 
+// The same loops' design and margins (the same figures, to the bit) without their responses on
+// the grid (`open` and `closed` empty): what a sweep's row holds. What no figure reads is not
+// computed: the closed loops' phases, and the open loops' gains in dB beyond their sign.
+std::vector<LoopResponse> AnalyseLoopFigures(const DriveState& state,
+                                             const std::vector<double>& grid);
+
 // The name of a loop in the program's words ("контур тока" ...).
 const char* LoopName(Loop loop);
 

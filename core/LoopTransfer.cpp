@@ -298,6 +298,77 @@ bool SolveFromLast(const LoopTransfer& g, double w, std::array<Cx, K>& z) {
     return true;
 }
 
+// SolveFromLast, the output and Response's rounding estimate at kLanes frequencies at once,
+// each lane with exactly the operations of the one-frequency path: a solve is one chain of
+// dependent operations, and independent chains side by side fill the time each waits. A lane
+// whose r leaves the range is marked, for the one-frequency path to take.
+constexpr int kLanes = 4;
+struct Lanes {
+    double re[kLanes], im[kLanes];
+};
+void SolveFromLastLanes(const LoopTransfer& g, const double* w, Lanes& y, double* error,
+                        bool* inRange) {
+    const int n = g.n;
+    // r is always written (a form with its input on the first state has a state); zeroed for the
+    // compiler, which cannot see that.
+    Lanes v[K], r{};
+    for (int l = 0; l < kLanes; ++l) {
+        v[n - 1].re[l] = 1;
+        v[n - 1].im[l] = 0;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double* h = &g.H[i * K];
+        Lanes acc;
+        for (int l = 0; l < kLanes; ++l) {
+            acc.re[l] = -h[i] * v[i].re[l] - w[l] * v[i].im[l];
+            acc.im[l] = -h[i] * v[i].im[l] + w[l] * v[i].re[l];
+        }
+        for (int j = i + 1; j < n; ++j) {
+            for (int l = 0; l < kLanes; ++l) {
+                acc.re[l] -= h[j] * v[j].re[l];
+                acc.im[l] -= h[j] * v[j].im[l];
+            }
+        }
+        if (i == 0) {
+            r = acc;
+            break;
+        }
+        for (int l = 0; l < kLanes; ++l) {
+            v[i - 1].re[l] = acc.re[l] / h[i - 1];
+            v[i - 1].im[l] = acc.im[l] / h[i - 1];
+        }
+    }
+    // The input's size is every lane's: its square root is taken once.
+    const double rootInput = std::sqrt(g.b0[0] * g.b0[0]);
+    Lanes q;
+    double zz[kLanes], terms[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        const Cx rl{r.re[l], r.im[l]};
+        const double size = Size(rl);
+        inRange[l] = size > kSmallestPivot && size < 1 / kSmallestPivot;
+        const Cx inv = Reciprocal(rl);
+        q.re[l] = g.b0[0] * inv.re;
+        q.im[l] = g.b0[0] * inv.im;
+        y.re[l] = g.D;
+        y.im[l] = 0;
+        zz[l] = 0;
+        terms[l] = 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        const double ci = g.c[i], size = std::fabs(ci);
+        for (int l = 0; l < kLanes; ++l) {
+            const Cx z = Cx{v[i].re[l], v[i].im[l]} * Cx{q.re[l], q.im[l]};
+            y.re[l] += ci * z.re;
+            y.im[l] += ci * z.im;
+            zz[l] += z.re * z.re + z.im * z.im;
+            terms[l] += size * (std::fabs(z.re) + std::fabs(z.im));
+        }
+    }
+    for (int l = 0; l < kLanes; ++l)
+        error[l] = std::numeric_limits<double>::epsilon() * n *
+                   (g.normTimesOutput * zz[l] / rootInput + terms[l]);
+}
+
 // Solves (sI - H) z = rhs with the factors; rhs is overwritten by z.
 void Solve(const Factors& f, int n, std::array<Cx, K>& rhs) {
     Cx carried = rhs[0];
@@ -510,6 +581,22 @@ std::complex<double> Response(const LoopTransfer& g, double w, double* error) {
     double input = 0;
     if (g.inputOnFirst && SolveFromLast(g, w, z)) {
         input = g.b0[0] * g.b0[0];
+        if (error != nullptr) {
+            // The output and the rounding estimate below in one pass, each sum in the same
+            // order, in plain scalars: their chains of additions overlap instead of following
+            // one another, and an accumulator held as a pair would go through memory.
+            double yRe = g.D, yIm = 0, zz = 0, terms = 0;
+            for (int i = 0; i < g.n; ++i) {
+                const double re = z[i].re, im = z[i].im, ci = g.c[i];
+                yRe += ci * re;
+                yIm += ci * im;
+                zz += re * re + im * im;
+                terms += std::fabs(ci) * (std::fabs(re) + std::fabs(im));
+            }
+            *error = std::numeric_limits<double>::epsilon() * g.n *
+                     (g.normTimesOutput * zz / std::sqrt(input) + terms);
+            return {yRe, yIm};
+        }
     } else {
         z = Input(g, w);
         for (int i = 0; i < g.n; ++i) input += z[i].re * z[i].re + z[i].im * z[i].im;
@@ -562,8 +649,31 @@ std::complex<double> LoopEvaluator::operator()(double w) const {
     return EliminationResponse(system_, w);
 }
 
-// The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, dense, with
-// partial pivoting, its arithmetic written out.
+void LoopEvaluator::operator()(const double* w, std::complex<double>* out,
+                               std::size_t count) const {
+    std::size_t i = 0;
+    if (!fullFirst_ && reduced_.inputOnFirst) {
+        for (; i + kLanes <= count; i += kLanes) {
+            Lanes y;
+            double error[kLanes];
+            bool inRange[kLanes];
+            SolveFromLastLanes(reduced_, w + i, y, error, inRange);
+            for (int l = 0; l < kLanes; ++l) {
+                const std::complex<double> g(y.re[l], y.im[l]);
+                out[i + l] = inRange[l] && error[l] * error[l] <= kTrusted2 * std::norm(g)
+                                 ? g
+                                 : (*this)(w[i + l]);
+            }
+        }
+    }
+    for (; i < count; ++i) out[i] = (*this)(w[i]);
+}
+
+// The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, with partial
+// pivoting, its arithmetic written out. The model couples each state to a few others only: a
+// row is eliminated over the pivot row's nonzero entries alone, and the back substitution
+// skips the zeros, which leaves every value as the dense elimination gives it (a product with
+// an exact 0 subtracts nothing) at a fraction of its multiplications.
 std::complex<double> EliminationResponse(const LinearSystem& sys, double w) {
     const int n = sys.n;
     std::array<Cx, K * K> M;
@@ -583,18 +693,25 @@ std::complex<double> EliminationResponse(const LinearSystem& sys, double w) {
             std::swap(b[col], b[pivot]);
         }
         inversePivot[col] = Reciprocal(M[col * K + col]);
+        int nonzero[K], count = 0;
+        for (int j = col + 1; j < n; ++j)
+            if (M[col * K + j].re != 0 || M[col * K + j].im != 0) nonzero[count++] = j;
         for (int r = col + 1; r < n; ++r) {
             const Cx e = M[r * K + col];
             if (e.re == 0 && e.im == 0) continue;
             const Cx f = e * inversePivot[col];
-            for (int j = col + 1; j < n; ++j) M[r * K + j] = M[r * K + j] - f * M[col * K + j];
+            for (int k = 0; k < count; ++k) {
+                const int j = nonzero[k];
+                M[r * K + j] = M[r * K + j] - f * M[col * K + j];
+            }
             b[r] = b[r] - f * b[col];
         }
     }
     Cx y{0, 0};
     for (int r = n - 1; r >= 0; --r) {
         Cx sum = b[r];
-        for (int j = r + 1; j < n; ++j) sum = sum - M[r * K + j] * b[j];
+        for (int j = r + 1; j < n; ++j)
+            if (M[r * K + j].re != 0 || M[r * K + j].im != 0) sum = sum - M[r * K + j] * b[j];
         b[r] = sum * inversePivot[r];
         y.re += sys.C[r] * b[r].re;
         y.im += sys.C[r] * b[r].im;
@@ -626,8 +743,11 @@ std::vector<std::complex<double>> Poles(const LoopTransfer& g) {
 }
 
 Stability StabilityOf(const LoopTransfer& minimal) {
+    return StabilityOf(minimal, Poles(minimal));
+}
+
+Stability StabilityOf(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles) {
     Stability s;
-    const std::vector<std::complex<double>> poles = Poles(minimal);
     s.known = int(poles.size()) == minimal.n;
     if (!s.known) return s;
     s.rightmostPole = -std::numeric_limits<double>::infinity();
@@ -639,8 +759,11 @@ Stability StabilityOf(const LoopTransfer& minimal) {
 }
 
 double StaticGain(const LoopTransfer& minimal) {
+    return StaticGain(minimal, Poles(minimal));
+}
+
+double StaticGain(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<std::complex<double>> poles = Poles(minimal);
     if (int(poles.size()) != minimal.n) return kNaN;
     const double scale = FrobeniusNorm(minimal.H, minimal.n);
     for (const auto& p : poles)

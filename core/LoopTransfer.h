@@ -2,6 +2,7 @@
 
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <vector>
 
 #include "core/LinearLoops.h"
@@ -58,6 +59,9 @@ class LoopEvaluator {
   public:
     explicit LoopEvaluator(const LinearSystem& sys);
     std::complex<double> operator()(double w) const;
+    // The responses at `count` frequencies, each the value operator() gives, solved several at
+    // a time where the reduced form serves.
+    void operator()(const double* w, std::complex<double>* out, std::size_t count) const;
     const LoopTransfer& reduced() const { return reduced_; }
     long fallbacks() const { return fallbacks_; }
 
@@ -97,9 +101,12 @@ struct Stability {
     double rightmostPole = 0;  // real part, 1/s
 };
 Stability StabilityOf(const LoopTransfer& minimal);
+// The same from the poles Poles(minimal) gave, for a caller that needs them twice.
+Stability StabilityOf(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles);
 
 // G(0) of a minimal transfer; NaN when it has none: a pole at s = 0 (the output ramps) or a
 // zero there (it returns to 0, as a P current loop's does against the back-EMF).
 double StaticGain(const LoopTransfer& minimal);
+double StaticGain(const LoopTransfer& minimal, const std::vector<std::complex<double>>& poles);
 
 }  // namespace keldan

@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +19,7 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
+#include "core/NumberText.h"
 #include "core/ParamLabels.h"
 #include "support/BatchRun.h"
 
@@ -140,6 +143,43 @@ TEST_F(Sweep, EachRowIsWhatASeparateRunOfThatPointGives) {
     }
 }
 
+// A study of two variants: the row holds the last variant's run (an elastic load around the
+// position loop), as the last entry of a separate run's figures file gives it, not the first's.
+TEST_F(Sweep, ARowOfSeveralVariantsHoldsTheLastRun) {
+    const std::string text = ReadBytes(SourceDir() / "examples/position-loop-study.json");
+    std::string error;
+    const Study study = ParseStudy(text, error).value();
+    const SweepAxis jn = axis("Jn=0.05:0.2:3");
+    const std::vector<std::string> rows = Lines(SweepCsv(study, {jn}, 1));
+    ASSERT_EQ(rows.size(), 4u);
+    // Named alike in the row and in the figures file.
+    const char* columns[] = {"finalValue", "overshootPct",  "peakTime",      "riseTime",
+                             "maxCurrent", "settlingTime5", "speedLimitTime"};
+    for (std::size_t i = 0; i < jn.values.size(); ++i) {
+        json file = json::parse(text);
+        for (json& variant : file) variant["params"]["Jn"] = jn.values[i];
+        const fs::path path = dir_ / "point.json";
+        std::ofstream(path) << file.dump();
+        ASSERT_EQ(run({"--quiet", "--report", (dir_ / "point.res").string(), "--figures",
+                       (dir_ / "point-figures.json").string(), path.string()}),
+                  0)
+            << err_.str();
+        const json figures = json::parse(ReadBytes(dir_ / "point-figures.json"));
+        ASSERT_EQ(figures.size(), 2u);
+        const auto row = Named(rows[0], rows[i + 1]);
+        ASSERT_EQ(row.at("status"), "ok");
+        int unlike = 0;  // cells where the two variants' runs differ: the test tells them apart
+        for (const char* column : columns) {
+            const json &last = figures[1]["transient"][column],
+                       &first = figures[0]["transient"][column];
+            const std::string expected = last.is_null() ? "" : CsvNumber(last.get<double>());
+            EXPECT_EQ(row.at(column), expected) << column << " at Jn " << jn.values[i];
+            if (first != last) ++unlike;
+        }
+        EXPECT_GT(unlike, 0);
+    }
+}
+
 // The rows keep the points' order whatever the threads do, the first axis the slowest.
 TEST_F(Sweep, RowsComeInThePointsOrderOnOneThreadAndOnAll) {
     const std::vector<SweepAxis> axes = {axis("Jn=0.01:0.2:7"), axis("Upc=1:100:3:log")};
@@ -242,6 +282,47 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"Jn=1:1e300:3:log", {}, "--sweep Jn="},
         AxisCase{"Jn=3.4e38:3.4e38:1", {3.4e38}, ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A cell's number is printf's "%.9g" in the C locale, digit for digit: where %g turns to the
+// exponent form (1e-5 and 1e9 either side), where the ninth digit rounds up into a new decade,
+// trailing zeros, signed zero, the smallest subnormals and the largest doubles; then the
+// floats of a deterministic walk over their bit patterns, widened as the figures are.
+TEST(SweepCells, NumbersArePrintfsNineDigits) {
+    const double table[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -2.5,
+                            0.1,
+                            1e-5,
+                            9.9999999949e-6,
+                            0.000099999999951,
+                            123456789.0,
+                            999999999.0,
+                            999999999.5,
+                            1e9,
+                            -1e9,
+                            9.999999995e8,
+                            1.5e-300,
+                            5e-324,
+                            2.2250738585072014e-308,
+                            1.7976931348623157e308,
+                            0.1666667,
+                            57.29577951308232,
+                            3.4e38};
+    for (double v : table) EXPECT_EQ(CsvNumber(v), FormatC("%.9g", v)) << FormatC("%a", v);
+    int differing = 0;
+    for (std::uint32_t bits = 0x00000001; bits < 0x7f800000u; bits += 0x00012345u) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        for (double v : {double(f), -double(f), double(f) / 3})
+            if (CsvNumber(v) != FormatC("%.9g", v)) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(CsvNumber(INFINITY), "");
+    EXPECT_EQ(CsvNumber(INFINITY, true), "inf");
+    EXPECT_EQ(CsvNumber(-INFINITY, true), "-inf");
+    EXPECT_EQ(CsvNumber(NAN, true), "");
+}
 
 TEST_F(Sweep, FromTheCommandLineToItsFile) {
     const std::string study = (SourceDir() / "examples/startup-study.json").string();

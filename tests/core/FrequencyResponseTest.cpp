@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -487,17 +488,23 @@ std::complex<long double> InExtendedPrecision(const LinearSystem& sys, double w)
 // s = 0 or lags far below make (jw I - A) ill-conditioned, both carry rounding of their own.
 // Every figure agrees with the elimination's to 1e-9 relative; the peak's frequency, where |T|
 // is flat to second order, as below.
-TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
-    const StudyCase& c = GetParam();
+DriveState StudyOf(const StudyCase& c) {
     DriveState s = c.position
                        ? testing::rules::Configured(c.regulators, /*positionLoop=*/true, c.elastic)
                        : TunedWith(c.regulators);
     if (c.position) {
         testing::rules::TuneCurrentAndSpeed(s);
-        ASSERT_NO_FATAL_FAILURE(testing::rules::DesignByQualityFactor(s, 20.0f));
+        EXPECT_NO_FATAL_FAILURE(testing::rules::DesignByQualityFactor(s, 20.0f));
     } else if (c.elastic) {
         s.config.ElasticLoadOn = 1;
     }
+    return s;
+}
+
+TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
+    const StudyCase& c = GetParam();
+    const DriveState s = StudyOf(c);
+    ASSERT_FALSE(HasFailure());
     const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
     for (const LoopResponse& r : AnalyseLoops(s, grid)) {
         if (!r.linear) continue;
@@ -534,20 +541,117 @@ TEST_P(ReducedAgainstElimination, ResponsesAndFiguresAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Studies, ReducedAgainstElimination,
-    ::testing::Values(
-        StudyCase{"A1", testing::kA1, false, false}, StudyCase{"A2", testing::kA2, false, false},
-        StudyCase{"B1", testing::kB1, false, false}, StudyCase{"B2", testing::kB2, false, false},
-        StudyCase{"B3", testing::kB3, false, false}, StudyCase{"C1", testing::kC1, false, false},
-        StudyCase{"C2", testing::kC2, false, false}, StudyCase{"C3", testing::kC3, false, false},
-        StudyCase{"D1", testing::kD1, false, false}, StudyCase{"D2", testing::kD2, false, false},
-        StudyCase{"C2Elastic", testing::kC2, false, true},
-        StudyCase{"C2Position", testing::kC2, true, false},
-        StudyCase{"C2PositionElastic", testing::kC2, true, true},
-        StudyCase{"D2Position", testing::kD2, true, false},
-        StudyCase{"B1PositionElastic", testing::kB1, true, true}),
-    [](const auto& info) { return info.param.name; });
+// The elimination the evaluator falls back on works over the model's nonzero couplings only:
+// at every frequency of every loop's open and closed view it is as near the extended-precision
+// response as the dense solve (the library's complex arithmetic), within the factor and the
+// floor the reduced form is held to; a coupling left out would miss by the coupling's weight.
+TEST_P(ReducedAgainstElimination, SparseEliminationIsAsNearAsTheDenseSolve) {
+    const DriveState s = StudyOf(GetParam());
+    ASSERT_FALSE(HasFailure());
+    const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
+    for (Loop loop : kLoops) {
+        if (!LoopIsLinear(s.config, loop)) continue;
+        for (LoopView view : {LoopView::Open, LoopView::Closed}) {
+            const LinearSystem sys = LinearLoop(s, loop, view);
+            for (double w : grid) {
+                const std::complex<long double> exact = InExtendedPrecision(sys, w);
+                const long double sparse =
+                                      std::abs(ToExtended(EliminationResponse(sys, w)) - exact),
+                                  dense = std::abs(ToExtended(Response(sys, w)) - exact);
+                ASSERT_LE(sparse, 10 * dense + 1e-9L * std::abs(exact))
+                    << LoopName(loop) << (view == LoopView::Open ? " open" : " closed") << " at "
+                    << w;
+            }
+        }
+    }
+}
+
+const StudyCase kStudies[] = {StudyCase{"A1", testing::kA1, false, false},
+                              StudyCase{"A2", testing::kA2, false, false},
+                              StudyCase{"B1", testing::kB1, false, false},
+                              StudyCase{"B2", testing::kB2, false, false},
+                              StudyCase{"B3", testing::kB3, false, false},
+                              StudyCase{"C1", testing::kC1, false, false},
+                              StudyCase{"C2", testing::kC2, false, false},
+                              StudyCase{"C3", testing::kC3, false, false},
+                              StudyCase{"D1", testing::kD1, false, false},
+                              StudyCase{"D2", testing::kD2, false, false},
+                              StudyCase{"C2Elastic", testing::kC2, false, true},
+                              StudyCase{"C2Position", testing::kC2, true, false},
+                              StudyCase{"C2PositionElastic", testing::kC2, true, true},
+                              StudyCase{"D2Position", testing::kD2, true, false},
+                              StudyCase{"B1PositionElastic", testing::kB1, true, true}};
+INSTANTIATE_TEST_SUITE_P(Studies, ReducedAgainstElimination, ::testing::ValuesIn(kStudies),
+                         [](const auto& info) { return info.param.name; });
+
+// A sweep's analysis, which keeps no responses and computes no closed-loop phase, gives every
+// loop's design and figures to the bit: the same brackets on the grid, the same roots.
+class FiguresOnly : public ::testing::TestWithParam<StudyCase> {};
+
+bool Same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_P(FiguresOnly, SameFiguresAsTheWholeAnalysis) {
+    const DriveState s = StudyOf(GetParam());
+    ASSERT_FALSE(HasFailure());
+    const std::vector<double> grid = FrequencyGrid(s, kGridPoints);
+    const std::vector<LoopResponse> whole = AnalyseLoops(s, grid);
+    const std::vector<LoopResponse> figures = AnalyseLoopFigures(s, grid);
+    ASSERT_EQ(figures.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const LoopResponse &f = figures[i], &w = whole[i];
+        SCOPED_TRACE(LoopName(w.loop));
+        EXPECT_EQ(f.loop, w.loop);
+        EXPECT_EQ(f.linear, w.linear);
+        EXPECT_TRUE(f.open.empty() && f.closed.empty());
+        EXPECT_EQ(w.open.empty(), !w.linear);
+        EXPECT_STREQ(f.design.criterion, w.design.criterion);
+        const LoopMargins &a = f.margins, &b = w.margins;
+        const std::pair<double, double> pairs[] = {
+            {a.crossover, b.crossover},           {a.phaseMarginDeg, b.phaseMarginDeg},
+            {a.phaseCrossover, b.phaseCrossover}, {a.gainMarginDb, b.gainMarginDb},
+            {a.bandwidth, b.bandwidth},           {a.Mr, b.Mr},
+            {a.MrFrequency, b.MrFrequency},       {a.staticGain, b.staticGain},
+            {a.rightmostPole, b.rightmostPole}};
+        for (std::size_t k = 0; k < std::size(pairs); ++k)
+            EXPECT_TRUE(Same(pairs[k].first, pairs[k].second))
+                << k << ": " << FormatC("%a against %a", pairs[k].first, pairs[k].second);
+        EXPECT_EQ(a.unstable, b.unstable);
+    }
+}
+// The evaluator's several-at-a-time solve gives each frequency the one-at-a-time value to the
+// bit, and falls back on the elimination at the same frequencies: over each loop's grid (a
+// count that leaves a remainder of lanes) and over the decades beyond its ends, where the
+// reduced form's range check and its trust both give way.
+TEST_P(FiguresOnly, ResponsesSeveralAtATimeAreTheOneAtATimeValues) {
+    const DriveState s = StudyOf(GetParam());
+    ASSERT_FALSE(HasFailure());
+    std::vector<double> grid = FrequencyGrid(s, kGridPoints + 3);
+    for (int k = -60; k <= 60; ++k) grid.push_back(std::pow(10.0, k / 4.0));
+    long fallbacks = 0;
+    for (Loop loop : kLoops) {
+        if (!LoopIsLinear(s.config, loop)) continue;
+        for (LoopView view : {LoopView::Open, LoopView::Closed}) {
+            const LinearSystem sys = LinearLoop(s, loop, view);
+            const LoopEvaluator one(sys), several(sys);
+            std::vector<std::complex<double>> batch(grid.size());
+            several(grid.data(), batch.data(), grid.size());
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                const std::complex<double> single = one(grid[i]);
+                ASSERT_TRUE(Same(batch[i].real(), single.real()) &&
+                            Same(batch[i].imag(), single.imag()))
+                    << LoopName(loop) << " at " << grid[i];
+            }
+            EXPECT_EQ(several.fallbacks(), one.fallbacks()) << LoopName(loop);
+            fallbacks += one.fallbacks();
+        }
+    }
+    RecordProperty("fallbacks", int(fallbacks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Studies, FiguresOnly, ::testing::ValuesIn(kStudies),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keldan
