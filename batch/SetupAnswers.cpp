@@ -1,6 +1,7 @@
 #include "batch/SetupAnswers.h"
 
 #include "commands/SetupDialog.h"
+#include "core/TuningCriterion.h"
 #include "resources/StringTable.h"
 
 namespace keldan::batch {
@@ -14,20 +15,20 @@ constexpr std::pair<SetupKey, SetupPair> kPairs[] = {
 
 // The study file's names of the speed loop's criteria, stable whatever list holds them: the
 // dialog's entries are its own texts, and an entry's index changes with the configuration.
-struct CriterionName {
-    const char* name;
+struct OfferedCriterion {
+    TuningCriterion criterion;
     int text;  // the dialog's entry
 };
-constexpr CriterionName kCriteria[] = {
-    {"modular", str::TuneModularOptimum},
-    {"symmetric", str::TuneSymmetricOptimum},
-    {"oscillation", str::TuneOscillationIndex},
+constexpr OfferedCriterion kCriteria[] = {
+    {TuningCriterion::ModularOptimum, str::TuneModularOptimum},
+    {TuningCriterion::SymmetricOptimum, str::TuneSymmetricOptimum},
+    {TuningCriterion::OscillationIndex, str::TuneOscillationIndex},
 };
 
-const char* NameOf(std::string_view entry) {
-    for (const CriterionName& c : kCriteria)
-        if (LoadString(c.text) == entry) return c.name;
-    return "";
+std::string_view NameOf(std::string_view entry) {
+    for (const OfferedCriterion& c : kCriteria)
+        if (LoadString(c.text) == entry) return CriterionKey(c.criterion);
+    return {};
 }
 
 // Where the open dialog's list has the criterion asked for, -1 when it does not.
@@ -50,8 +51,8 @@ std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
     if (list.empty()) return error + " пуст.";
     error += " содержит только";
     for (size_t i = 0; i < list.size(); ++i)
-        error += (i ? ", " : " ") + std::to_string(i) + " \"" + NameOf(list[i]) + "\" (" +
-                 std::string(list[i]) + ")";
+        error += (i ? ", " : " ") + std::to_string(i) + " \"" + std::string(NameOf(list[i])) +
+                 "\" (" + std::string(list[i]) + ")";
     return error + ".";
 }
 
@@ -59,8 +60,8 @@ std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
 
 std::string SpeedCriterionNames() {
     std::string names;
-    for (const CriterionName& c : kCriteria)
-        names += std::string(names.empty() ? "" : ", ") + c.name;
+    for (const OfferedCriterion& c : kCriteria)
+        names += std::string(names.empty() ? "" : ", ") + std::string(CriterionKey(c.criterion));
     return names;
 }
 

@@ -95,26 +95,6 @@ double ReciprocalOrNothing(double x) {
     return std::isfinite(x) && x > 0 ? 1.0 / x : 0.0;
 }
 
-constexpr const char* kModular = "модульный оптимум";
-constexpr const char* kSymmetric = "симметричный оптимум";
-constexpr const char* kOscillation = "показатель колебательности";
-
-// The speed loop's criterion, as the tuning chooses it for the configuration.
-const char* SpeedCriterion(const LoopConfig& c) {
-    if (!c.CurLoopOn || c.SpeedRegKind == kP) {
-        if (c.CurLoopOn && c.CurRegKind == kRelay) return "частота среза";
-        return kModular;
-    }
-    switch (c.CurRegKind) {
-        case kRelay:
-            return kOscillation;
-        case kP:
-            return c.SpeedTuneKind == 0 ? kOscillation : kModular;
-        default:
-            return c.SpeedTuneKind == 1 ? kSymmetric : kOscillation;
-    }
-}
-
 }  // namespace
 
 // An integrating loop starts near -90 or -180 degrees, never at +180.
@@ -283,22 +263,22 @@ LoopDesign DesignOf(const DriveState& state, Loop loop) {
         case Loop::Current:
             // A relay regulator is set by its pass band, by no criterion.
             if (UsesRelayCurrentModel(c)) return d;
-            d.criterion = kModular;
+            d.criterion = TuningCriterion::ModularOptimum;
             if (c.CurRegKind == kPI) d.crossover = state.gains.CurLoopGain;
             return d;
         case Loop::Speed:
             d.crossover = state.design.Wcs;
-            d.criterion = SpeedCriterion(c);
-            if (d.criterion == kOscillation) d.M = state.params.Msk;
+            d.criterion = SpeedLoopCriterion(c);
+            if (d.criterion == TuningCriterion::OscillationIndex) d.M = state.params.Msk;
             return d;
         case Loop::Position:
             break;
     }
     if (c.PosRegKind == kP) {
-        d.criterion = "добротность";
+        d.criterion = TuningCriterion::QualityFactor;
         d.Dobr = state.design.Dobr;
     } else {
-        d.criterion = "частота среза и показатель колебательности";
+        d.criterion = TuningCriterion::CrossoverAndOscillationIndex;
         d.crossover = state.design.Wcp;
         d.M = state.design.Mp;
     }

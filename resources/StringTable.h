@@ -210,6 +210,13 @@ inline constexpr int BodeOverlayNoLoop = 1588;
 inline constexpr int BodeOverlayCursor = 1589;  // %.6g: the cursor's frequency
 inline constexpr int BodeOverlayHint = 1590;
 inline constexpr int BodeOverlayView = 1591;
+// The tuning criteria as the analysis and the figures name them.
+inline constexpr int CriterionModularOptimum = 1830;
+inline constexpr int CriterionSymmetricOptimum = 1831;
+inline constexpr int CriterionOscillationIndex = 1832;
+inline constexpr int CriterionCrossover = 1833;
+inline constexpr int CriterionQualityFactor = 1834;
+inline constexpr int CriterionCrossoverAndOscillationIndex = 1835;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.
