@@ -59,7 +59,7 @@ std::string shortestText(float value) {
 
 }  // namespace
 
-void StudyRecorder::beginCommand(int id) {
+void StudyRecorder::beginCommand(CommandId id) {
     command_ = id;
     pending_ = Variant{};
     positionShown_.clear();
@@ -68,26 +68,26 @@ void StudyRecorder::beginCommand(int id) {
         prefill_ = std::make_unique<StudyConversation>(initial_, silent(), true);
 }
 
-void StudyRecorder::endCommand(int id, bool done) {
+void StudyRecorder::endCommand(CommandId id, bool done) {
     prefill_.reset();
-    command_ = 0;
+    command_ = CommandId{};
     if (!done) return;
-    switch (id) {
-        case cmd::Setup:
+    switch (id.value) {
+        case cmd::Setup.value:
             // A new description leaves no tuning standing.
             keepTuning(Variant{}, answers_);
             keepAdjust(Variant{}, answers_);
             break;
-        case cmd::Params:
+        case cmd::Params.value:
             break;
-        case cmd::Tuning:
+        case cmd::Tuning.value:
             keepTuning(pending_, answers_);
             keepAdjust(Variant{}, answers_);  // an adjustment belongs to the tuning before
             break;
-        case cmd::Adjust:
+        case cmd::Adjust.value:
             keepAdjust(pending_, answers_);
             break;
-        case cmd::Integration:
+        case cmd::Integration.value:
             keepIntegration(pending_, answers_);
             break;
         default:

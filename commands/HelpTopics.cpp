@@ -28,30 +28,30 @@ int HelpTopicOfDialog(int dialogId) {
     }
 }
 
-int HelpTopicOfCommand(int commandId) {
-    switch (commandId) {
-        case cmd::Setup:
-        case cmd::Params:
-        case cmd::CurrentValues:
-        case cmd::Tuning:
-        case cmd::Adjust:
-        case cmd::Integration:
-        case cmd::Save:
-        case cmd::HelpIndex:
+int HelpTopicOfCommand(CommandId commandId) {
+    switch (commandId.value) {
+        case cmd::Setup.value:
+        case cmd::Params.value:
+        case cmd::CurrentValues.value:
+        case cmd::Tuning.value:
+        case cmd::Adjust.value:
+        case cmd::Integration.value:
+        case cmd::Save.value:
+        case cmd::HelpIndex.value:
         case kHelpTopicTransientFigures:
         case kHelpTopicFrequencyResponse:
-            return commandId;
-        case cmd::HelpOnHelp:  // the help popup has one page for both its items
-            return cmd::HelpIndex;
-        case cmd::About:  // the about box's own page
+            return commandId.value;
+        case cmd::HelpOnHelp.value:  // the help popup has one page for both its items
+            return cmd::HelpIndex.value;
+        case cmd::About.value:  // the about box's own page
             return 10002;
         default:
             break;
     }
     // One page for each popup of variables: its eight items differ only by the variable, and
     // the variables have a page of their own.
-    if (ResultVarOfResultItem(commandId)) return ResultItemId(0);
-    if (ResultVarOfGraphItem(commandId)) return GraphItemId(0);
+    if (ResultVarOfResultItem(commandId)) return ResultItemId(0).value;
+    if (ResultVarOfGraphItem(commandId)) return GraphItemId(0).value;
     return kHelpTopicMenu;  // Exit and everything else
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/Ids.h"
+
 namespace keldan {
 
 // The help viewer's topics are numbered by what they explain: a menu command's topic is the
@@ -22,6 +24,6 @@ inline constexpr int kHelpTopicExercises = 2222;
 
 // The topic to open for a dialog's Help button or for F1 over a menu item.
 int HelpTopicOfDialog(int dialogId);
-int HelpTopicOfCommand(int commandId);
+int HelpTopicOfCommand(CommandId commandId);
 
 }  // namespace keldan

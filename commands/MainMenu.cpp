@@ -5,7 +5,7 @@
 namespace keldan {
 namespace {
 
-std::vector<MenuItem> VariableItems(int (*id)(int var)) {
+std::vector<MenuItem> VariableItems(CommandId (*id)(int var)) {
     std::vector<MenuItem> items;
     for (int v = 0; v < kResultVarCount; ++v)
         items.push_back({id(v), ResultVar(v).menuText, Key::None});
@@ -19,7 +19,7 @@ std::vector<MenuPopup> BuildMainMenu() {
         {"&Файл",
          {
              {cmd::Save, "&Сохранение результатов\tF2", Key::F2},
-             {0, "", Key::None},
+             {CommandId{}, "", Key::None},
              {cmd::Exit, "Вы&ход\tAlt-X", Key::AltX},
          }},
         {"&Ввод",
@@ -42,7 +42,7 @@ std::vector<MenuPopup> BuildMainMenu() {
          {
              {cmd::HelpIndex, "&Index\bShift+F1", Key::ShiftF1},
              {cmd::HelpOnHelp, "&Using help", Key::None},
-             {0, "", Key::None},
+             {CommandId{}, "", Key::None},
              {cmd::About, "&О программе", Key::None},
          }},
     };

@@ -16,7 +16,7 @@ Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
     recorder_.attachTrace(&trace_);
 }
 
-bool Shell::run(int id) {
+bool Shell::run(CommandId id) {
     done_ = false;
     if (!available_.isEnabled(id)) return false;
     if (auto var = ResultVarOfResultItem(id)) {
@@ -27,44 +27,44 @@ bool Shell::run(int id) {
         showGraph(*var);
         return true;
     }
-    switch (id) {
-        case cmd::Setup:
+    switch (id.value) {
+        case cmd::Setup.value:
             setup();
             break;
-        case cmd::Params:
+        case cmd::Params.value:
             if ((done_ = RunParamsCommand(state_, talk_) != 0)) available_.afterParams();
             break;
-        case cmd::CurrentValues:
+        case cmd::CurrentValues.value:
             RunCurrentValuesCommand(state_, talk_);
             break;
-        case cmd::Tuning:
+        case cmd::Tuning.value:
             if ((done_ = TuneRegulators(state_, talk_) != 0)) available_.afterTuning();
             break;
-        case cmd::Adjust:
+        case cmd::Adjust.value:
             done_ = RunAdjustCommand(state_, talk_) != 0;
             break;
-        case cmd::Integration:
+        case cmd::Integration.value:
             integrate();
             break;
-        case cmd::Save:
+        case cmd::Save.value:
             done_ = SaveReport(state_, talk_, resultsFile_);
             break;
-        case cmd::TransientFigures:
+        case cmd::TransientFigures.value:
             if (lastRun_) view_.showTransientFigures(*lastRun_);
             break;
-        case cmd::FrequencyResponse:
+        case cmd::FrequencyResponse.value:
             view_.showFrequencyResponse();
             break;
-        case cmd::Exit:
+        case cmd::Exit.value:
             view_.closeWindow();
             break;
-        case cmd::HelpIndex:
+        case cmd::HelpIndex.value:
             view_.showHelpIndex();
             break;
-        case cmd::HelpOnHelp:
+        case cmd::HelpOnHelp.value:
             view_.showHelpOnHelp();
             break;
-        case cmd::About:
+        case cmd::About.value:
             view_.showAbout();
             break;
         default:
@@ -136,7 +136,7 @@ void Shell::markRow(int row) {
     view_.repaintGraph();
 }
 
-void Shell::helpOnMenuItem(int id) {
+void Shell::helpOnMenuItem(CommandId id) {
     view_.showHelpTopic(HelpTopicOfCommand(id));
 }
 

@@ -42,13 +42,13 @@ class Shell {
     Shell(DriveState& state, Conversation& talk, ShellView& view);
 
     // Carries out a menu command or key. A grayed or unknown command does nothing and gives false.
-    bool run(int id);
+    bool run(CommandId id);
 
     // The results table's selected row (-1: none); the graph is redrawn only when it moved.
     void markRow(int row);
 
     // F1 over a highlighted menu item: that item's help topic, the item itself is not carried out.
-    void helpOnMenuItem(int id);
+    void helpOnMenuItem(CommandId id);
 
     const CommandAvailability& availability() const { return available_; }
     // Whether the last command carried out did what it was for (a dialog confirmed, a design or

@@ -99,11 +99,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildActions() {
     for (const MenuPopup& popup : MainMenu()) {
         for (const MenuItem& item : popup.items) {
-            if (item.id == 0) continue;
+            if (item.id == CommandId{}) continue;
             auto* a = new QAction(ItemText(item.text), this);
             a->setShortcut(KeyOf(item.key));
             addAction(a);
-            const int id = item.id;
+            const CommandId id = item.id;
             connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
             actions_[id] = a;
             ids_[a] = id;
@@ -123,7 +123,7 @@ void MainWindow::buildMenu() {
         if (right) helpMenu_ = menu;
         if (popup.items.front().id == cmd::Save) fileMenu = menu;
         for (const MenuItem& item : popup.items) {
-            if (item.id == 0) {
+            if (item.id == CommandId{}) {
                 menu->addSeparator();
                 continue;
             }
@@ -150,12 +150,12 @@ void MainWindow::buildMenu() {
     }
 }
 
-QAction* MainWindow::action(int commandId) const {
+QAction* MainWindow::action(CommandId commandId) const {
     const auto it = actions_.find(commandId);
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void MainWindow::runCommand(int id) {
+void MainWindow::runCommand(CommandId id) {
     recorder_.beginCommand(id);
     shell_.run(id);
     recorder_.endCommand(id, shell_.lastCommandDone());
@@ -204,7 +204,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     event->accept();
     if (event->type() == QEvent::ShortcutOverride) return true;
     const auto it = ids_.find(menu->activeAction());
-    const int id = it == ids_.end() ? cmd::Exit : it->second;
+    const CommandId id = it == ids_.end() ? cmd::Exit : it->second;
     for (QWidget* w = QApplication::activePopupWidget(); w; w = QApplication::activePopupWidget())
         w->close();
     shell_.helpOnMenuItem(id);

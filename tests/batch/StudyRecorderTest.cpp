@@ -60,7 +60,7 @@ struct Session {
     NoView view;
     Shell shell{state, recorder, view};
 
-    void key(int id) {
+    void key(CommandId id) {
         recorder.beginCommand(id);
         ASSERT_TRUE(shell.run(id)) << id;
         recorder.endCommand(id, shell.lastCommandDone());
@@ -79,7 +79,7 @@ struct ByKeys {
     const char* name;
     // The person's answers, scripted before the keys are pressed.
     std::function<void(ScriptedConversation&)> script;
-    std::vector<int> keys;
+    std::vector<CommandId> keys;
     size_t attempts;  // of the position design in the saved study
 };
 
@@ -154,7 +154,7 @@ TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
         Session w;
         w.shell.setResultsFile(windowRes.string());
         c.script(w.person);
-        for (int id : c.keys) w.key(id);
+        for (CommandId id : c.keys) w.key(id);
         EXPECT_TRUE(w.person.scriptDone());
         EXPECT_EQ(w.person.unscripted, 0);
 
@@ -195,7 +195,7 @@ TEST(StudyRecorder, OpenedAnswersAreTheDialogsInitialValues) {
     ASSERT_TRUE(study) << error;
     w.recorder.opened(*study);
     w.person.setupWith(SetupOf(study->variants[0])).ok().yes().ok().ok().ok().ok().ok();
-    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Integration}) w.key(id);
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Integration}) w.key(id);
     EXPECT_TRUE(w.person.scriptDone());
     std::vector<std::string> dobr;
     for (const Form& f : w.person.shown)
@@ -228,7 +228,7 @@ TEST(StudyRecorder, CancelledCommandLeavesTheAnswersBefore) {
         .yes()
         .okChoice(0)
         .cancel();
-    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Tuning}) w.key(id);
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Tuning}) w.key(id);
     const Study saved = w.recorder.study(w.state);
     EXPECT_EQ(saved.variants[0].position.Dobr, "20");
     EXPECT_FALSE(saved.variants[0].attemptsListed);

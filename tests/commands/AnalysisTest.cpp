@@ -384,7 +384,7 @@ class AnalysisSession : public ::testing::Test {
         if (state.config.PosLoopOn) talk.okChoice(0).ok();
         return shell.run(cmd::Tuning);
     }
-    bool enabled(int id) const { return shell.availability().isEnabled(id); }
+    bool enabled(CommandId id) const { return shell.availability().isEnabled(id); }
 
     DriveState state = MakeStartupState();
     ScriptedConversation talk;
@@ -393,7 +393,7 @@ class AnalysisSession : public ::testing::Test {
 };
 
 TEST_F(AnalysisSession, EachItemOpensOnlyOnceThereIsSomethingToShow) {
-    for (int id : {cmd::TransientFigures, cmd::FrequencyResponse}) {
+    for (CommandId id : {cmd::TransientFigures, cmd::FrequencyResponse}) {
         EXPECT_FALSE(enabled(id));
         EXPECT_FALSE(shell.run(id));
     }
@@ -416,7 +416,7 @@ TEST_F(AnalysisSession, EachItemOpensOnlyOnceThereIsSomethingToShow) {
 
     // A new description greys both: what they showed belongs to the old drive.
     ASSERT_TRUE(setup(true));
-    for (int id : {cmd::TransientFigures, cmd::FrequencyResponse}) EXPECT_FALSE(enabled(id));
+    for (CommandId id : {cmd::TransientFigures, cmd::FrequencyResponse}) EXPECT_FALSE(enabled(id));
     EXPECT_FALSE(shell.lastRun());
     EXPECT_EQ(talk.unscripted, 0);
 }

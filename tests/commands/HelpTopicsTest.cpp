@@ -233,7 +233,7 @@ TEST_F(HelpPages, EveryTopicTheMapsCanGiveHasItsPage) {
     std::set<int> topics;
     for (int id = -1; id <= 20000; ++id) {
         topics.insert(HelpTopicOfDialog(id));
-        topics.insert(HelpTopicOfCommand(id));
+        topics.insert(HelpTopicOfCommand(CommandId{id}));
     }
     for (int topic : topics) EXPECT_TRUE(hasPage(topic)) << PageName(topic) << " is missing";
 }
@@ -289,10 +289,10 @@ TEST(HelpTopicMaps, EveryMenuItemOpensThePageOfWhatItDoes) {
         {513, 512},   {514, 10002},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HelpTopicOfCommand(c.command), c.topic) << "command " << c.command;
+        EXPECT_EQ(HelpTopicOfCommand(CommandId{c.command}), c.topic) << "command " << c.command;
     // Ids around the results and graph popups that are no menu items.
     for (int none : {1028, 1030, 1039, 1000, 1012, 1019, 516, 0})
-        EXPECT_EQ(HelpTopicOfCommand(none), kHelpTopicMenu) << "id " << none;
+        EXPECT_EQ(HelpTopicOfCommand(CommandId{none}), kHelpTopicMenu) << "id " << none;
 }
 
 TEST(HelpTopicMaps, EveryDialogOpensItsOwnPage) {
@@ -364,7 +364,7 @@ TEST_F(HelpPages, TheIndexReachesEveryPageAndEveryPageLeadsBackToIt) {
 TEST_F(HelpPages, EveryMenuItemsPageNamesTheItem) {
     for (const MenuPopup& popup : MainMenu()) {
         for (const MenuItem& item : popup.items) {
-            if (item.id == 0) continue;  // separator
+            if (item.id == CommandId{}) continue;  // separator
             std::string text(item.text);
             text = text.substr(0, text.find_first_of("\t\b"));
             text.erase(std::remove(text.begin(), text.end(), '&'), text.end());

@@ -100,7 +100,7 @@ class Session {
     }
     Ids enabled() const {
         Ids on;
-        for (int id : CommandAvailability::commands())
+        for (CommandId id : CommandAvailability::commands())
             if (shell.availability().isEnabled(id)) on.insert(id);
         return on;
     }
@@ -117,25 +117,25 @@ TEST(MenuIds, ResultItemsAreNumberedInMenuOrderWithVariableFiveAt1029) {
     const int ids[kResultVarCount] = {1021, 1022, 1023, 1024, 1025, 1029, 1026, 1027};
     for (int v = 0; v < kResultVarCount; ++v) {
         SCOPED_TRACE(v);
-        EXPECT_EQ(ResultItemId(v), ids[v]);
-        EXPECT_EQ(ResultVarOfResultItem(ids[v]), v);
-        EXPECT_EQ(GraphItemId(v), 1031 + v);
-        EXPECT_EQ(ResultVarOfGraphItem(1031 + v), v);
+        EXPECT_EQ(ResultItemId(v), CommandId{ids[v]});
+        EXPECT_EQ(ResultVarOfResultItem(CommandId{ids[v]}), v);
+        EXPECT_EQ(GraphItemId(v), CommandId{1031 + v});
+        EXPECT_EQ(ResultVarOfGraphItem(CommandId{1031 + v}), v);
     }
-    for (int id : {1020, 1028, 1030, 1039, cmd::Exit}) {
+    for (int id : {1020, 1028, 1030, 1039, cmd::Exit.value}) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(ResultVarOfResultItem(id));
-        EXPECT_FALSE(ResultVarOfGraphItem(id));
+        EXPECT_FALSE(ResultVarOfResultItem(CommandId{id}));
+        EXPECT_FALSE(ResultVarOfGraphItem(CommandId{id}));
     }
 }
 
 TEST(MainMenu, HoldsEveryCommandOnceInTheOrderOfTheAvailabilityList) {
-    std::vector<int> menuIds;
+    std::vector<CommandId> menuIds;
     for (const MenuPopup& p : MainMenu())
         for (const MenuItem& item : p.items)
-            if (item.id != 0) menuIds.push_back(item.id);
+            if (item.id != CommandId{}) menuIds.push_back(item.id);
     const auto& all = CommandAvailability::commands();
-    EXPECT_EQ(menuIds, std::vector<int>(all.begin(), all.end()));
+    EXPECT_EQ(menuIds, std::vector<CommandId>(all.begin(), all.end()));
 }
 
 TEST(MainMenu, ResultAndGraphPopupsCarryTheVariableTexts) {
@@ -331,8 +331,9 @@ TEST(Save, F2WarnsWhenTheResultsFileCannotBeWrittenAndKeepsTheNumber) {
 }
 
 TEST(Commands, AGrayedCommandDoesNothing) {
-    for (int id : {cmd::Save, cmd::Params, cmd::CurrentValues, cmd::Tuning, cmd::Adjust,
-                   cmd::Integration, ResultItemId(1), GraphItemId(1), 0, 9999}) {
+    for (CommandId id :
+         {cmd::Save, cmd::Params, cmd::CurrentValues, cmd::Tuning, cmd::Adjust, cmd::Integration,
+          ResultItemId(1), GraphItemId(1), CommandId{0}, CommandId{9999}}) {
         SCOPED_TRACE(id);
         Session s;
         EXPECT_FALSE(s.shell.run(id));
@@ -344,10 +345,10 @@ TEST(Commands, AGrayedCommandDoesNothing) {
 }
 
 TEST(Commands, WindowItemsGoToTheirViews) {
-    const std::pair<int, const char*> cases[] = {{cmd::HelpIndex, "index"},
-                                                 {cmd::HelpOnHelp, "onhelp"},
-                                                 {cmd::About, "about"},
-                                                 {cmd::Exit, "close"}};
+    const std::pair<CommandId, const char*> cases[] = {{cmd::HelpIndex, "index"},
+                                                       {cmd::HelpOnHelp, "onhelp"},
+                                                       {cmd::About, "about"},
+                                                       {cmd::Exit, "close"}};
     for (const auto& [id, event] : cases) {
         SCOPED_TRACE(id);
         Session s;
@@ -419,7 +420,7 @@ TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
 // ---- Help from the menu -----------------------------------------------------------------------
 
 TEST(MenuHelp, OpensTheItemsTopicWithoutCarryingItOut) {
-    for (int id : {cmd::Exit, cmd::Setup, cmd::Integration, cmd::About}) {
+    for (CommandId id : {cmd::Exit, cmd::Setup, cmd::Integration, cmd::About}) {
         SCOPED_TRACE(id);
         Session s;
         s.shell.helpOnMenuItem(id);

@@ -184,7 +184,7 @@ class Day {
         return {};
     }
 
-    void trigger(int id) {
+    void trigger(CommandId id) {
         window.action(id)->trigger();
         QApplication::processEvents();
     }

@@ -79,7 +79,7 @@ class Desk {
     }
     Ids enabled() const {
         Ids on;
-        for (int id : CommandAvailability::commands())
+        for (CommandId id : CommandAvailability::commands())
             if (window.action(id)->isEnabled()) on.insert(id);
         return on;
     }
@@ -112,15 +112,15 @@ TEST(MainWindowMenu, ShowsThePopupsItemsAndKeysOfTheMenuTable) {
     EXPECT_EQ(titles, (QStringList{"&Файл", "&Ввод", "&Счет", "&Результаты", "&Графики", "&Анализ",
                                    "&Help"}));
 
-    const std::pair<int, QKeySequence> keys[] = {{cmd::Save, Qt::Key_F2},
-                                                 {cmd::Exit, Qt::ALT | Qt::Key_X},
-                                                 {cmd::Setup, Qt::Key_F3},
-                                                 {cmd::Params, Qt::Key_F4},
-                                                 {cmd::CurrentValues, Qt::Key_F5},
-                                                 {cmd::Tuning, Qt::Key_F6},
-                                                 {cmd::Adjust, Qt::Key_F7},
-                                                 {cmd::Integration, Qt::Key_F8},
-                                                 {cmd::HelpIndex, Qt::SHIFT | Qt::Key_F1}};
+    const std::pair<CommandId, QKeySequence> keys[] = {{cmd::Save, Qt::Key_F2},
+                                                       {cmd::Exit, Qt::ALT | Qt::Key_X},
+                                                       {cmd::Setup, Qt::Key_F3},
+                                                       {cmd::Params, Qt::Key_F4},
+                                                       {cmd::CurrentValues, Qt::Key_F5},
+                                                       {cmd::Tuning, Qt::Key_F6},
+                                                       {cmd::Adjust, Qt::Key_F7},
+                                                       {cmd::Integration, Qt::Key_F8},
+                                                       {cmd::HelpIndex, Qt::SHIFT | Qt::Key_F1}};
     for (const auto& [id, key] : keys) {
         SCOPED_TRACE(id);
         EXPECT_EQ(d.window.action(id)->shortcut(), key);
