@@ -47,7 +47,7 @@ class StudyRecorder : public Conversation {
     CommandId command_;
     // What the running command was answered, kept once it is done.
     Variant pending_;
-    std::set<int> positionShown_;
+    std::set<DialogId> positionShown_;
     // The answers given, as one variant: the tuning's attempts, the adjustment, the integration.
     Variant answers_;
     bool tuned_ = false;

@@ -5,13 +5,14 @@
 #include "commands/Conversation.h"
 #include "commands/Form.h"
 #include "core/DriveState.h"
+#include "resources/Ids.h"
 
 namespace keldan {
 
 // Dialog 10006: the regulator settings adjusted by hand after a tuning.
-inline constexpr int kAdjustDialog = 10006;
+inline constexpr DialogId kAdjustDialog{10006};
 namespace adjust {
-inline constexpr int Kpt = 101, Tt = 102, Kpc = 103, Tc = 104, Kpp = 105, Tp = 106;
+inline constexpr ControlId Kpt{101}, Tt{102}, Kpc{103}, Tc{104}, Kpp{105}, Tp{106};
 }
 
 // Fields that do not exist in the configuration are shown disabled; Kpc is always editable.

@@ -99,16 +99,16 @@ Form MakeCurrentValuesForm(const DriveState& state) {
     f.id = kCurrentValuesDialog;
     f.caption = "Текущие параметры и настройка";
     f.fields = {
-        NumberField(101, "Rя =", "Ом", p.Ra, false),
-        NumberField(102, "Tэ =", "с", p.Te, false),
-        NumberField(103, "Km =", "Нм/А", p.Km, false),
-        NumberField(104, "Kw =", "Вс/рад", p.Kw, false),
-        NumberField(105, "Ky =", "", p.Ky, false),
-        NumberField(106, "Ty =", "с", p.Ty, false),
-        NumberField(107, "Kт =", "Ом", p.Kt, false),
-        NumberField(108, "Kc =", "Вс/рад", p.Kc, false),
-        NumberField(109, "Jd =", "кг*м^2", p.Jd, false),
-        NumberField(110, "J'n =", "кг*м^2", p.Jn, false),
+        NumberField(ControlId{101}, "Rя =", "Ом", p.Ra, false),
+        NumberField(ControlId{102}, "Tэ =", "с", p.Te, false),
+        NumberField(ControlId{103}, "Km =", "Нм/А", p.Km, false),
+        NumberField(ControlId{104}, "Kw =", "Вс/рад", p.Kw, false),
+        NumberField(ControlId{105}, "Ky =", "", p.Ky, false),
+        NumberField(ControlId{106}, "Ty =", "с", p.Ty, false),
+        NumberField(ControlId{107}, "Kт =", "Ом", p.Kt, false),
+        NumberField(ControlId{108}, "Kc =", "Вс/рад", p.Kc, false),
+        NumberField(ControlId{109}, "Jd =", "кг*м^2", p.Jd, false),
+        NumberField(ControlId{110}, "J'n =", "кг*м^2", p.Jn, false),
     };
     for (ConfigSentence s : DescribeConfiguration(state.config))
         f.lines.push_back(sentenceLine(s, p));

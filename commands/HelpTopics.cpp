@@ -4,8 +4,8 @@
 
 namespace keldan {
 
-int HelpTopicOfDialog(int dialogId) {
-    switch (dialogId) {
+int HelpTopicOfDialog(DialogId dialogId) {
+    switch (dialogId.value) {
         case 1101:   // parameters
         case 1102:   // setup
         case 1103:   // position loop: dynamic error
@@ -22,7 +22,7 @@ int HelpTopicOfDialog(int dialogId) {
         case 10006:  // adjustment
         case kHelpTopicTransientFigures:
         case kHelpTopicFrequencyResponse:
-            return dialogId;
+            return dialogId.value;
         default:
             return kHelpTopicMenu;
     }

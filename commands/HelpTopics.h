@@ -23,7 +23,7 @@ inline constexpr int kHelpTopicRealLoops = 2221;  // why the real loop differs f
 inline constexpr int kHelpTopicExercises = 2222;
 
 // The topic to open for a dialog's Help button or for F1 over a menu item.
-int HelpTopicOfDialog(int dialogId);
+int HelpTopicOfDialog(DialogId dialogId);
 int HelpTopicOfCommand(CommandId commandId);
 
 }  // namespace keldan

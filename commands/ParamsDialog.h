@@ -5,11 +5,12 @@
 #include "commands/Conversation.h"
 #include "commands/Form.h"
 #include "core/DriveState.h"
+#include "resources/Ids.h"
 
 namespace keldan {
 
 // Dialog 1101: the eighteen drive parameters. Field ids are the controls' ids (ParamLabels.h).
-inline constexpr int kParamsDialog = 1101;
+inline constexpr DialogId kParamsDialog{1101};
 
 // The dialog as it opens on `state`: every parameter, editable where the configuration uses it.
 Form MakeParamsForm(const DriveState& state);

@@ -13,7 +13,7 @@ constexpr std::string_view kRadPerSecond = "рад/с";
 constexpr std::string_view kSpeedCrossoverLabel = "Частота среза скоростного контура";
 constexpr std::string_view kLoadFrequencyLabel = "Частота колебаний упругой нагрузки";
 
-Form positionForm(int id) {
+Form positionForm(DialogId id) {
     Form f;
     f.id = id;
     f.caption = kCaption;

@@ -21,9 +21,9 @@ constexpr double kMaxOscillationIndex = 1.3;
 constexpr double kNoTimeConstant = 1.0;
 
 // Names of the values a refused design step reports, in the warnings' own genitive style.
-constexpr ParamLabel kKpcLabel{0, "Kрс =", ""};
-constexpr ParamLabel kKptLabel{0, "Kрт =", ""};
-constexpr ParamLabel kTpLabel{0, "Tп =", ""};
+constexpr ParamLabel kKpcLabel{ParamId{}, "Kрс =", ""};
+constexpr ParamLabel kKptLabel{ParamId{}, "Kрт =", ""};
+constexpr ParamLabel kTpLabel{ParamId{}, "Tп =", ""};
 constexpr std::string_view kEpos = "ошибки";
 constexpr std::string_view kAmax = "макс. ускорения";
 constexpr std::string_view kWcp = "частоты среза";

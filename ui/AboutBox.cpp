@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "resources/Ids.h"
 #include "resources/StringTable.h"
 #include "ui/DialogStyle.h"
 #include "ui/Dialogs.h"
@@ -10,7 +11,7 @@
 namespace keldan::ui {
 namespace {
 
-constexpr int kAboutBoxId = 10002;
+constexpr DialogId kAboutBoxId{10002};
 
 QString qt(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -36,7 +37,7 @@ QFrame* framedText(QWidget* parent, const QString& text, const char* name, int m
 void ShowAboutBox(QWidget* owner) {
     QDialog box(owner, Qt::Dialog | Qt::CustomizeWindowHint);
     box.setObjectName("dialog10002");
-    SetControlId(&box, kAboutBoxId);
+    SetControlId(&box, kAboutBoxId.value);
     box.setWindowTitle(qt(LoadString(str::Title)));
     box.setWindowModality(Qt::ApplicationModal);
     ApplyDialogFace(&box);

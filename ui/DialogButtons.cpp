@@ -40,7 +40,7 @@ QPushButton* MakeHelpButton(QWidget* parent) {
     return pictureButton(parent, HelpPicture(), "Справка", kHelpId, "help");
 }
 
-QBoxLayout* MakeDialogButtons(QDialog* dialog, int dialogId, Qt::Orientation orientation,
+QBoxLayout* MakeDialogButtons(QDialog* dialog, DialogId dialogId, Qt::Orientation orientation,
                               bool acceptOnOk) {
     auto* box = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight
                                                              : QBoxLayout::TopToBottom);

@@ -100,7 +100,7 @@ std::vector<ByKeys> Sessions() {
         {"a position design retried once after its warning",
          [position](ScriptedConversation& p) {
              p.setupWith(SetupOf(position))
-                 .ok({{param::Jn.id, "0.1"}})
+                 .ok({{param::Jn.control(), "0.1"}})
                  .yes()
                  .okChoice(0)
                  .ok({{kQualityFactorField, "250"}})
@@ -113,7 +113,7 @@ std::vector<ByKeys> Sessions() {
         {"a PI position design by its crossover, then by its index, adjusted",
          [elastic](ScriptedConversation& p) {
              p.setupWith(SetupOf(elastic))
-                 .ok({{param::Cn.id, "25000"}})
+                 .ok({{param::Cn.control(), "25000"}})
                  .yes()
                  .okChoice(1)
                  .ok({{kErrorField, "0.02"}, {kMaxSpeedField, "5"}})
@@ -132,7 +132,7 @@ std::vector<ByKeys> Sessions() {
                  .ok()
                  .yes()
                  .ok({{kRelayBandField, "500"}})
-                 .ok({{param::Jn.id, "0.08"}, {param::Mv.id, "35"}})
+                 .ok({{param::Jn.control(), "0.08"}, {param::Mv.control(), "35"}})
                  .yes()
                  .ok({{kRelayBandField, "700"}})
                  .ok({}, 1);

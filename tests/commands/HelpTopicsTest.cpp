@@ -232,7 +232,7 @@ TEST_F(HelpPages, EveryTopicTheMapsCanGiveHasItsPage) {
     // Every id a dialog or a menu item could carry, and more.
     std::set<int> topics;
     for (int id = -1; id <= 20000; ++id) {
-        topics.insert(HelpTopicOfDialog(id));
+        topics.insert(HelpTopicOfDialog(DialogId{id}));
         topics.insert(HelpTopicOfCommand(CommandId{id}));
     }
     for (int topic : topics) EXPECT_TRUE(hasPage(topic)) << PageName(topic) << " is missing";
@@ -298,9 +298,9 @@ TEST(HelpTopicMaps, EveryMenuItemOpensThePageOfWhatItDoes) {
 TEST(HelpTopicMaps, EveryDialogOpensItsOwnPage) {
     const int dialogs[] = {1101, 1102, 1103, 1104, 1105, 1106,  1108,
                            1109, 1111, 1112, 1113, 1116, 10002, 10006};
-    for (int d : dialogs) EXPECT_EQ(HelpTopicOfDialog(d), d) << "dialog " << d;
+    for (int d : dialogs) EXPECT_EQ(HelpTopicOfDialog(DialogId{d}), d) << "dialog " << d;
     for (int none : {1100, 1107, 1110, 1114, 1115, 1117, 10001, 10003, 0, -1})
-        EXPECT_EQ(HelpTopicOfDialog(none), kHelpTopicMenu) << "id " << none;
+        EXPECT_EQ(HelpTopicOfDialog(DialogId{none}), kHelpTopicMenu) << "id " << none;
 }
 
 // --- The pages
@@ -395,7 +395,7 @@ TEST_F(HelpPages, EveryDialogPageNamesTheDialogsControlsAsTheDialogShowsThem) {
     };
     for (const auto& build : builders) {
         const Form f = build(s);
-        SCOPED_TRACE("dialog " + std::to_string(f.id));
+        SCOPED_TRACE("dialog " + std::to_string(f.id.value));
         const int topic = HelpTopicOfDialog(f.id);
         ASSERT_NE(topic, kHelpTopicMenu);
         ASSERT_TRUE(hasPage(topic));

@@ -9,8 +9,12 @@
 #include <unordered_set>
 
 #include "commands/CommandAvailability.h"
+#include "commands/Form.h"
+#include "commands/FormFields.h"
+#include "commands/HelpTopics.h"
 #include "commands/MainMenu.h"
 #include "commands/Shell.h"
+#include "core/ParamLabels.h"
 #include "resources/Ids.h"
 
 namespace keldan {
@@ -43,6 +47,18 @@ static_assert(!std::is_invocable_v<decltype(&Shell::run), Shell&, ControlId>);
 static_assert(!std::is_invocable_v<decltype(&CommandAvailability::isEnabled),
                                    const CommandAvailability&, int>);
 static_assert(std::is_same_v<decltype(MenuItem::id), CommandId>);
+
+// A form is found by its dialog, a field by its control; a parameter names a field only through
+// the parameters dialog's own numbering.
+static_assert(std::is_same_v<decltype(Form::id), DialogId>);
+static_assert(std::is_same_v<decltype(FormField::id), ControlId>);
+static_assert(std::is_same_v<decltype(ParamLabel::id), ParamId>);
+static_assert(std::is_invocable_v<decltype(&ReadNumber), const Form&, ControlId, float&>);
+static_assert(!std::is_invocable_v<decltype(&ReadNumber), const Form&, ParamId, float&>);
+static_assert(!std::is_invocable_v<decltype(&ReadNumber), const Form&, int, float&>);
+static_assert(std::is_invocable_v<decltype(&HelpTopicOfDialog), DialogId>);
+static_assert(!std::is_invocable_v<decltype(&HelpTopicOfDialog), CommandId>);
+static_assert(!std::is_invocable_v<decltype(&HelpTopicOfCommand), DialogId>);
 
 TEST(IdKinds, EqualNumbersOfOneKindCompareAndHashAlike) {
     EXPECT_EQ(CommandId{1001}, cmd::Setup);

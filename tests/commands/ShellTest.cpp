@@ -274,8 +274,8 @@ TEST(Commands, CurrentValuesAndAdjustmentOpenTheirDialogsAndChangeNoAvailability
     s.talk.cancel();
     EXPECT_TRUE(s.shell.run(cmd::Adjust));
     ASSERT_EQ(s.talk.shown.size(), shown + 2);
-    EXPECT_EQ(s.talk.shown[shown].id, 1104);
-    EXPECT_EQ(s.talk.shown[shown + 1].id, 10006);
+    EXPECT_EQ(s.talk.shown[shown].id.value, 1104);
+    EXPECT_EQ(s.talk.shown[shown + 1].id.value, 10006);
     EXPECT_EQ(s.enabled(), before);
     EXPECT_TRUE(s.talk.scriptDone());
 }

@@ -88,7 +88,7 @@ TEST(ResultRow, ColumnsFollowTheRowLayout) {
 TEST(ParamTable, NamesEachEnteredFieldOnce) {
     DriveParams marked;
     float* first = &marked.Ra;
-    std::set<int> ids;
+    std::set<ParamId> ids;
     std::set<std::string_view> keys;
     std::set<const float*> fields;
     for (const ParamLabel* p : kParamsInTabOrder) {

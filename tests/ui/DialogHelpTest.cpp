@@ -59,7 +59,8 @@ TEST_P(DialogHelp, OpensTheDialogsTopicBesideIt) {
     });
     k.open(s, talk);
     EXPECT_TRUE(dialogStayed);
-    EXPECT_EQ(page, QString("qrc:/help/topic-%1.html").arg(HelpTopicOfDialog(k.dialogId)));
+    EXPECT_EQ(page,
+              QString("qrc:/help/topic-%1.html").arg(HelpTopicOfDialog(DialogId{k.dialogId})));
 }
 
 const HelpCase kHelpCases[] = {
