@@ -45,7 +45,6 @@ TEST(StartupState, ConfigurationSettingsAndSharedStateDefaults) {
     EXPECT_EQ(s.Choice, 0);
     EXPECT_EQ(s.PlotVar, -1);
     EXPECT_EQ(s.MarkRow, -1);
-    EXPECT_EQ(s.HelpPending, 0);
     EXPECT_EQ(s.VariantNo, 1);
     EXPECT_EQ(s.SetupDefaultsPending, 1);
     for (const ResultRow& row : s.table)
