@@ -30,7 +30,7 @@ Form MakeAdjustForm(const DriveState& state) {
     return f;
 }
 
-void ApplyAdjustForm(const Form& form, DriveState& state) {
+void ApplyAdjustForm(const Form& form, DriveTuning& state) {
     RegulatorSettings& r = state.regs;
     ReadNumber(form, adjust::Kpt, r.Kpt);
     ReadNumber(form, adjust::Tt, r.Tt);

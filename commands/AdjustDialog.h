@@ -19,7 +19,7 @@ inline constexpr ControlId Kpt{101}, Tt{102}, Kpc{103}, Tc{104}, Kpp{105}, Tp{10
 Form MakeAdjustForm(const DriveState& state);
 // Reads all six fields, disabled ones too, and keeps each integral coefficient with its time
 // constant (0 for a time constant of 0, so the regulator loses its integral part).
-void ApplyAdjustForm(const Form& form, DriveState& state);
+void ApplyAdjustForm(const Form& form, DriveTuning& state);
 
 // The adjustment command: the dialog, and what OK stores. 1 after OK, 0 after Cancel.
 std::int16_t RunAdjustCommand(DriveState& state, Conversation& talk);

@@ -115,7 +115,7 @@ Form MakeCurrentValuesForm(const DriveState& state) {
     return f;
 }
 
-std::int16_t RunCurrentValuesCommand(DriveState& state, Conversation& talk) {
+std::int16_t RunCurrentValuesCommand(const DriveState& state, Conversation& talk) {
     Form f = MakeCurrentValuesForm(state);
     return talk.fill(f) ? 1 : 0;
 }

@@ -18,6 +18,6 @@ Form MakeCurrentValuesForm(const DriveState& state);
 
 // The current values command (F5): shows the dialog; OK and Cancel alike change nothing.
 // 1 after OK, 0 after Cancel.
-std::int16_t RunCurrentValuesCommand(DriveState& state, Conversation& talk);
+std::int16_t RunCurrentValuesCommand(const DriveState& state, Conversation& talk);
 
 }  // namespace keldan

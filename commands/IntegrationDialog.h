@@ -18,7 +18,7 @@ inline constexpr ControlId kRungeKuttaButton{104};
 Form MakeIntegrationForm(const DriveState& state);
 
 // OK: IntTime and IntParam from their fields (a text without a number keeps the value), the
-// method into Choice.
-void ApplyIntegrationForm(const Form& form, DriveState& state);
+// method into `method` (the shared Choice).
+void ApplyIntegrationForm(const Form& form, IntegrationSettings& settings, std::int16_t& method);
 
 }  // namespace keldan

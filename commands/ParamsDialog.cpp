@@ -43,7 +43,7 @@ bool editable(ParamId id, const LoopConfig& c) {
 
 }  // namespace
 
-Form MakeParamsForm(const DriveState& state) {
+Form MakeParamsForm(const DriveDescription& state) {
     Form f;
     f.id = kParamsDialog;
     f.caption = "Ввод параметров";
@@ -53,14 +53,14 @@ Form MakeParamsForm(const DriveState& state) {
     return f;
 }
 
-void ApplyParamsForm(const Form& form, DriveState& state) {
+void ApplyParamsForm(const Form& form, DriveDescription& state) {
     for (const ParamLabel* p : kParamsInTabOrder)
         ReadNumber(form, p->control(), state.params.*(p->field));
     UpdateDerivedQuantities(state.params);
     if (!state.config.ExtTorqueOn) state.params.Mv = 0;
 }
 
-std::int16_t RunParamsCommand(DriveState& state, Conversation& talk) {
+std::int16_t RunParamsCommand(DriveDescription& state, Conversation& talk) {
     if (!state.config.CurLoopOn) state.params.Kt = 0;
     Form f = MakeParamsForm(state);
     if (!talk.fill(f)) return 0;

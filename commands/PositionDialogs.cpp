@@ -32,7 +32,7 @@ void addSeparationBounds(Form& f, const DriveState& state) {
 }
 
 // OK stores 1 when the second button is checked, else 0.
-void applyChoice(const Form& form, DriveState& state) {
+void applyChoice(const Form& form, ShellWorkingState& state) {
     if (form.choice) state.Choice = form.choice->selected != 0 ? 1 : 0;
 }
 
@@ -46,7 +46,7 @@ Form MakePositionModeForm(const DriveState& state) {
     return f;
 }
 
-void ApplyPositionModeForm(const Form& form, DriveState& state) {
+void ApplyPositionModeForm(const Form& form, ShellWorkingState& state) {
     applyChoice(form, state);
 }
 
@@ -57,7 +57,7 @@ Form MakeQualityFactorForm(const DriveState& state) {
     return f;
 }
 
-void ApplyQualityFactorForm(const Form& form, DriveState& state) {
+void ApplyQualityFactorForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kQualityFactorField, state.design.Dobr);
 }
 
@@ -70,7 +70,7 @@ Form MakeDynamicErrorForm(const DriveState& state) {
     return f;
 }
 
-void ApplyDynamicErrorForm(const Form& form, DriveState& state) {
+void ApplyDynamicErrorForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kErrorField, state.design.Epos);
     ReadNumber(form, kMaxSpeedField, state.design.Vmax);
     ReadNumber(form, kMaxAccelerationField, state.design.Amax);
@@ -84,7 +84,7 @@ Form MakeAdditionalDataForm(const DriveState& state) {
     return f;
 }
 
-void ApplyAdditionalDataForm(const Form& form, DriveState& state) {
+void ApplyAdditionalDataForm(const Form& form, ShellWorkingState& state) {
     applyChoice(form, state);
 }
 
@@ -95,7 +95,7 @@ Form MakeCrossoverForm(const DriveState& state) {
     return f;
 }
 
-void ApplyCrossoverForm(const Form& form, DriveState& state) {
+void ApplyCrossoverForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kCrossoverField, state.design.Wcp);
 }
 
@@ -109,7 +109,7 @@ Form MakeOscillationIndexForm(const DriveState& state) {
     return f;
 }
 
-void ApplyOscillationIndexForm(const Form& form, DriveState& state) {
+void ApplyOscillationIndexForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kOscillationIndexField, state.design.Mp);
 }
 

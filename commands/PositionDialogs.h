@@ -38,21 +38,21 @@ inline constexpr ControlId kMaxAccelerationField{1003};  // 1103: Amax
 inline constexpr ControlId kOscillationIndexField{101};  // 1111: Mp
 
 Form MakePositionModeForm(const DriveState& state);
-void ApplyPositionModeForm(const Form& form, DriveState& state);
+void ApplyPositionModeForm(const Form& form, ShellWorkingState& state);
 
 Form MakeQualityFactorForm(const DriveState& state);
-void ApplyQualityFactorForm(const Form& form, DriveState& state);
+void ApplyQualityFactorForm(const Form& form, DriveTuning& state);
 
 Form MakeDynamicErrorForm(const DriveState& state);
-void ApplyDynamicErrorForm(const Form& form, DriveState& state);
+void ApplyDynamicErrorForm(const Form& form, DriveTuning& state);
 
 Form MakeAdditionalDataForm(const DriveState& state);
-void ApplyAdditionalDataForm(const Form& form, DriveState& state);
+void ApplyAdditionalDataForm(const Form& form, ShellWorkingState& state);
 
 Form MakeCrossoverForm(const DriveState& state);
-void ApplyCrossoverForm(const Form& form, DriveState& state);
+void ApplyCrossoverForm(const Form& form, DriveTuning& state);
 
 Form MakeOscillationIndexForm(const DriveState& state);
-void ApplyOscillationIndexForm(const Form& form, DriveState& state);
+void ApplyOscillationIndexForm(const Form& form, DriveTuning& state);
 
 }  // namespace keldan

@@ -11,6 +11,6 @@ inline constexpr DialogId kRelayDialog{1108};
 inline constexpr ControlId kRelayBandField{101};
 
 Form MakeRelayForm(const DriveState& state);
-void ApplyRelayForm(const Form& form, DriveState& state);
+void ApplyRelayForm(const Form& form, DriveTuning& state);
 
 }  // namespace keldan

@@ -79,7 +79,7 @@ TEST_P(IntegrationFormOk, StoresTimeParameterAndMethod) {
     f.field(kIntTimeField)->text = c.timeText;
     f.field(kIntParamField)->text = c.paramText;
     f.choice->selected = c.selected;
-    ApplyIntegrationForm(f, s);
+    ApplyIntegrationForm(f, s.integration, s.Choice);
     EXPECT_EQ(s.integration.IntTime, c.IntTime);
     EXPECT_EQ(s.integration.IntParam, c.IntParam);
     EXPECT_EQ(s.Choice, c.Choice);

@@ -67,7 +67,7 @@ const HelpCase kHelpCases[] = {
     {"Parameters", 1101, [](DriveState& s, QtConversation& t) { RunParamsCommand(s, t); }},
     {"Setup", 1102,
      [](DriveState& s, QtConversation&) {
-         SetupDialog d(s);
+         SetupDialog d(s.config);
          RunSetupDialog(nullptr, d);
      }},
     {"CurrentValues", 1104,
