@@ -78,7 +78,7 @@ void Shell::setup() {
     done_ = true;
     available_.afterSetup();
     lastRun_.reset();
-    state_.PlotVar = -1;
+    graph_.PlotVar = -1;
     view_.repaintGraph();
 }
 
@@ -91,7 +91,7 @@ void Shell::integrate() {
         available_.afterIntegration(state_.config);
         view_.runCompleted(state_, *lastRun_, trace_);
     }
-    state_.PlotVar = -1;
+    graph_.PlotVar = -1;
     view_.repaintGraph();
 }
 
@@ -99,22 +99,22 @@ void Shell::integrate() {
 // other variable takes over a shown graph first. With no graph shown only the table opens.
 void Shell::resultItem(int var) {
     const bool switchFirst = var != 0;
-    if (switchFirst && state_.PlotVar != -1) showGraph(var);
+    if (switchFirst && graph_.PlotVar != -1) showGraph(var);
     view_.openResultsTable(var);
     bool repaint = false;
-    if (state_.MarkRow != -1) {  // a closed table marks nothing
-        state_.MarkRow = -1;
+    if (graph_.MarkRow != -1) {  // a closed table marks nothing
+        graph_.MarkRow = -1;
         repaint = true;
     }
-    if (!switchFirst && state_.PlotVar != -1) {
-        state_.PlotVar = static_cast<std::int16_t>(var);
+    if (!switchFirst && graph_.PlotVar != -1) {
+        graph_.PlotVar = static_cast<std::int16_t>(var);
         repaint = true;
     }
     if (repaint) view_.repaintGraph();
 }
 
 void Shell::showGraph(int var) {
-    state_.PlotVar = static_cast<std::int16_t>(var);
+    graph_.PlotVar = static_cast<std::int16_t>(var);
     view_.repaintGraph();
 }
 
@@ -126,13 +126,13 @@ void Shell::studyLoaded(bool integrated) {
         available_.afterIntegration(state_.config);
     }
     lastRun_.reset();
-    state_.PlotVar = -1;
+    graph_.PlotVar = -1;
     view_.repaintGraph();
 }
 
 void Shell::markRow(int row) {
-    if (row == state_.MarkRow) return;
-    state_.MarkRow = static_cast<std::int16_t>(row);
+    if (row == graph_.MarkRow) return;
+    graph_.MarkRow = static_cast<std::int16_t>(row);
     view_.repaintGraph();
 }
 

@@ -78,7 +78,7 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
       recorder_(talk ? *talk : *ownTalk_),
       shell_(state, recorder_, *this) {
     setWindowTitle(Q(LoadString(str::Title)));
-    graph_ = new GraphWidget(state_, this);
+    graph_ = new GraphWidget(state_.table, shell_.graph(), this);
     setCentralWidget(graph_);
     // The menu bar (its first layout loads the font database, its style draws pictures) and the
     // icon wait until the window is on the screen (finishStartup), so that it maps as soon as an

@@ -36,6 +36,7 @@ class MainWindow : public QMainWindow, private ShellView {
 
     QAction* action(CommandId commandId) const;
     GraphWidget* graph() const { return graph_; }
+    const GraphSelection& graphSelection() const { return shell_.graph(); }
     const Shell& shell() const { return shell_; }
     // The File menu's study items.
     StudyCommands& studies() const { return *studies_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "commands/AdjustDialog.h"
 #include "commands/CurrentValuesDialog.h"
@@ -12,6 +13,7 @@
 #include "commands/PositionDialogs.h"
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
+#include "commands/Shell.h"
 #include "core/ParamLabels.h"
 
 namespace keldan {
@@ -41,6 +43,20 @@ static_assert(
 static_assert(!std::is_invocable_v<decltype(&ApplyPositionModeForm), const Form&, DriveTuning&>);
 static_assert(std::is_invocable_v<decltype(&ApplyIntegrationForm), const Form&,
                                   IntegrationSettings&, std::int16_t&>);
+
+// What the graph shows belongs to the shell, not to the drive: no command can change it.
+template <typename T>
+constexpr bool kHoldsPlotVar = requires(T t) {
+    t.PlotVar;
+};
+template <typename T>
+constexpr bool kHoldsMarkRow = requires(T t) {
+    t.MarkRow;
+};
+static_assert(kHoldsPlotVar<GraphSelection> && kHoldsMarkRow<GraphSelection>);
+static_assert(!kHoldsPlotVar<DriveState> && !kHoldsMarkRow<DriveState>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const Shell&>().graph()), const GraphSelection&>);
 
 // Looking changes nothing.
 static_assert(

@@ -30,10 +30,9 @@ using testing::With;
 // Records what the shell asked of its window, with the graph state at that moment.
 class RecordingView : public ShellView {
   public:
-    explicit RecordingView(const DriveState& s) : s_(s) {}
-    void repaintGraph() override { log("paint", s_.PlotVar); }
+    void repaintGraph() override { log("paint", shell->graph().PlotVar); }
     void openResultsTable(int var) override {
-        log("table" + std::to_string(var), s_.PlotVar);
+        log("table" + std::to_string(var), shell->graph().PlotVar);
         if (whileTableOpen) whileTableOpen(var);
     }
     void showAbout() override { events.push_back("about"); }
@@ -50,18 +49,18 @@ class RecordingView : public ShellView {
     std::function<void(int var)> whileTableOpen;
     std::vector<std::string> events;
     std::optional<RunAnalysis> shownRun;
+    const Shell* shell = nullptr;  // whose graph it shows
 
   private:
     void log(const std::string& what, int plotVar) {
         events.push_back(what + "@" + std::to_string(plotVar));
     }
-    const DriveState& s_;
 };
 
 // One session of the program with a script per command.
 class Session {
   public:
-    Session() : view(state), shell(state, talk, view) {}
+    Session() : shell(state, talk, view) { view.shell = &shell; }
 
     // Confirms the setup dialog with the given loop switches (everything else as it opens).
     bool setup(bool posLoop, bool elastic) {
@@ -199,11 +198,11 @@ TEST(Setup, ConfirmedAgainGraysEverythingAfterParametersAndRemovesTheCurve) {
     Session s;
     s.study({"PositionLoop", true, false, {}});
     ASSERT_TRUE(s.shell.run(GraphItemId(5)));
-    ASSERT_EQ(s.state.PlotVar, 5);
+    ASSERT_EQ(s.shell.graph().PlotVar, 5);
     s.view.events.clear();
     ASSERT_TRUE(s.setup(true, false));
     EXPECT_EQ(s.enabled(), With(kAlways, {cmd::Params}));
-    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.shell.graph().PlotVar, -1);
     EXPECT_EQ(s.view.events, std::vector<std::string>{"paint@-1"});
 }
 
@@ -216,7 +215,7 @@ TEST(Setup, CancelledChangesNoAvailabilityAndKeepsTheCurve) {
     s.talk.setupWith([](SetupDialog&) { return false; });
     EXPECT_TRUE(s.shell.run(cmd::Setup));
     EXPECT_EQ(s.enabled(), before);
-    EXPECT_EQ(s.state.PlotVar, 4);
+    EXPECT_EQ(s.shell.graph().PlotVar, 4);
     EXPECT_TRUE(s.view.events.empty());
 }
 
@@ -249,7 +248,7 @@ TEST(Integration, CancelledStillClearsTheGraphAndLeavesTheMenus) {
     s.view.events.clear();
     s.talk.cancel();
     EXPECT_TRUE(s.shell.run(cmd::Integration));
-    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.shell.graph().PlotVar, -1);
     EXPECT_EQ(s.view.events, std::vector<std::string>{"paint@-1"});
     EXPECT_EQ(s.enabled(), before);
     EXPECT_EQ(s.state.table[50].w, table[50].w);
@@ -260,7 +259,7 @@ TEST(Integration, CompletedClearsTheGraphToo) {
     s.study({"RigidNoPosition", false, false, {}});
     ASSERT_TRUE(s.shell.run(GraphItemId(3)));
     ASSERT_TRUE(s.integrate());
-    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.shell.graph().PlotVar, -1);
     EXPECT_EQ(s.view.events.back(), "paint@-1");
 }
 
@@ -340,7 +339,7 @@ TEST(Commands, AGrayedCommandDoesNothing) {
         EXPECT_TRUE(s.talk.shown.empty());
         EXPECT_TRUE(s.talk.messages.empty());
         EXPECT_TRUE(s.view.events.empty());
-        EXPECT_EQ(s.state.PlotVar, -1);
+        EXPECT_EQ(s.shell.graph().PlotVar, -1);
     }
 }
 
@@ -379,7 +378,7 @@ TEST_P(ResultItemOrder, SwitchesTheGraphBeforeOrAfterTheTable) {
     s.view.events.clear();
     EXPECT_TRUE(s.shell.run(ResultItemId(c.var)));
     EXPECT_EQ(s.view.events, c.events);
-    EXPECT_EQ(s.state.PlotVar, c.plotAfter);
+    EXPECT_EQ(s.shell.graph().PlotVar, c.plotAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,7 +398,7 @@ TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
     s.view.whileTableOpen = [&](int) {
         for (int row : {-1, -1, 7, 7, 7, 8, -1}) {
             s.shell.markRow(row);
-            marksSeen.push_back(s.state.MarkRow);
+            marksSeen.push_back(s.shell.graph().MarkRow);
         }
     };
     s.view.events.clear();
@@ -412,7 +411,7 @@ TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
     s.view.whileTableOpen = [&](int) { s.shell.markRow(12); };
     s.view.events.clear();
     ASSERT_TRUE(s.shell.run(ResultItemId(2)));
-    EXPECT_EQ(s.state.MarkRow, -1);
+    EXPECT_EQ(s.shell.graph().MarkRow, -1);
     EXPECT_EQ(s.view.events,
               (std::vector<std::string>{"paint@2", "table2@2", "paint@2", "paint@2"}));
 }

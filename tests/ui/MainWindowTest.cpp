@@ -37,7 +37,7 @@ class Desk {
   public:
     Desk() : window(state, &talk) {
         window.setResultsTableOpener([this](int var) {
-            tables.push_back({var, state.PlotVar, window.graph()->paintCount()});
+            tables.push_back({var, window.graphSelection().PlotVar, window.graph()->paintCount()});
             if (whileTableOpen) whileTableOpen();
         });
         window.setAboutBox([this] { ++abouts; });
@@ -213,12 +213,12 @@ TEST(WindowSetup, ConfirmedAgainGraysEverythingAfterParametersAndRemovesTheCurve
     Desk d;
     d.study(true, false);
     d.window.action(GraphItemId(5))->trigger();
-    ASSERT_EQ(d.state.PlotVar, 5);
+    ASSERT_EQ(d.window.graphSelection().PlotVar, 5);
     const long before = d.paints();
     d.setupWith(false, false);
     d.press(Qt::Key_F3);
     EXPECT_EQ(d.enabled(), With(kAlways, {cmd::Params}));
-    EXPECT_EQ(d.state.PlotVar, -1);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, -1);
     EXPECT_GT(d.paints(), before);
 }
 
@@ -231,7 +231,7 @@ TEST(WindowSetup, CancelledChangesNothing) {
     d.talk.setupWith([](SetupDialog&) { return false; });
     d.press(Qt::Key_F3);
     EXPECT_EQ(d.enabled(), before);
-    EXPECT_EQ(d.state.PlotVar, 4);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, 4);
     EXPECT_EQ(d.paints(), paints);
 }
 
@@ -243,7 +243,7 @@ TEST(WindowIntegration, CancelledStillClearsTheGraph) {
     const long paints = d.paints();
     d.talk.cancel();
     d.press(Qt::Key_F8);
-    EXPECT_EQ(d.state.PlotVar, -1);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, -1);
     EXPECT_GT(d.paints(), paints);
     EXPECT_EQ(d.enabled(), before);
 }
@@ -266,7 +266,7 @@ TEST(WindowResults, UrtSwitchesTheGraphFirstAndUrsAfterItsTableCloses) {
     ASSERT_EQ(d.tables.size(), 2u);
     EXPECT_EQ(d.tables[1].plotVar, 4);  // the table opened over the unchanged graph
     EXPECT_EQ(d.tables[1].paintsBefore, paints);
-    EXPECT_EQ(d.state.PlotVar, 0);  // switched once it closed
+    EXPECT_EQ(d.window.graphSelection().PlotVar, 0);  // switched once it closed
     EXPECT_GT(d.paints(), paints);
 }
 
@@ -276,7 +276,7 @@ TEST(WindowResults, WithoutAGraphOnlyTheTableOpens) {
     const long paints = d.paints();
     d.window.action(ResultItemId(2))->trigger();
     ASSERT_EQ(d.tables.size(), 1u);
-    EXPECT_EQ(d.state.PlotVar, -1);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, -1);
     EXPECT_EQ(d.paints(), paints);
 }
 
@@ -295,7 +295,7 @@ TEST(WindowResults, ARowMarkRepaintsOnlyWhenTheRowMoves) {
     ASSERT_EQ(paintsAfterMark.size(), 6u);
     const long p0 = paintsAfterMark[0];
     EXPECT_EQ(paintsAfterMark, (std::vector<long>{p0, p0 + 1, p0 + 1, p0 + 1, p0 + 2, p0 + 3}));
-    EXPECT_EQ(d.state.MarkRow, -1);
+    EXPECT_EQ(d.window.graphSelection().MarkRow, -1);
 }
 
 // ---- Help from an open menu -------------------------------------------------------------------
