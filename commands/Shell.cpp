@@ -47,7 +47,7 @@ bool Shell::run(CommandId id) {
             integrate();
             break;
         case cmd::Save.value:
-            done_ = SaveReport(state_, talk_, resultsFile_);
+            done_ = SaveReport(state_, state_.VariantNo, talk_, resultsFile_);
             break;
         case cmd::TransientFigures.value:
             if (lastRun_) view_.showTransientFigures(*lastRun_);

@@ -12,6 +12,7 @@
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
 #include "commands/RelayDialog.h"
+#include "commands/SaveReport.h"
 #include "commands/SetupDialog.h"
 #include "commands/Shell.h"
 #include "core/ParamLabels.h"
@@ -57,6 +58,11 @@ static_assert(kHoldsPlotVar<GraphSelection> && kHoldsMarkRow<GraphSelection>);
 static_assert(!kHoldsPlotVar<DriveState> && !kHoldsMarkRow<DriveState>);
 static_assert(
     std::is_same_v<decltype(std::declval<const Shell&>().graph()), const GraphSelection&>);
+
+// Saving reads the record and counts only the section number on: the save takes exactly these.
+using SaveToPath = bool (*)(const DriveState&, std::int32_t&, Conversation&, const std::string&,
+                            bool);
+[[maybe_unused]] constexpr SaveToPath kSaveToPath = &SaveReport;
 
 // Looking changes nothing.
 static_assert(
