@@ -1,5 +1,6 @@
 #include "batch/CriterionNames.h"
 
+#include "core/TuningCriterion.h"
 #include "resources/StringTable.h"
 
 namespace keldan::batch {
@@ -7,28 +8,28 @@ namespace {
 
 // The study file's names of the speed loop's criteria, stable whatever list holds them: the
 // dialog's entries are its own texts, and an entry's index changes with the configuration.
-struct CriterionName {
-    const char* name;
+struct OfferedCriterion {
+    TuningCriterion criterion;
     int text;  // the dialog's entry
 };
-constexpr CriterionName kCriteria[] = {
-    {"modular", str::TuneModularOptimum},
-    {"symmetric", str::TuneSymmetricOptimum},
-    {"oscillation", str::TuneOscillationIndex},
+constexpr OfferedCriterion kCriteria[] = {
+    {TuningCriterion::ModularOptimum, str::TuneModularOptimum},
+    {TuningCriterion::SymmetricOptimum, str::TuneSymmetricOptimum},
+    {TuningCriterion::OscillationIndex, str::TuneOscillationIndex},
 };
 
 }  // namespace
 
 const char* CriterionNameOf(std::string_view entry) {
-    for (const CriterionName& c : kCriteria)
-        if (LoadString(c.text) == entry) return c.name;
+    for (const OfferedCriterion& c : kCriteria)
+        if (LoadString(c.text) == entry) return CriterionKey(c.criterion).data();
     return "";
 }
 
 std::string SpeedCriterionNames() {
     std::string names;
-    for (const CriterionName& c : kCriteria)
-        names += std::string(names.empty() ? "" : ", ") + c.name;
+    for (const OfferedCriterion& c : kCriteria)
+        names += std::string(names.empty() ? "" : ", ") + std::string(CriterionKey(c.criterion));
     return names;
 }
 

@@ -42,7 +42,7 @@ std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
 
 bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error) {
     ApplySetupDefaultsIfPending(state);
-    SetupDialog dialog(state);
+    SetupDialog dialog(state.config);
     if (!AnswerSetup(dialog, v, error)) return false;
     dialog.accept();
     return true;

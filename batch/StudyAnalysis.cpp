@@ -83,8 +83,9 @@ json LoopJson(const LoopResponse& r) {
     json j;
     j["loop"] = LoopKey(r.loop);
     j["linear"] = r.linear;
-    if (*r.design.criterion != '\0')
-        j["criterion"] = r.design.criterion;
+    if (r.design.criterion != TuningCriterion::None)
+        // A value of the file, the same in every language.
+        j["criterion"] = std::string(CriterionName(r.design.criterion, TextLanguage::Russian));
     else
         j["criterion"] = nullptr;  // a relay current regulator: set by its band
     j["designedCrossover"] = Number(r.design.crossover);

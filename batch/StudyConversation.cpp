@@ -54,13 +54,13 @@ void StudyConversation::warn(std::string_view caption, std::string_view text) {
     reason_ = lastWarning_;
 }
 
-bool StudyConversation::type(Form& form, int fieldId, const TypedNumber& text) {
+bool StudyConversation::type(Form& form, ControlId fieldId, const TypedNumber& text) {
     if (!text) return true;
     FormField* f = form.field(fieldId);
     if (f == nullptr || !f->enabled) {
         reason_ =
             KELDAN_TR("Поле \"") +
-            (f ? std::string(Translated(std::string_view(f->label))) : std::to_string(fieldId)) +
+            (f ? std::string(Translated(std::string_view(f->label))) : std::to_string(fieldId.value)) +
             KELDAN_TR("\" диалога \"") + std::string(Translated(std::string_view(form.caption))) +
             KELDAN_TR("\" закрыто для ввода в этой настройке.");
         return false;
@@ -83,21 +83,21 @@ bool StudyConversation::fillPosition(Form& form) {
         positionDialogsShown_ = {form.id};
     }
     const PositionAnswers& p = tuning_.position;
-    switch (form.id) {
-        case kPositionModeDialog:
+    switch (form.id.value) {
+        case kPositionModeDialog.value:
             if (p.mode && form.choice) form.choice->selected = *p.mode;
             return true;
-        case kQualityFactorDialog:
+        case kQualityFactorDialog.value:
             return type(form, kQualityFactorField, p.Dobr);
-        case kDynamicErrorDialog:
+        case kDynamicErrorDialog.value:
             return type(form, kErrorField, p.Epos) && type(form, kMaxSpeedField, p.Vmax) &&
                    type(form, kMaxAccelerationField, p.Amax);
-        case kAdditionalDataDialog:
+        case kAdditionalDataDialog.value:
             if (p.additional && form.choice) form.choice->selected = *p.additional;
             return true;
-        case kCrossoverDialog:
+        case kCrossoverDialog.value:
             return type(form, kCrossoverField, p.Wcp);
-        case kOscillationIndexDialog:
+        case kOscillationIndexDialog.value:
             return type(form, kOscillationIndexField, p.Mp);
         default:
             return false;
@@ -119,32 +119,33 @@ bool StudyConversation::fill(Form& form) {
 }
 
 bool StudyConversation::typeAnswers(Form& form) {
-    switch (form.id) {
-        case kParamsDialog:
+    switch (form.id.value) {
+        case kParamsDialog.value:
             for (int i = 0; i < kParamCount; ++i)
                 if (!type(form, form.fields[i].id, variant_.params[i])) return false;
             return true;
-        case kRelayDialog:
+        case kRelayDialog.value:
             return type(form, kRelayBandField, tuning_.relayBand);
-        case kAdjustDialog:
+        case kAdjustDialog.value:
             for (int i = 0; i < kAdjustCount; ++i)
-                if (!type(form, adjust::Kpt + i, variant_.adjustments[i])) return false;
+                if (!type(form, ControlId{adjust::Kpt.value + i}, variant_.adjustments[i]))
+                    return false;
             return true;
-        case kIntegrationDialog:
+        case kIntegrationDialog.value:
             if (!type(form, kIntTimeField, variant_.IntTime) ||
                 !type(form, kIntParamField, variant_.IntParam))
                 return false;
             if (variant_.method && form.choice) form.choice->selected = *variant_.method;
             return true;
-        case kPositionModeDialog:
-        case kQualityFactorDialog:
-        case kDynamicErrorDialog:
-        case kAdditionalDataDialog:
-        case kCrossoverDialog:
-        case kOscillationIndexDialog:
+        case kPositionModeDialog.value:
+        case kQualityFactorDialog.value:
+        case kDynamicErrorDialog.value:
+        case kAdditionalDataDialog.value:
+        case kCrossoverDialog.value:
+        case kOscillationIndexDialog.value:
             return fillPosition(form);
         default:
-            reason_ = KELDAN_TR("Диалог ") + std::to_string(form.id) +
+            reason_ = KELDAN_TR("Диалог ") + std::to_string(form.id.value) +
                       KELDAN_TR(" не предусмотрен в исследовании.");
             return false;
     }

@@ -34,7 +34,7 @@ class StudyConversation : public Conversation {
   private:
     void print(std::string_view caption, std::string_view text);
     bool typeAnswers(Form& form);
-    bool type(Form& form, int fieldId, const TypedNumber& text);
+    bool type(Form& form, ControlId fieldId, const TypedNumber& text);
     bool fillPosition(Form& form);
 
     const Variant& variant_;
@@ -42,7 +42,7 @@ class StudyConversation : public Conversation {
     bool quiet_;
     std::string lastWarning_;
     std::string reason_;
-    std::set<int> positionDialogsShown_;  // in the current attempt
+    std::set<DialogId> positionDialogsShown_;  // in the current attempt
     size_t attempt_ = 0;
     TuningAnswers tuning_;  // the current attempt's answers
     bool studyFault_ = false;

@@ -21,7 +21,7 @@ std::ostream& silent() {
 }
 
 // An editable field's text as the person left it; read-only fields are no answer.
-TypedNumber answer(const Form& form, int fieldId) {
+TypedNumber answer(const Form& form, ControlId fieldId) {
     const FormField* f = form.field(fieldId);
     if (f == nullptr || !f->enabled) return std::nullopt;
     return f->text;
@@ -59,7 +59,7 @@ std::string shortestText(float value) {
 
 }  // namespace
 
-void StudyRecorder::beginCommand(int id) {
+void StudyRecorder::beginCommand(CommandId id) {
     command_ = id;
     pending_ = Variant{};
     positionShown_.clear();
@@ -68,26 +68,26 @@ void StudyRecorder::beginCommand(int id) {
         prefill_ = std::make_unique<StudyConversation>(initial_, silent(), true);
 }
 
-void StudyRecorder::endCommand(int id, bool done) {
+void StudyRecorder::endCommand(CommandId id, bool done) {
     prefill_.reset();
-    command_ = 0;
+    command_ = CommandId{};
     if (!done) return;
-    switch (id) {
-        case cmd::Setup:
+    switch (id.value) {
+        case cmd::Setup.value:
             // A new description leaves no tuning standing.
             keepTuning(Variant{}, answers_);
             keepAdjust(Variant{}, answers_);
             break;
-        case cmd::Params:
+        case cmd::Params.value:
             break;
-        case cmd::Tuning:
+        case cmd::Tuning.value:
             keepTuning(pending_, answers_);
             keepAdjust(Variant{}, answers_);  // an adjustment belongs to the tuning before
             break;
-        case cmd::Adjust:
+        case cmd::Adjust.value:
             keepAdjust(pending_, answers_);
             break;
-        case cmd::Integration:
+        case cmd::Integration.value:
             keepIntegration(pending_, answers_);
             break;
         default:
@@ -145,30 +145,30 @@ bool StudyRecorder::fill(Form& form) {
 }
 
 void StudyRecorder::record(const Form& form) {
-    switch (form.id) {
-        case kRelayDialog:
+    switch (form.id.value) {
+        case kRelayDialog.value:
             if (command_ != cmd::Tuning) return;
             if (pending_.attemptsListed)
                 pending_.laterAttempts.back().relayBand = answer(form, kRelayBandField);
             else
                 pending_.relayBand = answer(form, kRelayBandField);
             return;
-        case kAdjustDialog:
+        case kAdjustDialog.value:
             pending_.adjust = true;
             for (int i = 0; i < kAdjustCount; ++i)
-                pending_.adjustments[i] = answer(form, adjust::Kpt + i);
+                pending_.adjustments[i] = answer(form, ControlId{adjust::Kpt.value + i});
             return;
-        case kIntegrationDialog:
+        case kIntegrationDialog.value:
             pending_.IntTime = answer(form, kIntTimeField);
             pending_.IntParam = answer(form, kIntParamField);
             pending_.method = choiceOf(form);
             return;
-        case kPositionModeDialog:
-        case kQualityFactorDialog:
-        case kDynamicErrorDialog:
-        case kAdditionalDataDialog:
-        case kCrossoverDialog:
-        case kOscillationIndexDialog:
+        case kPositionModeDialog.value:
+        case kQualityFactorDialog.value:
+        case kDynamicErrorDialog.value:
+        case kAdditionalDataDialog.value:
+        case kCrossoverDialog.value:
+        case kOscillationIndexDialog.value:
             if (command_ == cmd::Tuning) recordPosition(form);
             return;
         default:
@@ -185,25 +185,25 @@ void StudyRecorder::recordPosition(const Form& form) {
     }
     PositionAnswers& p =
         pending_.attemptsListed ? pending_.laterAttempts.back().position : pending_.position;
-    switch (form.id) {
-        case kPositionModeDialog:
+    switch (form.id.value) {
+        case kPositionModeDialog.value:
             p.mode = choiceOf(form);
             break;
-        case kQualityFactorDialog:
+        case kQualityFactorDialog.value:
             p.Dobr = answer(form, kQualityFactorField);
             break;
-        case kDynamicErrorDialog:
+        case kDynamicErrorDialog.value:
             p.Epos = answer(form, kErrorField);
             p.Vmax = answer(form, kMaxSpeedField);
             p.Amax = answer(form, kMaxAccelerationField);
             break;
-        case kAdditionalDataDialog:
+        case kAdditionalDataDialog.value:
             p.additional = choiceOf(form);
             break;
-        case kCrossoverDialog:
+        case kCrossoverDialog.value:
             p.Wcp = answer(form, kCrossoverField);
             break;
-        case kOscillationIndexDialog:
+        case kOscillationIndexDialog.value:
             p.Mp = answer(form, kOscillationIndexField);
             break;
     }

@@ -7,6 +7,7 @@
 #include "batch/StudyConversation.h"
 #include "commands/Conversation.h"
 #include "core/DriveState.h"
+#include "resources/Ids.h"
 
 namespace keldan::batch {
 
@@ -20,8 +21,8 @@ class StudyRecorder : public Conversation {
     explicit StudyRecorder(Conversation& person) : person_(person) {}
 
     // Around each menu command of the window.
-    void beginCommand(int id);
-    void endCommand(int id, bool done);
+    void beginCommand(CommandId id);
+    void endCommand(CommandId id, bool done);
 
     // A study opened: its last variant's answers become the dialogs' initial values, and the
     // study stands as the window's own until a command changes the drive.
@@ -43,10 +44,10 @@ class StudyRecorder : public Conversation {
     void recordPosition(const Form& form);
 
     Conversation& person_;
-    int command_ = 0;
+    CommandId command_;
     // What the running command was answered, kept once it is done.
     Variant pending_;
-    std::set<int> positionShown_;
+    std::set<DialogId> positionShown_;
     // The answers given, as one variant: the tuning's attempts, the adjustment, the integration.
     Variant answers_;
     bool tuned_ = false;

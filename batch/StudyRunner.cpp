@@ -62,7 +62,7 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
         if (options.analyses)
             options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
-        if (!SaveReport(state, talk, results)) return refused(str::BatchStepSave);
+        if (!SaveReport(state, state.VariantNo, talk, results)) return refused(str::BatchStepSave);
         saved = true;
         // The window's confirmation names the program's own file; here the one written.
         if (!options.quiet)

@@ -34,14 +34,13 @@ DriveState StartupStudy() {
 }
 
 void Paint(benchmark::State& bench, std::int16_t plotVar, std::int16_t markRow) {
-    DriveState s = StartupStudy();
-    s.PlotVar = plotVar;
-    s.MarkRow = markRow;
+    const DriveState s = StartupStudy();
+    const GraphSelection shown{plotVar, markRow};
     const QSize size(1920, 1080);
     QImage image(size, QImage::Format_RGB32);
     for (auto _ : bench) {
         QPainter painter(&image);
-        ui::PaintGraph(painter, s, size);
+        ui::PaintGraph(painter, s.table, shown, size);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -56,12 +55,11 @@ void BM_GraphPaint_FrameOnly(benchmark::State& bench) {
 
 // The layout alone, without a painter: what a paint spends before it draws.
 void BM_GraphGeometry_SpeedWithMarker(benchmark::State& bench) {
-    DriveState s = StartupStudy();
-    s.PlotVar = 4;
-    s.MarkRow = 50;
+    const DriveState s = StartupStudy();
+    const GraphSelection shown{4, 50};
     const GraphFont font{8, 16, [](std::string_view text) { return 8 * int(text.size()); }};
     for (auto _ : bench) {
-        GraphGeometry g = ComputeGraphGeometry(s, font, 1920, 1080);
+        GraphGeometry g = ComputeGraphGeometry(s.table, shown, font, 1920, 1080);
         benchmark::DoNotOptimize(g);
     }
 }

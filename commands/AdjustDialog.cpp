@@ -15,18 +15,18 @@ float integralCoefficient(float timeConstant) {
 }
 
 // Kpc is always editable; the others where their regulator exists in the configuration.
-bool editable(int id, const LoopConfig& c) {
+bool editable(ControlId id, const LoopConfig& c) {
     const bool currentRegulator = c.CurLoopOn && c.CurRegKind != kRelay;
-    switch (id) {
-        case adjust::Kpt:
+    switch (id.value) {
+        case adjust::Kpt.value:
             return currentRegulator;
-        case adjust::Tt:
+        case adjust::Tt.value:
             return currentRegulator && c.CurRegKind == kPI;
-        case adjust::Tc:
+        case adjust::Tc.value:
             return c.SpeedRegKind == kPI;
-        case adjust::Kpp:
+        case adjust::Kpp.value:
             return c.PosLoopOn;
-        case adjust::Tp:
+        case adjust::Tp.value:
             return c.PosLoopOn && c.PosRegKind == kPI;
         default:
             return true;
@@ -41,17 +41,17 @@ Form MakeAdjustForm(const DriveState& state) {
     f.caption = KELDAN_TEXT("Подстройка регуляторов");
     for (int i = 0; i < kAdjustCount; ++i) {
         const SettingLabel& s = *kAdjustedSettings[i];
-        const int id = adjust::Kpt + i;
+        const ControlId id{adjust::Kpt.value + i};
         f.fields.push_back(NumberField(id, std::string(s.label), std::string(s.unit),
                                        state.regs.*(s.regulator), editable(id, state.config)));
     }
     return f;
 }
 
-void ApplyAdjustForm(const Form& form, DriveState& state) {
+void ApplyAdjustForm(const Form& form, DriveTuning& state) {
     RegulatorSettings& r = state.regs;
     for (int i = 0; i < kAdjustCount; ++i)
-        ReadNumber(form, adjust::Kpt + i, r.*(kAdjustedSettings[i]->regulator));
+        ReadNumber(form, ControlId{adjust::Kpt.value + i}, r.*(kAdjustedSettings[i]->regulator));
     r.InvTt = integralCoefficient(r.Tt);
     r.InvTc = integralCoefficient(r.Tc);
     r.InvTp = integralCoefficient(r.Tp);

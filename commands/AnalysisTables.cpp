@@ -15,8 +15,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kNothing = "—";
 
-bool Is(const LoopDesign& d, std::string_view criterion) {
-    return criterion == d.criterion;
+bool Is(const LoopDesign& d, TuningCriterion criterion) {
+    return d.criterion == criterion;
 }
 
 // Four significant digits: the figures are read, not copied into fields.
@@ -52,10 +52,10 @@ const char* UnitOf(GovernedVariable v) {
 }
 
 std::string CriterionNote(Loop loop, const LoopDesign& d) {
-    if (*d.criterion == '\0' && loop == Loop::Current)
+    if (d.criterion == TuningCriterion::None && loop == Loop::Current)
         return std::string(LoadString(str::RelayCurrentNoCriterion));
     return std::string(KELDAN_TR("Критерий настройки (")) + Translated(LoopName(loop)) +
-           "): " + Translated(d.criterion);
+           "): " + std::string(CriterionName(d.criterion));
 }
 
 // A string-table text with %s in it, each filled in turn.
@@ -102,8 +102,8 @@ RunAnalysis AnalysisOfRun(const DriveState& state, const TransientFigures& figur
 // The second-order loop of the modular optimum (damping 1/sqrt 2) overshoots 4.3 %; the
 // symmetric optimum with a = 2, without a reference filter, 43.4 %.
 double PromisedOvershootPct(const LoopDesign& design) {
-    if (Is(design, KELDAN_TEXT("модульный оптимум"))) return 4.3;
-    if (Is(design, KELDAN_TEXT("симметричный оптимум"))) return 43.4;
+    if (Is(design, TuningCriterion::ModularOptimum)) return 4.3;
+    if (Is(design, TuningCriterion::SymmetricOptimum)) return 43.4;
     return kNaN;
 }
 
@@ -111,8 +111,8 @@ double PromisedOvershootPct(const LoopDesign& design) {
 // 0 dB at 0.455/T with 65.53 degrees; the symmetric optimum with a = 2 has
 // asin((a^2 - 1)/(a^2 + 1)) = 36.87 degrees.
 double PromisedPhaseMarginDeg(const LoopDesign& design) {
-    if (Is(design, KELDAN_TEXT("модульный оптимум"))) return 65.53;
-    if (Is(design, KELDAN_TEXT("симметричный оптимум"))) return 36.87;
+    if (Is(design, TuningCriterion::ModularOptimum)) return 65.53;
+    if (Is(design, TuningCriterion::SymmetricOptimum)) return 36.87;
     return kNaN;
 }
 
@@ -143,8 +143,8 @@ StepFigures TextbookStepInT(bool modular) {
 }  // namespace
 
 StepFigures PromisedStep(const LoopDesign& design) {
-    const bool modular = Is(design, KELDAN_TEXT("модульный оптимум"));
-    const bool textbook = modular || Is(design, KELDAN_TEXT("симметричный оптимум"));
+    const bool modular = Is(design, TuningCriterion::ModularOptimum);
+    const bool textbook = modular || Is(design, TuningCriterion::SymmetricOptimum);
     if (!textbook || !(design.crossover > 0) || !std::isfinite(design.crossover)) {
         StepFigures none;
         none.initial = none.finalValue = none.ideal = none.steadyStateErrorPct = none.overshootPct =
@@ -248,7 +248,7 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
     std::string promisedPeak = kNothing;
     if (!std::isnan(d.M))
         promisedPeak = KELDAN_TR("не больше M = ") + Num(d.M);
-    else if (Is(d, KELDAN_TEXT("модульный оптимум")))
+    else if (Is(d, TuningCriterion::ModularOptimum))
         promisedPeak = KELDAN_TR("1 (без подъема)");
     t.rows.push_back({KELDAN_TR("Резонансный пик Mr"), peak, promisedPeak});
     // A loop with one integrator: its quality factor is w |L(jw)| where the integrator alone

@@ -5,10 +5,11 @@
 namespace keldan {
 namespace {
 
-constexpr std::array<int, kResultVarCount> kResultItemIds = {1021, 1022, 1023, 1024,
-                                                             1025, 1029, 1026, 1027};
+constexpr std::array<CommandId, kResultVarCount> kResultItemIds = {
+    CommandId{1021}, CommandId{1022}, CommandId{1023}, CommandId{1024},
+    CommandId{1025}, CommandId{1029}, CommandId{1026}, CommandId{1027}};
 
-constexpr std::array<int, CommandAvailability::kCommandCount> kCommands = {
+constexpr std::array<CommandId, CommandAvailability::kCommandCount> kCommands = {
     cmd::Save,
     cmd::Exit,
     cmd::Setup,
@@ -17,22 +18,22 @@ constexpr std::array<int, CommandAvailability::kCommandCount> kCommands = {
     cmd::Tuning,
     cmd::Adjust,
     cmd::Integration,
-    1021,
-    1022,
-    1023,
-    1024,
-    1025,
-    1029,
-    1026,
-    1027,
-    1031,
-    1032,
-    1033,
-    1034,
-    1035,
-    1036,
-    1037,
-    1038,
+    CommandId{1021},
+    CommandId{1022},
+    CommandId{1023},
+    CommandId{1024},
+    CommandId{1025},
+    CommandId{1029},
+    CommandId{1026},
+    CommandId{1027},
+    CommandId{1031},
+    CommandId{1032},
+    CommandId{1033},
+    CommandId{1034},
+    CommandId{1035},
+    CommandId{1036},
+    CommandId{1037},
+    CommandId{1038},
     cmd::TransientFigures,
     cmd::FrequencyResponse,
     cmd::HelpIndex,
@@ -40,7 +41,7 @@ constexpr std::array<int, CommandAvailability::kCommandCount> kCommands = {
     cmd::About,
 };
 
-int IndexOf(int id) {
+int IndexOf(CommandId id) {
     const auto* it = std::find(kCommands.begin(), kCommands.end(), id);
     return it == kCommands.end() ? -1 : static_cast<int>(it - kCommands.begin());
 }
@@ -51,50 +52,50 @@ bool ValidVar(int var) {
 
 }  // namespace
 
-int ResultItemId(int var) {
-    return ValidVar(var) ? kResultItemIds[var] : 0;
+CommandId ResultItemId(int var) {
+    return ValidVar(var) ? kResultItemIds[var] : CommandId{};
 }
 
-int GraphItemId(int var) {
-    return ValidVar(var) ? cmd::GraphFirst + var : 0;
+CommandId GraphItemId(int var) {
+    return ValidVar(var) ? CommandId{cmd::GraphFirst.value + var} : CommandId{};
 }
 
-std::optional<int> ResultVarOfResultItem(int id) {
+std::optional<int> ResultVarOfResultItem(CommandId id) {
     const auto* it = std::find(kResultItemIds.begin(), kResultItemIds.end(), id);
     if (it == kResultItemIds.end()) return std::nullopt;
     return static_cast<int>(it - kResultItemIds.begin());
 }
 
-std::optional<int> ResultVarOfGraphItem(int id) {
-    const int var = id - cmd::GraphFirst;
+std::optional<int> ResultVarOfGraphItem(CommandId id) {
+    const int var = id.value - cmd::GraphFirst.value;
     if (!ValidVar(var)) return std::nullopt;
     return var;
 }
 
 CommandAvailability::CommandAvailability() {
-    for (int id : {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About}) {
+    for (CommandId id : {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About}) {
         set(id, true);
     }
 }
 
-const std::array<int, CommandAvailability::kCommandCount>& CommandAvailability::commands() {
+const std::array<CommandId, CommandAvailability::kCommandCount>& CommandAvailability::commands() {
     return kCommands;
 }
 
-bool CommandAvailability::isEnabled(int id) const {
+bool CommandAvailability::isEnabled(CommandId id) const {
     const int i = IndexOf(id);
     return i >= 0 && enabled_[i];
 }
 
-void CommandAvailability::set(int id, bool on) {
+void CommandAvailability::set(CommandId id, bool on) {
     const int i = IndexOf(id);
     if (i >= 0) enabled_[i] = on;
 }
 
 void CommandAvailability::afterSetup() {
     set(cmd::Params, true);
-    for (int id : {cmd::CurrentValues, cmd::Tuning, cmd::Adjust, cmd::Integration, cmd::Save,
-                   cmd::TransientFigures, cmd::FrequencyResponse}) {
+    for (CommandId id : {cmd::CurrentValues, cmd::Tuning, cmd::Adjust, cmd::Integration, cmd::Save,
+                         cmd::TransientFigures, cmd::FrequencyResponse}) {
         set(id, false);
     }
     for (int v = 0; v < kResultVarCount; ++v) {

@@ -98,22 +98,22 @@ std::string sentenceLine(ConfigSentence sentence, const DriveParams& p) {
 // "Jd", "J'n"), other units ("Нм/А", and Kт in "Ом" where the parameters dialog says "В/А").
 // Only the field each shows comes from the parameter table.
 struct CurrentValueField {
-    int id;
+    ControlId id;
     std::string_view label;
     std::string_view unit;
     const ParamLabel* param;
 };
 constexpr CurrentValueField kFields[] = {
-    {101, KELDAN_TEXT("Rя ="), KELDAN_TEXT("Ом"), &param::Ra},
-    {102, KELDAN_TEXT("Tэ ="), KELDAN_TEXT("с"), &param::Te},
-    {103, "Km =", KELDAN_TEXT("Нм/А"), &param::Km},
-    {104, "Kw =", KELDAN_TEXT("Вс/рад"), &param::Kw},
-    {105, "Ky =", "", &param::Ky},
-    {106, "Ty =", KELDAN_TEXT("с"), &param::Ty},
-    {107, KELDAN_TEXT("Kт ="), KELDAN_TEXT("Ом"), &param::Kt},
-    {108, "Kc =", KELDAN_TEXT("Вс/рад"), &param::Kc},
-    {109, "Jd =", KELDAN_TEXT("кг*м^2"), &param::Jd},
-    {110, "J'n =", KELDAN_TEXT("кг*м^2"), &param::Jn},
+    {ControlId{101}, KELDAN_TEXT("Rя ="), KELDAN_TEXT("Ом"), &param::Ra},
+    {ControlId{102}, KELDAN_TEXT("Tэ ="), KELDAN_TEXT("с"), &param::Te},
+    {ControlId{103}, "Km =", KELDAN_TEXT("Нм/А"), &param::Km},
+    {ControlId{104}, "Kw =", KELDAN_TEXT("Вс/рад"), &param::Kw},
+    {ControlId{105}, "Ky =", "", &param::Ky},
+    {ControlId{106}, "Ty =", KELDAN_TEXT("с"), &param::Ty},
+    {ControlId{107}, KELDAN_TEXT("Kт ="), KELDAN_TEXT("Ом"), &param::Kt},
+    {ControlId{108}, "Kc =", KELDAN_TEXT("Вс/рад"), &param::Kc},
+    {ControlId{109}, "Jd =", KELDAN_TEXT("кг*м^2"), &param::Jd},
+    {ControlId{110}, "J'n =", KELDAN_TEXT("кг*м^2"), &param::Jn},
 };
 
 }  // namespace
@@ -131,7 +131,7 @@ Form MakeCurrentValuesForm(const DriveState& state) {
     return f;
 }
 
-std::int16_t RunCurrentValuesCommand(DriveState& state, Conversation& talk) {
+std::int16_t RunCurrentValuesCommand(const DriveState& state, Conversation& talk) {
     Form f = MakeCurrentValuesForm(state);
     return talk.fill(f) ? 1 : 0;
 }

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "resources/Ids.h"
+
 namespace keldan {
 
 // A labelled number field of a dialog. `text` is what the field shows and, after OK, what the
 // person left in it.
 struct FormField {
-    int id = 0;
+    ControlId id;
     std::string label;
     std::string unit;
     std::string text;
@@ -19,9 +21,9 @@ struct FormField {
 // A pair of radio buttons; `selected` is 0 for the first, 1 for the second.
 struct FormChoice {
     std::string heading;
-    int firstId = 0;
+    ControlId firstId;
     std::string first;
-    int secondId = 0;
+    ControlId secondId;
     std::string second;
     int selected = 0;
 };
@@ -29,19 +31,19 @@ struct FormChoice {
 // The content of one modal dialog as plain data: built from DriveState when the dialog opens,
 // applied back when it is accepted.
 struct Form {
-    int id = 0;
+    DialogId id;
     std::string caption;
     std::vector<std::string> statics;
     std::vector<FormField> fields;
     std::optional<FormChoice> choice;
     std::vector<std::string> lines;  // a read-only list of sentences under the fields
 
-    FormField* field(int fieldId) {
+    FormField* field(ControlId fieldId) {
         for (auto& f : fields)
             if (f.id == fieldId) return &f;
         return nullptr;
     }
-    const FormField* field(int fieldId) const {
+    const FormField* field(ControlId fieldId) const {
         for (const auto& f : fields)
             if (f.id == fieldId) return &f;
         return nullptr;

@@ -11,7 +11,7 @@ namespace keldan {
 
 // A number field whose text OK may not store, and the warning that says so.
 struct RefusedField {
-    int fieldId = 0;
+    ControlId fieldId;
     FieldRefusal why = FieldRefusal::None;
     std::string message;  // names the field by its label and quotes the text
 };

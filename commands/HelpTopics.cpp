@@ -4,8 +4,8 @@
 
 namespace keldan {
 
-int HelpTopicOfDialog(int dialogId) {
-    switch (dialogId) {
+int HelpTopicOfDialog(DialogId dialogId) {
+    switch (dialogId.value) {
         case 1101:   // parameters
         case 1102:   // setup
         case 1103:   // position loop: dynamic error
@@ -22,36 +22,36 @@ int HelpTopicOfDialog(int dialogId) {
         case 10006:  // adjustment
         case kHelpTopicTransientFigures:
         case kHelpTopicFrequencyResponse:
-            return dialogId;
+            return dialogId.value;
         default:
             return kHelpTopicMenu;
     }
 }
 
-int HelpTopicOfCommand(int commandId) {
-    switch (commandId) {
-        case cmd::Setup:
-        case cmd::Params:
-        case cmd::CurrentValues:
-        case cmd::Tuning:
-        case cmd::Adjust:
-        case cmd::Integration:
-        case cmd::Save:
-        case cmd::HelpIndex:
+int HelpTopicOfCommand(CommandId commandId) {
+    switch (commandId.value) {
+        case cmd::Setup.value:
+        case cmd::Params.value:
+        case cmd::CurrentValues.value:
+        case cmd::Tuning.value:
+        case cmd::Adjust.value:
+        case cmd::Integration.value:
+        case cmd::Save.value:
+        case cmd::HelpIndex.value:
         case kHelpTopicTransientFigures:
         case kHelpTopicFrequencyResponse:
-            return commandId;
-        case cmd::HelpOnHelp:  // the help popup has one page for both its items
-            return cmd::HelpIndex;
-        case cmd::About:  // the about box's own page
+            return commandId.value;
+        case cmd::HelpOnHelp.value:  // the help popup has one page for both its items
+            return cmd::HelpIndex.value;
+        case cmd::About.value:  // the about box's own page
             return 10002;
         default:
             break;
     }
     // One page for each popup of variables: its eight items differ only by the variable, and
     // the variables have a page of their own.
-    if (ResultVarOfResultItem(commandId)) return ResultItemId(0);
-    if (ResultVarOfGraphItem(commandId)) return GraphItemId(0);
+    if (ResultVarOfResultItem(commandId)) return ResultItemId(0).value;
+    if (ResultVarOfGraphItem(commandId)) return GraphItemId(0).value;
     return kHelpTopicMenu;  // Exit and everything else
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/Ids.h"
+
 namespace keldan {
 
 // The help viewer's topics are numbered by what they explain: a menu command's topic is the
@@ -21,7 +23,7 @@ inline constexpr int kHelpTopicRealLoops = 2221;  // why the real loop differs f
 inline constexpr int kHelpTopicExercises = 2222;
 
 // The topic to open for a dialog's Help button or for F1 over a menu item.
-int HelpTopicOfDialog(int dialogId);
-int HelpTopicOfCommand(int commandId);
+int HelpTopicOfDialog(DialogId dialogId);
+int HelpTopicOfCommand(CommandId commandId);
 
 }  // namespace keldan

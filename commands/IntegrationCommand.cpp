@@ -69,7 +69,7 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
     state.Choice = 0;
     Form form = MakeIntegrationForm(state);
     if (!talk.fill(form)) return 0;
-    ApplyIntegrationForm(form, state);
+    ApplyIntegrationForm(form, state.integration, state.Choice);
     const IntegrationMethod method = MethodOfChoice(state.Choice);
 
     const RuleResult<DriveModel> built = InitModel(state);

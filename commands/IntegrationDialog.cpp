@@ -19,10 +19,10 @@ Form MakeIntegrationForm(const DriveState& state) {
     return f;
 }
 
-void ApplyIntegrationForm(const Form& form, DriveState& state) {
-    ReadNumber(form, kIntTimeField, state.integration.IntTime);
-    ReadNumber(form, kIntParamField, state.integration.IntParam);
-    state.Choice = form.choice && form.choice->selected == 1 ? 1 : 0;
+void ApplyIntegrationForm(const Form& form, IntegrationSettings& settings, std::int16_t& method) {
+    ReadNumber(form, kIntTimeField, settings.IntTime);
+    ReadNumber(form, kIntParamField, settings.IntParam);
+    method = form.choice && form.choice->selected == 1 ? 1 : 0;
 }
 
 }  // namespace keldan

@@ -6,7 +6,7 @@
 namespace keldan {
 namespace {
 
-std::vector<MenuItem> VariableItems(int (*id)(int var)) {
+std::vector<MenuItem> VariableItems(CommandId (*id)(int var)) {
     std::vector<MenuItem> items;
     for (int v = 0; v < kResultVarCount; ++v)
         items.push_back({id(v), ResultVar(v).menuText, Key::None});
@@ -20,7 +20,7 @@ std::vector<MenuPopup> BuildMainMenu() {
         {KELDAN_TEXT("&Файл"),
          {
              {cmd::Save, KELDAN_TEXT("&Сохранение результатов\tF2"), Key::F2},
-             {0, "", Key::None},
+             {CommandId{}, "", Key::None},
              {cmd::Exit, KELDAN_TEXT("Вы&ход\tAlt-X"), Key::AltX},
          }},
         {KELDAN_TEXT("&Ввод"),
@@ -43,7 +43,7 @@ std::vector<MenuPopup> BuildMainMenu() {
          {
              {cmd::HelpIndex, "&Index\bShift+F1", Key::ShiftF1},
              {cmd::HelpOnHelp, "&Using help", Key::None},
-             {0, "", Key::None},
+             {CommandId{}, "", Key::None},
              {cmd::About, KELDAN_TEXT("&О программе"), Key::None},
          }},
     };

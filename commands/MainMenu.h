@@ -3,16 +3,18 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/Ids.h"
+
 namespace keldan {
 
 // The keys of the main window's key table.
 enum class Key { None, F2, F3, F4, F5, F6, F7, F8, AltX, ShiftF1 };
 
-// One item of a popup; id 0 is a separator. Texts are the menu's own: "&" before the mnemonic
-// letter, "\t" before the key name of the right-hand column, "\b" before what stands at the
-// right edge.
+// One item of a popup; id 0 (the empty CommandId) is a separator. Texts are the menu's own: "&"
+// before the mnemonic letter, "\t" before the key name of the right-hand column, "\b" before what
+// stands at the right edge.
 struct MenuItem {
-    int id;
+    CommandId id;
     std::string_view text;
     Key key;
 };

@@ -13,29 +13,29 @@ namespace {
 // without a position loop and the speed limit with one, so it is editable wherever the drive
 // uses it; Ired scales the result columns of a rigid load under a position loop and of an
 // elastic load, so likewise.
-bool editable(int id, const LoopConfig& c) {
+bool editable(ParamId id, const LoopConfig& c) {
     const bool relay = c.CurRegKind == kRelay;
-    switch (id) {
-        case param::Ra.id:
-        case param::Te.id:
-        case param::Kw.id:
-        case param::Ky.id:
-        case param::Ty.id:
+    switch (id.value) {
+        case param::Ra.id.value:
+        case param::Te.id.value:
+        case param::Kw.id.value:
+        case param::Ky.id.value:
+        case param::Ty.id.value:
             return !relay;
-        case param::Kt.id:
+        case param::Kt.id.value:
             return c.CurLoopOn;
-        case param::Upc.id:
+        case param::Upc.id.value:
             return !c.PosLoopOn || c.SpeedLimitOn;
-        case param::Upp.id:
+        case param::Upp.id.value:
             return c.PosLoopOn;
-        case param::Ired.id:
+        case param::Ired.id.value:
             return c.PosLoopOn || c.ElasticLoadOn;
-        case param::Cn.id:
-        case param::Xn.id:
+        case param::Cn.id.value:
+        case param::Xn.id.value:
             return c.ElasticLoadOn;
-        case param::Upt.id:
+        case param::Upt.id.value:
             return c.CurLoopOn && c.CurLimitOn;
-        case param::Mv.id:
+        case param::Mv.id.value:
             return c.ExtTorqueOn;
         default:
             return true;
@@ -44,23 +44,24 @@ bool editable(int id, const LoopConfig& c) {
 
 }  // namespace
 
-Form MakeParamsForm(const DriveState& state) {
+Form MakeParamsForm(const DriveDescription& state) {
     Form f;
     f.id = kParamsDialog;
     f.caption = KELDAN_TEXT("Ввод параметров");
     for (const ParamLabel* p : kParamsInTabOrder)
-        f.fields.push_back(NumberField(p->id, std::string(p->label), std::string(p->unit),
+        f.fields.push_back(NumberField(p->control(), std::string(p->label), std::string(p->unit),
                                        state.params.*(p->field), editable(p->id, state.config)));
     return f;
 }
 
-void ApplyParamsForm(const Form& form, DriveState& state) {
-    for (const ParamLabel* p : kParamsInTabOrder) ReadNumber(form, p->id, state.params.*(p->field));
+void ApplyParamsForm(const Form& form, DriveDescription& state) {
+    for (const ParamLabel* p : kParamsInTabOrder)
+        ReadNumber(form, p->control(), state.params.*(p->field));
     UpdateDerivedQuantities(state.params);
     if (!state.config.ExtTorqueOn) state.params.Mv = 0;
 }
 
-std::int16_t RunParamsCommand(DriveState& state, Conversation& talk) {
+std::int16_t RunParamsCommand(DriveDescription& state, Conversation& talk) {
     if (!state.config.CurLoopOn) state.params.Kt = 0;
     Form f = MakeParamsForm(state);
     if (!talk.fill(f)) return 0;

@@ -13,11 +13,12 @@ namespace {
 constexpr std::string_view kCaption = KELDAN_TEXT("Контур положения");
 
 // A design value's field, labelled from the settings table.
-FormField designField(int id, const SettingLabel& s, const PositionDesign& d, bool enabled = true) {
+FormField designField(ControlId id, const SettingLabel& s, const PositionDesign& d,
+                      bool enabled = true) {
     return NumberField(id, std::string(s.label), std::string(s.unit), d.*(s.design), enabled);
 }
 
-Form positionForm(int id) {
+Form positionForm(DialogId id) {
     Form f;
     f.id = id;
     f.caption = kCaption;
@@ -34,7 +35,7 @@ void addSeparationBounds(Form& f, const DriveState& state) {
 }
 
 // OK stores 1 when the second button is checked, else 0.
-void applyChoice(const Form& form, DriveState& state) {
+void applyChoice(const Form& form, ShellWorkingState& state) {
     if (form.choice) state.Choice = form.choice->selected != 0 ? 1 : 0;
 }
 
@@ -48,7 +49,7 @@ Form MakePositionModeForm(const DriveState& state) {
     return f;
 }
 
-void ApplyPositionModeForm(const Form& form, DriveState& state) {
+void ApplyPositionModeForm(const Form& form, ShellWorkingState& state) {
     applyChoice(form, state);
 }
 
@@ -59,7 +60,7 @@ Form MakeQualityFactorForm(const DriveState& state) {
     return f;
 }
 
-void ApplyQualityFactorForm(const Form& form, DriveState& state) {
+void ApplyQualityFactorForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kQualityFactorField, state.design.Dobr);
 }
 
@@ -71,7 +72,7 @@ Form MakeDynamicErrorForm(const DriveState& state) {
     return f;
 }
 
-void ApplyDynamicErrorForm(const Form& form, DriveState& state) {
+void ApplyDynamicErrorForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kErrorField, state.design.Epos);
     ReadNumber(form, kMaxSpeedField, state.design.Vmax);
     ReadNumber(form, kMaxAccelerationField, state.design.Amax);
@@ -86,7 +87,7 @@ Form MakeAdditionalDataForm(const DriveState& state) {
     return f;
 }
 
-void ApplyAdditionalDataForm(const Form& form, DriveState& state) {
+void ApplyAdditionalDataForm(const Form& form, ShellWorkingState& state) {
     applyChoice(form, state);
 }
 
@@ -97,7 +98,7 @@ Form MakeCrossoverForm(const DriveState& state) {
     return f;
 }
 
-void ApplyCrossoverForm(const Form& form, DriveState& state) {
+void ApplyCrossoverForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kCrossoverField, state.design.Wcp);
 }
 
@@ -110,7 +111,7 @@ Form MakeOscillationIndexForm(const DriveState& state) {
     return f;
 }
 
-void ApplyOscillationIndexForm(const Form& form, DriveState& state) {
+void ApplyOscillationIndexForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kOscillationIndexField, state.design.Mp);
 }
 

@@ -2,6 +2,7 @@
 
 #include "commands/Form.h"
 #include "core/DriveState.h"
+#include "resources/Ids.h"
 
 namespace keldan {
 
@@ -11,47 +12,47 @@ namespace keldan {
 
 // 1105, design mode. Radio 1001 (Choice 0): P regulator from a quality factor the person gives;
 // radio 1002 (Choice 1): P regulator from the maximum dynamic error. Opens on Choice as it is.
-inline constexpr int kPositionModeDialog = 1105;
+inline constexpr DialogId kPositionModeDialog{1105};
 // 1106, quality factor: 101 Wcs and 102 Wn (read-only, Wn empty for a rigid load), 103 Dobr.
-inline constexpr int kQualityFactorDialog = 1106;
+inline constexpr DialogId kQualityFactorDialog{1106};
 // 1103, dynamic error: 1001 Epos, 1002 Vmax, 1003 Amax.
-inline constexpr int kDynamicErrorDialog = 1103;
+inline constexpr DialogId kDynamicErrorDialog{1103};
 // 1112, additional data for a PI regulator. Radio 1001 (Choice 0): by the crossover frequency;
 // radio 1002 (Choice 1): by the oscillation index. The design resets Choice to 0 before it.
-inline constexpr int kAdditionalDataDialog = 1112;
+inline constexpr DialogId kAdditionalDataDialog{1112};
 // 1109, crossover frequency: 101 Wcs and 102 Wn (read-only, as in 1106), 103 Wcp.
-inline constexpr int kCrossoverDialog = 1109;
+inline constexpr DialogId kCrossoverDialog{1109};
 // 1111, oscillation index: 101 Mp.
-inline constexpr int kOscillationIndexDialog = 1111;
+inline constexpr DialogId kOscillationIndexDialog{1111};
 
-inline constexpr int kFirstRadio = 1001;
-inline constexpr int kSecondRadio = 1002;
+inline constexpr ControlId kFirstRadio{1001};
+inline constexpr ControlId kSecondRadio{1002};
 
-inline constexpr int kSpeedCrossoverField = 101;    // 1106, 1109: Wcs, read-only
-inline constexpr int kLoadFrequencyField = 102;     // 1106, 1109: Wn, read-only
-inline constexpr int kQualityFactorField = 103;     // 1106: Dobr
-inline constexpr int kCrossoverField = 103;         // 1109: Wcp
-inline constexpr int kErrorField = 1001;            // 1103: Epos
-inline constexpr int kMaxSpeedField = 1002;         // 1103: Vmax
-inline constexpr int kMaxAccelerationField = 1003;  // 1103: Amax
-inline constexpr int kOscillationIndexField = 101;  // 1111: Mp
+inline constexpr ControlId kSpeedCrossoverField{101};    // 1106, 1109: Wcs, read-only
+inline constexpr ControlId kLoadFrequencyField{102};     // 1106, 1109: Wn, read-only
+inline constexpr ControlId kQualityFactorField{103};     // 1106: Dobr
+inline constexpr ControlId kCrossoverField{103};         // 1109: Wcp
+inline constexpr ControlId kErrorField{1001};            // 1103: Epos
+inline constexpr ControlId kMaxSpeedField{1002};         // 1103: Vmax
+inline constexpr ControlId kMaxAccelerationField{1003};  // 1103: Amax
+inline constexpr ControlId kOscillationIndexField{101};  // 1111: Mp
 
 Form MakePositionModeForm(const DriveState& state);
-void ApplyPositionModeForm(const Form& form, DriveState& state);
+void ApplyPositionModeForm(const Form& form, ShellWorkingState& state);
 
 Form MakeQualityFactorForm(const DriveState& state);
-void ApplyQualityFactorForm(const Form& form, DriveState& state);
+void ApplyQualityFactorForm(const Form& form, DriveTuning& state);
 
 Form MakeDynamicErrorForm(const DriveState& state);
-void ApplyDynamicErrorForm(const Form& form, DriveState& state);
+void ApplyDynamicErrorForm(const Form& form, DriveTuning& state);
 
 Form MakeAdditionalDataForm(const DriveState& state);
-void ApplyAdditionalDataForm(const Form& form, DriveState& state);
+void ApplyAdditionalDataForm(const Form& form, ShellWorkingState& state);
 
 Form MakeCrossoverForm(const DriveState& state);
-void ApplyCrossoverForm(const Form& form, DriveState& state);
+void ApplyCrossoverForm(const Form& form, DriveTuning& state);
 
 Form MakeOscillationIndexForm(const DriveState& state);
-void ApplyOscillationIndexForm(const Form& form, DriveState& state);
+void ApplyOscillationIndexForm(const Form& form, DriveTuning& state);
 
 }  // namespace keldan

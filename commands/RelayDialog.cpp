@@ -14,7 +14,7 @@ Form MakeRelayForm(const DriveState& state) {
     return f;
 }
 
-void ApplyRelayForm(const Form& form, DriveState& state) {
+void ApplyRelayForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kRelayBandField, state.design.Wcs);
 }
 

@@ -5,11 +5,12 @@
 
 #include "commands/TableText.h"
 #include "core/DriveState.h"
+#include "resources/Ids.h"
 
 namespace keldan {
 
 // Dialog 1113: the 100 samples of one result variable as lines of time and value.
-inline constexpr int kResultsTableDialog = 1113;
+inline constexpr DialogId kResultsTableDialog{1113};
 // How often the open table tells the main window which row is selected.
 inline constexpr int kRowMarkPeriodMs = 200;
 

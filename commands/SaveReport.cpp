@@ -47,14 +47,15 @@ std::optional<Refusal> CheckPrintedMechanics(const DriveParams& p) {
 
 // The save with the append it is given: the check, the section, the warnings and the number.
 template <class Append>
-bool saveWith(DriveState& state, Conversation& talk, const std::string& path, Append append) {
+bool saveWith(const DriveState& state, std::int32_t& variantNo, Conversation& talk,
+              const std::string& path, Append append) {
     if (const std::optional<Refusal> refused = CheckPrintedMechanics(state.params)) {
         talk.warn(LoadString(str::Attention),
                   RefusalText(*refused) + std::string(LoadString(str::ReportNotSaved)));
         return false;
     }
     // The whole section is built first, so the file receives it in one write or not at all.
-    const std::string section = BuildReportSection(state, state.VariantNo);
+    const std::string section = BuildReportSection(state, variantNo);
     const AppendOutcome outcome = append(section);
     if (outcome.tornBytesRemoved > 0) {
         const std::string format(LoadString(str::TornSectionRemoved));
@@ -67,20 +68,22 @@ bool saveWith(DriveState& state, Conversation& talk, const std::string& path, Ap
                   FormatC(format.c_str(), path.c_str(), SystemReasonText(outcome.error).c_str()));
         return false;
     }
-    ++state.VariantNo;
+    ++variantNo;
     talk.tell(LoadString(str::Information), LoadString(str::ReportSaved));
     return true;
 }
 
 }  // namespace
 
-bool SaveReport(DriveState& state, Conversation& talk, const std::string& path, bool sync) {
-    return saveWith(state, talk, path,
+bool SaveReport(const DriveState& state, std::int32_t& variantNo, Conversation& talk,
+                const std::string& path, bool sync) {
+    return saveWith(state, variantNo, talk, path,
                     [&](std::string_view section) { return AppendWhole(path, section, sync); });
 }
 
-bool SaveReport(DriveState& state, Conversation& talk, ResultsFileSession& file) {
-    return saveWith(state, talk, file.path(),
+bool SaveReport(const DriveState& state, std::int32_t& variantNo, Conversation& talk,
+                ResultsFileSession& file) {
+    return saveWith(state, variantNo, talk, file.path(),
                     [&](std::string_view section) { return file.Append(section); });
 }
 

@@ -26,8 +26,8 @@ void ApplySetupDefaultsIfPending(DriveState& state) {
     state.SetupDefaultsPending = 0;
 }
 
-SetupDialog::SetupDialog(DriveState& state) : state_(state) {
-    const LoopConfig& c = state.config;
+SetupDialog::SetupDialog(LoopConfig& config) : config_(config) {
+    const LoopConfig& c = config;
     pairs_[index(SetupPair::PosLoop)].on = c.PosLoopOn;
     pairs_[index(SetupPair::CurLoop)].on = c.CurLoopOn;
     pairs_[index(SetupPair::ExtTorque)].on = c.ExtTorqueOn;
@@ -48,7 +48,7 @@ SetupDialog::SetupDialog(DriveState& state) : state_(state) {
 // Offers only the criteria the tuning implements for the regulators chosen; where there is
 // one criterion, its index is the one the tuning expects.
 void SetupDialog::fillTuningList() {
-    LoopConfig& c = state_.config;
+    LoopConfig& c = config_;
     tuningList_.clear();
     const bool speedP = c.SpeedRegKind == kP;
     const bool speedPI = c.SpeedRegKind == kPI;
@@ -78,13 +78,13 @@ void SetupDialog::fillTuningList() {
 
 void SetupDialog::selectCurrentRegulator(int i) {
     currentIndex_ = selectable(i, currentList_.size());
-    state_.config.CurRegKind = static_cast<std::int16_t>(currentIndex_);
+    config_.CurRegKind = static_cast<std::int16_t>(currentIndex_);
     fillTuningList();
 }
 
 void SetupDialog::selectSpeedRegulator(int i) {
     speedIndex_ = selectable(i, speedList_.size());
-    state_.config.SpeedRegKind = static_cast<std::int16_t>(speedIndex_);
+    config_.SpeedRegKind = static_cast<std::int16_t>(speedIndex_);
     fillTuningList();
 }
 
@@ -93,7 +93,7 @@ void SetupDialog::selectTuning(int i) {
 }
 
 void SetupDialog::tick() {
-    LoopConfig& c = state_.config;
+    LoopConfig& c = config_;
     const bool curLoop = isOn(SetupPair::CurLoop);
     if (curLoop != c.CurLoopOn) {
         c.CurLoopOn = curLoop;
@@ -108,7 +108,7 @@ void SetupDialog::tick() {
 }
 
 void SetupDialog::accept() {
-    LoopConfig& c = state_.config;
+    LoopConfig& c = config_;
     // Disabled pairs are read like the others: a limiting flag keeps what its pair shows.
     c.PosLoopOn = isOn(SetupPair::PosLoop);
     c.CurLoopOn = isOn(SetupPair::CurLoop);

@@ -23,7 +23,7 @@ inline constexpr int kSetupPairCount = 6;
 // the half-second timer; Cancel undoes none of that, only OK reads every control.
 class SetupDialog {
   public:
-    explicit SetupDialog(DriveState& state);
+    explicit SetupDialog(LoopConfig& config);
 
     // What the dialog shows.
     bool isOn(SetupPair p) const { return pairs_[index(p)].on; }
@@ -53,7 +53,7 @@ class SetupDialog {
     static int index(SetupPair p) { return static_cast<int>(p); }
     void fillTuningList();
 
-    DriveState& state_;
+    LoopConfig& config_;
     std::array<Pair, kSetupPairCount> pairs_{};
     std::vector<std::string_view> currentList_, speedList_, tuningList_;
     int currentIndex_ = -1, speedIndex_ = -1, tuningIndex_ = -1;

@@ -16,7 +16,7 @@ Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
     recorder_.attachTrace(&trace_);
 }
 
-bool Shell::run(int id) {
+bool Shell::run(CommandId id) {
     done_ = false;
     if (!available_.isEnabled(id)) return false;
     if (auto var = ResultVarOfResultItem(id)) {
@@ -27,44 +27,44 @@ bool Shell::run(int id) {
         showGraph(*var);
         return true;
     }
-    switch (id) {
-        case cmd::Setup:
+    switch (id.value) {
+        case cmd::Setup.value:
             setup();
             break;
-        case cmd::Params:
+        case cmd::Params.value:
             if ((done_ = RunParamsCommand(state_, talk_) != 0)) available_.afterParams();
             break;
-        case cmd::CurrentValues:
+        case cmd::CurrentValues.value:
             RunCurrentValuesCommand(state_, talk_);
             break;
-        case cmd::Tuning:
+        case cmd::Tuning.value:
             if ((done_ = TuneRegulators(state_, talk_) != 0)) available_.afterTuning();
             break;
-        case cmd::Adjust:
+        case cmd::Adjust.value:
             done_ = RunAdjustCommand(state_, talk_) != 0;
             break;
-        case cmd::Integration:
+        case cmd::Integration.value:
             integrate();
             break;
-        case cmd::Save:
-            done_ = SaveReport(state_, talk_, resultsFile_);
+        case cmd::Save.value:
+            done_ = SaveReport(state_, state_.VariantNo, talk_, resultsFile_);
             break;
-        case cmd::TransientFigures:
+        case cmd::TransientFigures.value:
             if (lastRun_) view_.showTransientFigures(*lastRun_);
             break;
-        case cmd::FrequencyResponse:
+        case cmd::FrequencyResponse.value:
             view_.showFrequencyResponse();
             break;
-        case cmd::Exit:
+        case cmd::Exit.value:
             view_.closeWindow();
             break;
-        case cmd::HelpIndex:
+        case cmd::HelpIndex.value:
             view_.showHelpIndex();
             break;
-        case cmd::HelpOnHelp:
+        case cmd::HelpOnHelp.value:
             view_.showHelpOnHelp();
             break;
-        case cmd::About:
+        case cmd::About.value:
             view_.showAbout();
             break;
         default:
@@ -78,7 +78,7 @@ void Shell::setup() {
     done_ = true;
     available_.afterSetup();
     lastRun_.reset();
-    state_.PlotVar = -1;
+    graph_.PlotVar = -1;
     view_.repaintGraph();
 }
 
@@ -91,7 +91,7 @@ void Shell::integrate() {
         available_.afterIntegration(state_.config);
         view_.runCompleted(state_, *lastRun_, trace_);
     }
-    state_.PlotVar = -1;
+    graph_.PlotVar = -1;
     view_.repaintGraph();
 }
 
@@ -99,22 +99,22 @@ void Shell::integrate() {
 // other variable takes over a shown graph first. With no graph shown only the table opens.
 void Shell::resultItem(int var) {
     const bool switchFirst = var != 0;
-    if (switchFirst && state_.PlotVar != -1) showGraph(var);
+    if (switchFirst && graph_.PlotVar != -1) showGraph(var);
     view_.openResultsTable(var);
     bool repaint = false;
-    if (state_.MarkRow != -1) {  // a closed table marks nothing
-        state_.MarkRow = -1;
+    if (graph_.MarkRow != -1) {  // a closed table marks nothing
+        graph_.MarkRow = -1;
         repaint = true;
     }
-    if (!switchFirst && state_.PlotVar != -1) {
-        state_.PlotVar = static_cast<std::int16_t>(var);
+    if (!switchFirst && graph_.PlotVar != -1) {
+        graph_.PlotVar = static_cast<std::int16_t>(var);
         repaint = true;
     }
     if (repaint) view_.repaintGraph();
 }
 
 void Shell::showGraph(int var) {
-    state_.PlotVar = static_cast<std::int16_t>(var);
+    graph_.PlotVar = static_cast<std::int16_t>(var);
     view_.repaintGraph();
 }
 
@@ -126,17 +126,17 @@ void Shell::studyLoaded(bool integrated) {
         available_.afterIntegration(state_.config);
     }
     lastRun_.reset();
-    state_.PlotVar = -1;
+    graph_.PlotVar = -1;
     view_.repaintGraph();
 }
 
 void Shell::markRow(int row) {
-    if (row == state_.MarkRow) return;
-    state_.MarkRow = static_cast<std::int16_t>(row);
+    if (row == graph_.MarkRow) return;
+    graph_.MarkRow = static_cast<std::int16_t>(row);
     view_.repaintGraph();
 }
 
-void Shell::helpOnMenuItem(int id) {
+void Shell::helpOnMenuItem(CommandId id) {
     view_.showHelpTopic(HelpTopicOfCommand(id));
 }
 

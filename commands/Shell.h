@@ -42,15 +42,17 @@ class Shell {
     Shell(DriveState& state, Conversation& talk, ShellView& view);
 
     // Carries out a menu command or key. A grayed or unknown command does nothing and gives false.
-    bool run(int id);
+    bool run(CommandId id);
 
     // The results table's selected row (-1: none); the graph is redrawn only when it moved.
     void markRow(int row);
 
     // F1 over a highlighted menu item: that item's help topic, the item itself is not carried out.
-    void helpOnMenuItem(int id);
+    void helpOnMenuItem(CommandId id);
 
     const CommandAvailability& availability() const { return available_; }
+    // What the graph shows: PlotVar and MarkRow, which only the shell changes.
+    const GraphSelection& graph() const { return graph_; }
     // Whether the last command carried out did what it was for (a dialog confirmed, a design or
     // a run completed); false after a cancel or a refusal.
     bool lastCommandDone() const { return done_; }
@@ -73,6 +75,7 @@ class Shell {
     Conversation& talk_;
     ShellView& view_;
     CommandAvailability available_;
+    GraphSelection graph_;
     TransientRecorder recorder_;  // kept, so that its buffers serve every run
     RunTrace trace_;              // gathered by the recorder in the same run
     std::optional<RunAnalysis> lastRun_;

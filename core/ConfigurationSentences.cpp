@@ -1,5 +1,7 @@
 #include "core/ConfigurationSentences.h"
 
+#include "core/TuningCriterion.h"
+
 namespace keldan {
 namespace {
 
@@ -25,15 +27,14 @@ void speedTuning(const LoopConfig& c, std::vector<S>& out) {
         out.push_back(S::ModularOptimumWithoutCurrentLoop);
         return;
     }
+    const bool oscillation = SpeedLoopCriterion(c) == TuningCriterion::OscillationIndex;
     if (c.CurRegKind == kP && c.SpeedRegKind == kP) out.push_back(S::ModularOptimum);
     if (c.CurRegKind == kPI && c.SpeedRegKind == kP) out.push_back(S::ModularOptimum);
     if (c.CurRegKind == kRelay) out.push_back(S::RelayOscillationIndex);
     if (c.CurRegKind == kP && c.SpeedRegKind == kPI)
-        out.push_back(c.SpeedTuneKind == 0 ? S::PCurrentOscillationIndex
-                                           : S::PCurrentModularOptimum);
+        out.push_back(oscillation ? S::PCurrentOscillationIndex : S::PCurrentModularOptimum);
     if (c.CurRegKind == kPI && c.SpeedRegKind == kPI)
-        out.push_back(c.SpeedTuneKind == 0 ? S::PiCurrentOscillationIndex
-                                           : S::PiCurrentSymmetricOptimum);
+        out.push_back(oscillation ? S::PiCurrentOscillationIndex : S::PiCurrentSymmetricOptimum);
 }
 
 void positionLoop(const LoopConfig& c, std::vector<S>& out) {

@@ -8,6 +8,8 @@
 #include "core/ParamLabels.h"
 #include "core/Rounding.h"
 #include "core/SettingLabels.h"
+#include "core/TuningCriterion.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -127,7 +129,7 @@ void tuneWithPCurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
         g.SpeedLoopGain = StoreFloat(
             sq(double(g.CurLoopGainTm) + p.Tm + p.Ty) / (2.0 * p.Tm * (double(p.Te) + p.Ty)) - 1.0);
         r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw / (double(p.Kc) * p.Ky * r.Kpt));
-    } else if (s.config.SpeedTuneKind == 0) {  // B2, oscillation index
+    } else if (SpeedLoopCriterion(s.config) == TuningCriterion::OscillationIndex) {  // B2
         requireOscillationIndex(p, check);
         r.Tc =
             StoreFloat(4.0 * p.Msk * p.Ty * p.Te / ((double(p.Msk) - 1.0) * (double(p.Ty) + p.Te)));
@@ -172,7 +174,7 @@ void tuneWithPICurrentRegulator(const DriveState& s, CurrentSpeedSettings& out,
         g.SpeedLoopGain = StoreFloat(double(p.Tm) / (8.0 * sq(p.Ty)));
         r.Kpc = StoreFloat(double(g.SpeedLoopGain) * p.Kw * r.Tt / (double(p.Kc) * p.Ky * r.Kpt));
     } else {
-        if (s.config.SpeedTuneKind == 1) {  // C2, symmetric optimum
+        if (SpeedLoopCriterion(s.config) == TuningCriterion::SymmetricOptimum) {  // C2
             r.Tc = StoreFloat(8.0 * p.Ty);
             r.InvTc = StoreFloat(1.0 / r.Tc);
             g.SpeedLoopGain = StoreFloat(2.0 * (1.0 + g.CurLoopGainTm) / sq(r.Tc));

@@ -24,7 +24,7 @@ std::string ShownName(std::string_view name) {
     });
     for (const ParamLabel* p : bySize) {
         const std::string_view symbol = p->name();
-        const ParamLabel translated{0, Translated(p->label), ""};
+        const ParamLabel translated{ParamId{}, Translated(p->label), ""};
         const std::string_view english = translated.name();
         if (symbol == english) continue;
         for (std::size_t at = shown.find(symbol); at != std::string::npos;

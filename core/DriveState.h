@@ -125,24 +125,47 @@ struct ResultVarInfo {
 const ResultVarInfo& ResultVar(int v);
 int ResultVarColumn(int v);
 
-// The one record of the program.
-struct DriveState {
+// The drive as the person describes it: the parameters dialog writes the parameters, the setup
+// dialog the configuration (all of it but PosRegKind, which the position design decides).
+struct DriveDescription {
     DriveParams params;
     LoopConfig config;
+};
+
+// What the tuning computed from the description, and the adjustment dialog changed by hand.
+struct DriveTuning {
     RegulatorSettings regs;
     PositionDesign design;
-    IntegrationSettings integration;
     TuningGains gains;
-    ResultTable table{};
-
-    std::int16_t Choice = 0;  // the last answer of any two-way choice dialog
-
-    // Shared interface state.
-    std::int16_t PlotVar = -1;
-    std::int16_t MarkRow = -1;
-    std::int32_t VariantNo = 1;  // a long batch session counts past 32767
-    std::int16_t SetupDefaultsPending = 1;
 };
+
+// The integration run: the settings its dialog stores, and the table the run fills.
+struct DriveRun {
+    IntegrationSettings integration;
+    ResultTable table{};
+};
+
+// What the commands keep from one to the next, beside the drive itself.
+struct ShellWorkingState {
+    // The last answer of any two-way choice dialog (0 first button, 1 second): the position
+    // design's mode and additional data, and the integration's method. The additional-data and
+    // the integration dialogs set it to 0 before they open; the mode dialog opens on it as it is,
+    // so it shows the last answer of any of the three.
+    std::int16_t Choice = 0;
+    std::int32_t VariantNo = 1;  // the next report section; a long batch session counts past 32767
+    std::int16_t SetupDefaultsPending = 1;  // the setup command applies the defaults once
+};
+
+// What the graph view shows, kept by the shell: the graph items choose the variable, the results
+// table marks its selected row while it is open.
+struct GraphSelection {
+    std::int16_t PlotVar = -1;  // the variable the graph shows, -1 none
+    std::int16_t MarkRow = -1;  // the results table's row marked in the graph, -1 none
+};
+
+// The record of one session: the drive's description, its tuning, its run and the working state
+// kept between commands. A function takes the parts it reads as const& and those it writes as &.
+struct DriveState : DriveDescription, DriveTuning, DriveRun, ShellWorkingState {};
 
 // The state a run of the program starts from: the defaults, Kw := Km, then the derived values.
 DriveState MakeStartupState();

@@ -96,26 +96,6 @@ double ReciprocalOrNothing(double x) {
     return std::isfinite(x) && x > 0 ? 1.0 / x : 0.0;
 }
 
-constexpr const char* kModular = KELDAN_TEXT("модульный оптимум");
-constexpr const char* kSymmetric = KELDAN_TEXT("симметричный оптимум");
-constexpr const char* kOscillation = KELDAN_TEXT("показатель колебательности");
-
-// The speed loop's criterion, as the tuning chooses it for the configuration.
-const char* SpeedCriterion(const LoopConfig& c) {
-    if (!c.CurLoopOn || c.SpeedRegKind == kP) {
-        if (c.CurLoopOn && c.CurRegKind == kRelay) return KELDAN_TEXT("частота среза");
-        return kModular;
-    }
-    switch (c.CurRegKind) {
-        case kRelay:
-            return kOscillation;
-        case kP:
-            return c.SpeedTuneKind == 0 ? kOscillation : kModular;
-        default:
-            return c.SpeedTuneKind == 1 ? kSymmetric : kOscillation;
-    }
-}
-
 // What of a response on the grid the figures read: a closed loop's gains alone; an open
 // loop's phases and only the sign of its gains, where it crosses 0 dB.
 enum class OnGridParts { GainsAndPhases, Gains, PhasesAndGainSigns };
@@ -309,22 +289,22 @@ LoopDesign DesignOf(const DriveState& state, Loop loop) {
         case Loop::Current:
             // A relay regulator is set by its pass band, by no criterion.
             if (UsesRelayCurrentModel(c)) return d;
-            d.criterion = kModular;
+            d.criterion = TuningCriterion::ModularOptimum;
             if (c.CurRegKind == kPI) d.crossover = state.gains.CurLoopGain;
             return d;
         case Loop::Speed:
             d.crossover = state.design.Wcs;
-            d.criterion = SpeedCriterion(c);
-            if (d.criterion == kOscillation) d.M = state.params.Msk;
+            d.criterion = SpeedLoopCriterion(c);
+            if (d.criterion == TuningCriterion::OscillationIndex) d.M = state.params.Msk;
             return d;
         case Loop::Position:
             break;
     }
     if (c.PosRegKind == kP) {
-        d.criterion = KELDAN_TEXT("добротность");
+        d.criterion = TuningCriterion::QualityFactor;
         d.Dobr = state.design.Dobr;
     } else {
-        d.criterion = KELDAN_TEXT("частота среза и показатель колебательности");
+        d.criterion = TuningCriterion::CrossoverAndOscillationIndex;
         d.crossover = state.design.Wcp;
         d.M = state.design.Mp;
     }

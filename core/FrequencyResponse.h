@@ -5,6 +5,7 @@
 #include "core/DriveState.h"
 #include "core/LinearLoops.h"
 #include "core/LoopTransfer.h"
+#include "core/TuningCriterion.h"
 
 namespace keldan {
 
@@ -37,10 +38,10 @@ struct LoopMargins {
 
 // What the tuning's criterion set out for a loop, NaN where it set out nothing.
 struct LoopDesign {
-    const char* criterion = "";  // in the program's words
-    double crossover = 0;        // Wcs, Wcp, or the current loop's 1/(2 Ty)
-    double M = 0;                // Msk, Mp
-    double Dobr = 0;             // the position loop's quality factor
+    TuningCriterion criterion = TuningCriterion::None;
+    double crossover = 0;  // Wcs, Wcp, or the current loop's 1/(2 Ty)
+    double M = 0;          // Msk, Mp
+    double Dobr = 0;       // the position loop's quality factor
 };
 
 struct LoopResponse {

@@ -342,6 +342,12 @@ constexpr Entry kStrings[] = {
     {1625, KELDAN_TEXT("сохранение результатов")},
     {1626, KELDAN_TEXT("Записан файл результатов: %s\n\n")},
     {1627, KELDAN_TEXT("Файл результатов '%s' не записан на диск: %s.\n")},
+    {1830, KELDAN_TEXT("модульный оптимум")},
+    {1831, KELDAN_TEXT("симметричный оптимум")},
+    {1832, KELDAN_TEXT("показатель колебательности")},
+    {1833, KELDAN_TEXT("частота среза")},
+    {1834, KELDAN_TEXT("добротность")},
+    {1835, KELDAN_TEXT("частота среза и показатель колебательности")},
 };
 
 // LoadString halves the table to find an id, so the ids must ascend.

@@ -233,6 +233,13 @@ inline constexpr int BatchStepIntegration = 1624;
 inline constexpr int BatchStepSave = 1625;
 inline constexpr int BatchReportWritten = 1626;    // %s: the results file
 inline constexpr int BatchReportNotSynced = 1627;  // %s: the results file, %s: the reason
+// The tuning criteria as the analysis and the figures name them.
+inline constexpr int CriterionModularOptimum = 1830;
+inline constexpr int CriterionSymmetricOptimum = 1831;
+inline constexpr int CriterionOscillationIndex = 1832;
+inline constexpr int CriterionCrossover = 1833;
+inline constexpr int CriterionQualityFactor = 1834;
+inline constexpr int CriterionCrossoverAndOscillationIndex = 1835;
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the

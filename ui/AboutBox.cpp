@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "resources/Ids.h"
 #include "resources/StringTable.h"
 #include "ui/DialogStyle.h"
 #include "ui/Dialogs.h"
@@ -11,7 +12,7 @@
 namespace keldan::ui {
 namespace {
 
-constexpr int kAboutBoxId = 10002;
+constexpr DialogId kAboutBoxId{10002};
 
 QString qt(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -37,7 +38,7 @@ QFrame* framedText(QWidget* parent, const QString& text, const char* name, int m
 void ShowAboutBox(QWidget* owner) {
     QDialog box(owner, Qt::Dialog | Qt::CustomizeWindowHint);
     box.setObjectName("dialog10002");
-    SetControlId(&box, kAboutBoxId);
+    SetControlId(&box, kAboutBoxId.value);
     box.setWindowTitle(qt(LoadString(str::Title)));
     box.setWindowModality(Qt::ApplicationModal);
     ApplyDialogFace(&box);

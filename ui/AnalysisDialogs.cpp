@@ -76,7 +76,7 @@ QLabel* NotesLabel(QWidget* parent, const AnalysisTable& content) {
 
 // The content with the dialog's buttons at its right; a dialog that is not `resizable` keeps
 // the size of its content.
-QBoxLayout* WithButtons(QDialog* dialog, int id, QLayout* content, bool resizable = false) {
+QBoxLayout* WithButtons(QDialog* dialog, DialogId id, QLayout* content, bool resizable = false) {
     auto* outer = new QHBoxLayout(dialog);
     if (!resizable) outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->addLayout(content);
@@ -107,7 +107,7 @@ TransientFiguresDialog::TransientFiguresDialog(QWidget* owner, const RunAnalysis
     left->addWidget(frame);
     // The notes wrap within the table's width instead of widening the dialog.
     findChild<QLabel*>("notes")->setFixedWidth(table_->width() + 12);
-    QBoxLayout* outer = WithButtons(this, kHelpTopicTransientFigures, left);
+    QBoxLayout* outer = WithButtons(this, DialogId{kHelpTopicTransientFigures}, left);
     auto* buttons = static_cast<QBoxLayout*>(outer->itemAt(outer->count() - 1)->layout());
     AddTableExport(
         this, table_, buttons, [this] { copyTable(); }, [this] { saveCsv(); });
@@ -173,7 +173,7 @@ FrequencyResponseDialog::FrequencyResponseDialog(QWidget* owner, const DriveStat
     left->addWidget(notes_);
     table_ = MakeTable(this, QCoreApplication::translate("AnalysisDialogs", "Расчет"));
     left->addWidget(table_, 0, Qt::AlignLeft);
-    WithButtons(this, kHelpTopicFrequencyResponse, left, true);
+    WithButtons(this, DialogId{kHelpTopicFrequencyResponse}, left, true);
 
     loops_->setCurrentIndex(start);
     connect(loops_, &QComboBox::currentIndexChanged, this, [this] { showChosen(); });

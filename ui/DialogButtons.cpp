@@ -44,7 +44,7 @@ QPushButton* MakeHelpButton(QWidget* parent) {
                          QCoreApplication::translate("DialogButtons", "Справка"), kHelpId, "help");
 }
 
-QBoxLayout* MakeDialogButtons(QDialog* dialog, int dialogId, Qt::Orientation orientation,
+QBoxLayout* MakeDialogButtons(QDialog* dialog, DialogId dialogId, Qt::Orientation orientation,
                               bool acceptOnOk) {
     auto* box = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight
                                                              : QBoxLayout::TopToBottom);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Qt>
+#include "resources/Ids.h"
 
 class QBoxLayout;
 class QDialog;
@@ -21,10 +22,10 @@ QPushButton* MakeHelpButton(QWidget* parent);
 // open. A dialog that must
 // copy its controls back on OK connects its own slot to the "ok" button's clicked() instead of
 // `acceptOnOk`.
-QBoxLayout* MakeDialogButtons(QDialog* dialog, int dialogId, Qt::Orientation orientation,
+QBoxLayout* MakeDialogButtons(QDialog* dialog, DialogId dialogId, Qt::Orientation orientation,
                               bool acceptOnOk = true);
 
 // The help topic of a dialog, opened beside it.
-void OpenDialogHelp(QWidget* dialog, int dialogId);
+void OpenDialogHelp(QWidget* dialog, DialogId dialogId);
 
 }  // namespace keldan::ui

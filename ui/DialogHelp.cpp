@@ -4,7 +4,7 @@
 
 namespace keldan::ui {
 
-void OpenDialogHelp(QWidget* dialog, int dialogId) {
+void OpenDialogHelp(QWidget* dialog, DialogId dialogId) {
     ShowHelpTopic(dialog, HelpTopicOfDialog(dialogId));
 }
 

@@ -38,8 +38,8 @@ QString shown(const std::string& s) {
 
 QLineEdit* numberEdit(QWidget* parent, const FormField& f) {
     auto* edit = new QLineEdit(qt(f.text), parent);
-    edit->setObjectName(QString("field%1").arg(f.id));
-    SetControlId(edit, f.id);
+    edit->setObjectName(QString("field%1").arg(f.id.value));
+    SetControlId(edit, f.id.value);
     edit->setEnabled(f.enabled);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QFontMetrics fm(edit->font());
@@ -48,13 +48,13 @@ QLineEdit* numberEdit(QWidget* parent, const FormField& f) {
 }
 
 // The parameters dialog keeps its buttons in a column at the right, as its table is wide.
-bool buttonsAtRight(int dialogId) {
+bool buttonsAtRight(DialogId dialogId) {
     return dialogId == kParamsDialog;
 }
 
 }  // namespace
 
-std::vector<int> FieldRows(int dialogId, int fieldCount) {
+std::vector<int> FieldRows(DialogId dialogId, int fieldCount) {
     std::vector<int> rows;
     if (dialogId == kParamsDialog || dialogId == kAdjustDialog) {
         for (int left = fieldCount; left > 0; left -= 2) rows.push_back(left >= 2 ? 2 : 1);
@@ -68,8 +68,8 @@ std::vector<int> FieldRows(int dialogId, int fieldCount) {
 
 FormDialog::FormDialog(QWidget* owner, Form& form, Warning warn)
     : QDialog(owner), form_(form), warn_(std::move(warn)) {
-    setObjectName(QString("dialog%1").arg(form.id));
-    SetControlId(this, form.id);
+    setObjectName(QString("dialog%1").arg(form.id.value));
+    SetControlId(this, form.id.value);
     setWindowTitle(shown(form.caption));
     ApplyDialogFace(this);
 
@@ -145,12 +145,12 @@ void FormDialog::addChoice(QVBoxLayout* content) {
     QFrame* frame = MakeGroupFrame(this);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(12, 8, 12, 8);
-    const int ids[2] = {c.firstId, c.secondId};
+    const keldan::ControlId ids[2] = {c.firstId, c.secondId};
     const std::string* texts[2] = {&c.first, &c.second};
     for (int i = 0; i < 2; ++i) {
         radios_[i] = new QRadioButton(shown(*texts[i]), frame);
-        radios_[i]->setObjectName(QString("radio%1").arg(ids[i]));
-        SetControlId(radios_[i], ids[i]);
+        radios_[i]->setObjectName(QString("radio%1").arg(ids[i].value));
+        SetControlId(radios_[i], ids[i].value);
         box->addWidget(radios_[i]);
     }
     radios_[c.selected == 1 ? 1 : 0]->setChecked(true);
@@ -175,7 +175,7 @@ QListWidget* FormDialog::makeLines() {
     return lines_;
 }
 
-QLineEdit* FormDialog::fieldEdit(int fieldId) const {
+QLineEdit* FormDialog::fieldEdit(keldan::ControlId fieldId) const {
     for (size_t i = 0; i < edits_.size(); ++i)
         if (form_.fields[i].id == fieldId) return edits_[i];
     return nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/Form.h"
+#include "resources/Ids.h"
 
 class QFrame;
 class QLineEdit;
@@ -31,8 +32,8 @@ class FormDialog : public QDialog {
 
     FormDialog(QWidget* owner, Form& form, Warning warn = {});
 
-    QLineEdit* fieldEdit(int fieldId) const;  // null when the form has no such field
-    QRadioButton* radio(int which) const;     // 0 first, 1 second; null without a choice
+    QLineEdit* fieldEdit(keldan::ControlId fieldId) const;  // null when the form has no such field
+    QRadioButton* radio(int which) const;  // 0 first, 1 second; null without a choice
     QListWidget* lines() const { return lines_; }
 
   private:

@@ -54,13 +54,15 @@ void DrawLabel(QPainter& painter, const GraphLabel& label) {
 
 }  // namespace
 
-void PaintGraph(QPainter& painter, const DriveState& state, const QSize& client) {
+void PaintGraph(QPainter& painter, const ResultTable& table, const GraphSelection& shown,
+                const QSize& client) {
     const QFontMetrics metrics = painter.fontMetrics();
     const GraphFont font{metrics.averageCharWidth(), metrics.height(), [&](std::string_view text) {
                              return metrics.horizontalAdvance(QString::fromUtf8(
                                  text.data(), static_cast<qsizetype>(text.size())));
                          }};
-    const GraphGeometry g = ComputeGraphGeometry(state, font, client.width(), client.height());
+    const GraphGeometry g =
+        ComputeGraphGeometry(table, shown, font, client.width(), client.height());
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -100,8 +102,8 @@ void PaintGraph(QPainter& painter, const DriveState& state, const QSize& client)
     painter.restore();
 }
 
-GraphWidget::GraphWidget(const DriveState& state, QWidget* parent)
-    : QWidget(parent), state_(state) {
+GraphWidget::GraphWidget(const ResultTable& table, const GraphSelection& shown, QWidget* parent)
+    : QWidget(parent), table_(table), shown_(shown) {
     // Every paint covers the whole client area; a resize lays everything out again from the new
     // size at the next paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -113,7 +115,7 @@ GraphWidget::GraphWidget(const DriveState& state, QWidget* parent)
 void GraphWidget::paintEvent(QPaintEvent*) {
     ++paints_;
     QPainter painter(this);
-    PaintGraph(painter, state_, size());
+    PaintGraph(painter, table_, shown_, size());
 }
 
 }  // namespace keldan::ui

@@ -8,10 +8,12 @@ class QPainter;
 
 namespace keldan::ui {
 
-// Draws the whole graph view of `state` into a client area of `client` pixels with the painter's
-// font: the background, axes and grid, and for a PlotVar the labels, title, curve and the mark of
-// MarkRow. Everything is laid out afresh from the font metrics and the size; nothing is kept.
-void PaintGraph(QPainter& painter, const DriveState& state, const QSize& client);
+// Draws the whole graph view of `table` as `shown` into a client area of `client` pixels with the
+// painter's font: the background, axes and grid, and for a PlotVar the labels, title, curve and the
+// mark of MarkRow. Everything is laid out afresh from the font metrics and the size; nothing is
+// kept.
+void PaintGraph(QPainter& painter, const ResultTable& table, const GraphSelection& shown,
+                const QSize& client);
 
 // The main window's client area: the graph of column PlotVar of the result table against time,
 // with the row MarkRow marked. It reads the state at every paint and stores nothing of it; the
@@ -19,7 +21,7 @@ void PaintGraph(QPainter& painter, const DriveState& state, const QSize& client)
 class GraphWidget : public QWidget {
     Q_OBJECT
   public:
-    explicit GraphWidget(const DriveState& state, QWidget* parent = nullptr);
+    GraphWidget(const ResultTable& table, const GraphSelection& shown, QWidget* parent = nullptr);
 
     // How many times it has painted itself: the tests count the repaints a row mark causes.
     long paintCount() const { return paints_; }
@@ -28,7 +30,8 @@ class GraphWidget : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const DriveState& state_;
+    const ResultTable& table_;
+    const GraphSelection& shown_;
     long paints_ = 0;
 };
 

@@ -79,7 +79,7 @@ MainWindow::MainWindow(DriveState& state, Conversation* talk, QWidget* parent)
       recorder_(talk ? *talk : *ownTalk_),
       shell_(state, recorder_, *this) {
     setWindowTitle(Q(LoadString(str::Title)));
-    graph_ = new GraphWidget(state_, this);
+    graph_ = new GraphWidget(state_.table, shell_.graph(), this);
     setCentralWidget(graph_);
     // The menu bar (its first layout loads the font database, its style draws pictures) and the
     // icon wait until the window is on the screen (finishStartup), so that it maps as soon as an
@@ -101,11 +101,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildActions() {
     for (const MenuPopup& popup : MainMenu()) {
         for (const MenuItem& item : popup.items) {
-            if (item.id == 0) continue;
+            if (item.id == CommandId{}) continue;
             auto* a = new QAction(ItemText(item.text), this);
             a->setShortcut(KeyOf(item.key));
             addAction(a);
-            const int id = item.id;
+            const CommandId id = item.id;
             connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
             actions_[id] = a;
             ids_[a] = id;
@@ -126,7 +126,7 @@ void MainWindow::buildMenu() {
         if (right) helpMenu_ = menu;
         if (popup.items.front().id == cmd::Save) fileMenu = menu;
         for (const MenuItem& item : popup.items) {
-            if (item.id == 0) {
+            if (item.id == CommandId{}) {
                 menu->addSeparator();
                 continue;
             }
@@ -154,12 +154,12 @@ void MainWindow::buildMenu() {
     }
 }
 
-QAction* MainWindow::action(int commandId) const {
+QAction* MainWindow::action(CommandId commandId) const {
     const auto it = actions_.find(commandId);
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void MainWindow::runCommand(int id) {
+void MainWindow::runCommand(CommandId id) {
     recorder_.beginCommand(id);
     shell_.run(id);
     recorder_.endCommand(id, shell_.lastCommandDone());
@@ -208,7 +208,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     event->accept();
     if (event->type() == QEvent::ShortcutOverride) return true;
     const auto it = ids_.find(menu->activeAction());
-    const int id = it == ids_.end() ? cmd::Exit : it->second;
+    const CommandId id = it == ids_.end() ? cmd::Exit : it->second;
     for (QWidget* w = QApplication::activePopupWidget(); w; w = QApplication::activePopupWidget())
         w->close();
     shell_.helpOnMenuItem(id);

@@ -35,8 +35,9 @@ class MainWindow : public QMainWindow, private ShellView {
     // The selected row of an open results table (-1: none), sent while the table is open.
     void markRow(int row);
 
-    QAction* action(int commandId) const;
+    QAction* action(CommandId commandId) const;
     GraphWidget* graph() const { return graph_; }
+    const GraphSelection& graphSelection() const { return shell_.graph(); }
     const Shell& shell() const { return shell_; }
     // The File menu's study items.
     StudyCommands& studies() const { return *studies_; }
@@ -65,7 +66,7 @@ class MainWindow : public QMainWindow, private ShellView {
     void buildActions();
     void buildMenu();
     void finishStartup();
-    void runCommand(int id);
+    void runCommand(CommandId id);
     void followAvailability();
 
     // ShellView
@@ -87,8 +88,8 @@ class MainWindow : public QMainWindow, private ShellView {
     Shell shell_;
     GraphWidget* graph_ = nullptr;
     QMenu* helpMenu_ = nullptr;
-    std::map<int, QAction*> actions_;
-    std::map<QAction*, int> ids_;
+    std::map<CommandId, QAction*> actions_;
+    std::map<QAction*, CommandId> ids_;
     std::function<void(int)> openTable_;
     std::function<void()> showAbout_;
     std::function<void(int)> showHelp_;

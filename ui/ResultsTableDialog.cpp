@@ -41,7 +41,7 @@ ResultsTableDialog::ResultsTableDialog(QWidget* owner, const ResultsTableContent
                                        std::function<void(int row)> markRow)
     : QDialog(owner), markRow_(std::move(markRow)), cells_(content.cells) {
     setObjectName("dialog1113");
-    SetControlId(this, kResultsTableDialog);
+    SetControlId(this, kResultsTableDialog.value);
     setWindowTitle(qt(content.caption));
     ApplyDialogFace(this);
 

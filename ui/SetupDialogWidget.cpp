@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/Ids.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogStyle.h"
 
 namespace keldan::ui {
 namespace {
 
-constexpr int kSetupDialogId = 1102;
+constexpr DialogId kSetupDialogId{1102};
 
 QString qt(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -38,7 +39,7 @@ void showList(QComboBox* box, const std::vector<std::string_view>& entries, int 
 SetupDialogWidget::SetupDialogWidget(QWidget* owner, SetupDialog& dialog)
     : QDialog(owner), dialog_(dialog) {
     setObjectName("dialog1102");
-    SetControlId(this, kSetupDialogId);
+    SetControlId(this, kSetupDialogId.value);
     setWindowTitle(QCoreApplication::translate("SetupDialogWidget", "Ввод настройки"));
     setWindowFlag(Qt::WindowSystemMenuHint, false);
     ApplyDialogFace(this);

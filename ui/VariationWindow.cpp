@@ -368,7 +368,7 @@ bool VariationWindow::openPoint(int index) {
         batch::StudyConversation talk(v, silent, /*quiet=*/true);
         Shell shell(state, talk, view);
         view.reset();
-        for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) shell.run(id);
+        for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning}) shell.run(id);
         if (v.adjust) shell.run(cmd::Adjust);
         shell.run(cmd::Integration);
         reason = talk.reason();

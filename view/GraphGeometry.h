@@ -134,9 +134,10 @@ GraphGeometry ComputeGraphGeometry(const ResultTable& table, std::int16_t plotVa
                                    std::int16_t markRow, const GraphFont& font, int clientWidth,
                                    int clientHeight);
 
-inline GraphGeometry ComputeGraphGeometry(const DriveState& state, const GraphFont& font,
-                                          int clientWidth, int clientHeight) {
-    return ComputeGraphGeometry(state.table, state.PlotVar, state.MarkRow, font, clientWidth,
+inline GraphGeometry ComputeGraphGeometry(const ResultTable& table, const GraphSelection& shown,
+                                          const GraphFont& font, int clientWidth,
+                                          int clientHeight) {
+    return ComputeGraphGeometry(table, shown.PlotVar, shown.MarkRow, font, clientWidth,
                                 clientHeight);
 }
 

@@ -61,6 +61,24 @@ TEST_F(EnglishMessages, TheStartupStudyTellsInEnglishAndWritesTheRussianResultsF
     EXPECT_EQ(ReadBytes(report), ReadBytes(SourceDir() / kFixture));
 }
 
+// The figures file is data: its criterion names are the same in either language.
+TEST_F(EnglishMessages, TheFiguresFileIsTheSameInEitherLanguage) {
+    const std::string study = (SourceDir() / "examples/startup-study.json").string();
+    std::string figures[2];
+    for (TextLanguage language : {TextLanguage::Russian, TextLanguage::English}) {
+        SetTextLanguage(language);
+        const fs::path path = dir_ / (language == TextLanguage::English ? "en.json" : "ru.json");
+        ASSERT_EQ(run({study, "--report", (dir_ / "k.res").string(), "--figures", path.string(),
+                       "--quiet"}),
+                  0)
+            << err_.str();
+        figures[language == TextLanguage::English] = ReadBytes(path);
+    }
+    EXPECT_NE(figures[0].find("\"criterion\": \"симметричный оптимум\""), std::string::npos)
+        << figures[0];
+    EXPECT_EQ(figures[1], figures[0]);
+}
+
 struct LocaleRun {
     const char* locale;
     const char* asked;    // the question of the tuning in the locale's language

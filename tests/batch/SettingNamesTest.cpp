@@ -42,7 +42,7 @@ struct SettingCase {
     // which the tuning computes.
     const char* group;
     Form (*answeredIn)(const DriveState&);
-    void (*apply)(const Form&, DriveState&);
+    void (*apply)(const Form&, DriveTuning&);
     bool reported;  // a column of the analysis CSV and a key of the figures JSON
 };
 

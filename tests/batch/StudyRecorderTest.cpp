@@ -51,7 +51,7 @@ struct Session {
     NoView view;
     Shell shell{state, recorder, view};
 
-    void key(int id) {
+    void key(CommandId id) {
         recorder.beginCommand(id);
         ASSERT_TRUE(shell.run(id)) << id;
         recorder.endCommand(id, shell.lastCommandDone());
@@ -70,7 +70,7 @@ struct ByKeys {
     const char* name;
     // The person's answers, scripted before the keys are pressed.
     std::function<void(ScriptedConversation&)> script;
-    std::vector<int> keys;
+    std::vector<CommandId> keys;
     size_t attempts;  // of the position design in the saved study
 };
 
@@ -91,7 +91,7 @@ std::vector<ByKeys> Sessions() {
         {"a position design retried once after its warning",
          [position](ScriptedConversation& p) {
              p.setupWith(SetupOf(position))
-                 .ok({{param::Jn.id, "0.1"}})
+                 .ok({{param::Jn.control(), "0.1"}})
                  .yes()
                  .okChoice(0)
                  .ok({{kQualityFactorField, "250"}})
@@ -104,7 +104,7 @@ std::vector<ByKeys> Sessions() {
         {"a PI position design by its crossover, then by its index, adjusted",
          [elastic](ScriptedConversation& p) {
              p.setupWith(SetupOf(elastic))
-                 .ok({{param::Cn.id, "25000"}})
+                 .ok({{param::Cn.control(), "25000"}})
                  .yes()
                  .okChoice(1)
                  .ok({{kErrorField, "0.02"}, {kMaxSpeedField, "5"}})
@@ -123,7 +123,7 @@ std::vector<ByKeys> Sessions() {
                  .ok()
                  .yes()
                  .ok({{kRelayBandField, "500"}})
-                 .ok({{param::Jn.id, "0.08"}, {param::Mv.id, "35"}})
+                 .ok({{param::Jn.control(), "0.08"}, {param::Mv.control(), "35"}})
                  .yes()
                  .ok({{kRelayBandField, "700"}})
                  .ok({}, 1);
@@ -144,7 +144,7 @@ TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
         Session w;
         w.shell.setResultsFile(windowRes.string());
         c.script(w.person);
-        for (int id : c.keys) w.key(id);
+        for (CommandId id : c.keys) w.key(id);
         EXPECT_TRUE(w.person.scriptDone());
         EXPECT_EQ(w.person.unscripted, 0);
 
@@ -183,7 +183,7 @@ TEST(StudyRecorder, OpenedAnswersAreTheDialogsInitialValues) {
     ASSERT_TRUE(study) << error;
     w.recorder.opened(*study);
     w.person.setupWith(SetupOf(study->variants[0])).ok().yes().ok().ok().ok().ok().ok();
-    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Integration}) w.key(id);
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Integration}) w.key(id);
     EXPECT_TRUE(w.person.scriptDone());
     std::vector<std::string> dobr;
     for (const Form& f : w.person.shown)
@@ -216,7 +216,7 @@ TEST(StudyRecorder, CancelledCommandLeavesTheAnswersBefore) {
         .yes()
         .okChoice(0)
         .cancel();
-    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Tuning}) w.key(id);
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Tuning}) w.key(id);
     const Study saved = w.recorder.study(w.state);
     EXPECT_EQ(saved.variants[0].position.Dobr, "20");
     EXPECT_FALSE(saved.variants[0].attemptsListed);

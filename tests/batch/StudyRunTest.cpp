@@ -55,7 +55,7 @@ std::string StartupSectionByHand(const fs::path& report) {
     EXPECT_EQ(RunParamsCommand(s, talk), 1);
     EXPECT_EQ(TuneRegulators(s, talk), 1);
     EXPECT_EQ(RunIntegration(s, talk), 1);
-    EXPECT_TRUE(SaveReport(s, talk, report.string()));
+    EXPECT_TRUE(SaveReport(s, s.VariantNo, talk, report.string()));
     return ReadBytes(report);
 }
 

@@ -456,6 +456,9 @@ TEST_F(Sweep, FiguresSayWhatALoopAndARunDoNotHave) {
     for (const char* key : {"phaseMarginDeg", "gainMarginDb", "bandwidth", "Mr"})
         EXPECT_TRUE(speed.at(key).is_null()) << key;
     EXPECT_EQ(f.at("loops").at(0).at("stable"), true);
+    // Each loop's criterion in the program's words, as the analysis views name it.
+    EXPECT_EQ(f.at("loops").at(0).at("criterion"), "модульный оптимум");
+    EXPECT_EQ(speed.at("criterion"), "симметричный оптимум");
 
     std::ofstream(study)
         << (R"({"setup": {"CurLoopOn": 1, "CurRegKind": "relay", "SpeedRegKind": "PI"},
@@ -464,9 +467,11 @@ TEST_F(Sweep, FiguresSayWhatALoopAndARunDoNotHave) {
                    study.string()}),
               0)
         << err_.str();
-    const json relay = json::parse(ReadBytes(figures)).at(0).at("loops").at(0);
+    const json loops = json::parse(ReadBytes(figures)).at(0).at("loops");
+    const json& relay = loops.at(0);
     EXPECT_EQ(relay.at("linear"), false);
     EXPECT_TRUE(relay.at("criterion").is_null());
+    EXPECT_EQ(loops.at(1).at("criterion"), "показатель колебательности");
 }
 
 }  // namespace

@@ -30,20 +30,21 @@ const AnalysisRow* Row(const AnalysisTable& t, const std::string& start) {
 }
 
 struct PromiseCase {
-    const char* criterion;
+    TuningCriterion criterion;
+    const char* name;       // as the footer names it
     const char* overshoot;  // in the table's "По критерию" column
     const char* phaseMargin;
 };
 
 TEST(AnalysisTables, TheCriterionsTextbookFiguresStandBesideTheComputedOnes) {
     const PromiseCase cases[] = {
-        {"модульный оптимум", "4.3", "65.53"},
-        {"симметричный оптимум", "43.4", "36.87"},
-        {"показатель колебательности", "—", "—"},
-        {"добротность", "—", "—"},
+        {TuningCriterion::ModularOptimum, "модульный оптимум", "4.3", "65.53"},
+        {TuningCriterion::SymmetricOptimum, "симметричный оптимум", "43.4", "36.87"},
+        {TuningCriterion::OscillationIndex, "показатель колебательности", "—", "—"},
+        {TuningCriterion::QualityFactor, "добротность", "—", "—"},
     };
     for (const PromiseCase& c : cases) {
-        SCOPED_TRACE(c.criterion);
+        SCOPED_TRACE(c.name);
         RunAnalysis run;
         run.design.criterion = c.criterion;
         run.figures.reference.overshootPct = 12.5;
@@ -52,7 +53,7 @@ TEST(AnalysisTables, TheCriterionsTextbookFiguresStandBesideTheComputedOnes) {
         ASSERT_NE(overshoot, nullptr);
         EXPECT_EQ(overshoot->value, "12.5");
         EXPECT_EQ(overshoot->promised, c.overshoot);
-        EXPECT_NE(t.notes.back().find(c.criterion), std::string::npos);
+        EXPECT_NE(t.notes.back().find(c.name), std::string::npos);
 
         LoopResponse r;
         r.design.criterion = c.criterion;
@@ -72,7 +73,7 @@ TEST(AnalysisTables, TheCriterionsTextbookFiguresStandBesideTheComputedOnes) {
 // printed 16.5), hence their tolerance of 0.1 T; the closed forms' figures are met to the
 // samples' 1e-5 T.
 struct PromisedStepCase {
-    const char* criterion;
+    TuningCriterion criterion;
     double overshootPct, overshootTol;
     double peakTimeT, peakTol;  // NaN: not checked
     double settling2T;
@@ -81,12 +82,13 @@ struct PromisedStepCase {
 TEST(AnalysisTables, TheOptimumsPromiseTheTextbooksStepResponseScaledByTheCrossover) {
     const double pi = std::acos(-1.0);
     const PromisedStepCase cases[] = {
-        {"модульный оптимум", 100 * std::exp(-pi), 1e-3, 2 * pi, 1e-3, 8.4},
-        {"симметричный оптимум", 43.4, 0.05, kNaN, 0, 16.5},
+        {TuningCriterion::ModularOptimum, 100 * std::exp(-pi), 1e-3, 2 * pi, 1e-3, 8.4},
+        {TuningCriterion::SymmetricOptimum, 43.4, 0.05, kNaN, 0, 16.5},
     };
     for (const PromisedStepCase& c : cases) {
         for (double crossover : {0.5, 50.0}) {
-            SCOPED_TRACE(std::string(c.criterion) + " at " + std::to_string(crossover));
+            SCOPED_TRACE(std::string(CriterionName(c.criterion)) + " at " +
+                         std::to_string(crossover));
             LoopDesign d;
             d.criterion = c.criterion;
             d.crossover = crossover;
@@ -103,29 +105,29 @@ TEST(AnalysisTables, TheOptimumsPromiseTheTextbooksStepResponseScaledByTheCrosso
     }
     // No textbook loop, or no crossover to scale it: nothing promised.
     LoopDesign none;
-    none.criterion = "показатель колебательности";
+    none.criterion = TuningCriterion::OscillationIndex;
     none.crossover = 10;
     EXPECT_TRUE(std::isnan(PromisedStep(none).settling2));
-    none.criterion = "модульный оптимум";
+    none.criterion = TuningCriterion::ModularOptimum;
     none.crossover = kNaN;
     EXPECT_TRUE(std::isnan(PromisedStep(none).riseTime));
 
     // The table sets the times beside the run's.
     RunAnalysis run;
-    run.design.criterion = "модульный оптимум";
+    run.design.criterion = TuningCriterion::ModularOptimum;
     run.design.crossover = 50;
     const AnalysisTable t = TransientFiguresTable(run);
     const StepFigures f = PromisedStep(run.design);
     EXPECT_EQ(Row(t, "Время нарастания")->promised, FormatC("%.4g", f.riseTime));
     EXPECT_EQ(Row(t, "Время установления ±2")->promised, FormatC("%.4g", f.settling2));
     EXPECT_EQ(Row(t, "Пик")->promised, "при t = " + FormatC("%.4g", f.peakTime) + " с");
-    run.design.criterion = "добротность";
+    run.design.criterion = TuningCriterion::QualityFactor;
     EXPECT_EQ(Row(TransientFiguresTable(run), "Время установления ±5")->promised, "—");
 }
 
 TEST(AnalysisTables, AFigureThatDoesNotExistIsNamedSoAndNotGivenANumber) {
     RunAnalysis run;
-    run.design.criterion = "модульный оптимум";
+    run.design.criterion = TuningCriterion::ModularOptimum;
     StepFigures& r = run.figures.reference;
     r.settling5 = 0.25;
     r.settling2 = kNaN;
@@ -147,7 +149,7 @@ TEST(AnalysisTables, ARelayLoopGetsItsNoteAndNoFigures) {
     LoopResponse r;
     r.loop = Loop::Current;
     r.linear = false;
-    r.design.criterion = "модульный оптимум";
+    r.design.criterion = TuningCriterion::ModularOptimum;
     const AnalysisTable t = LoopFiguresTable(r);
     EXPECT_TRUE(t.rows.empty());
     ASSERT_EQ(t.notes.size(), 2u);
@@ -157,7 +159,7 @@ TEST(AnalysisTables, ARelayLoopGetsItsNoteAndNoFigures) {
 TEST(AnalysisTables, MarginsAndDesignOfALoopAsComputed) {
     LoopResponse r;
     r.loop = Loop::Position;
-    r.design.criterion = "частота среза и показатель колебательности";
+    r.design.criterion = TuningCriterion::CrossoverAndOscillationIndex;
     r.design.crossover = 50;
     r.design.M = 1.3;
     r.design.Dobr = kNaN;
@@ -250,7 +252,7 @@ TEST(AnalysisTables, AnAnglesFiguresStateTheirBasis) {
     for (GovernedVariable v : {GovernedVariable::MotorSpeed, GovernedVariable::MotorAngle,
                                GovernedVariable::LoadAngle}) {
         RunAnalysis run;
-        run.design.criterion = "добротность";
+        run.design.criterion = TuningCriterion::QualityFactor;
         run.figures.variable = v;
         EXPECT_EQ(HasNote(TransientFiguresTable(run), basis), v != GovernedVariable::MotorSpeed);
     }
@@ -290,7 +292,7 @@ class AnalysisSession : public ::testing::Test {
         if (state.config.PosLoopOn) talk.okChoice(0).ok();
         return shell.run(cmd::Tuning);
     }
-    bool enabled(int id) const { return shell.availability().isEnabled(id); }
+    bool enabled(CommandId id) const { return shell.availability().isEnabled(id); }
 
     DriveState state = MakeStartupState();
     ScriptedConversation talk;
@@ -299,7 +301,7 @@ class AnalysisSession : public ::testing::Test {
 };
 
 TEST_F(AnalysisSession, EachItemOpensOnlyOnceThereIsSomethingToShow) {
-    for (int id : {cmd::TransientFigures, cmd::FrequencyResponse}) {
+    for (CommandId id : {cmd::TransientFigures, cmd::FrequencyResponse}) {
         EXPECT_FALSE(enabled(id));
         EXPECT_FALSE(shell.run(id));
     }
@@ -322,7 +324,7 @@ TEST_F(AnalysisSession, EachItemOpensOnlyOnceThereIsSomethingToShow) {
 
     // A new description greys both: what they showed belongs to the old drive.
     ASSERT_TRUE(setup(true));
-    for (int id : {cmd::TransientFigures, cmd::FrequencyResponse}) EXPECT_FALSE(enabled(id));
+    for (CommandId id : {cmd::TransientFigures, cmd::FrequencyResponse}) EXPECT_FALSE(enabled(id));
     EXPECT_FALSE(shell.lastRun());
     EXPECT_EQ(talk.unscripted, 0);
 }
@@ -340,7 +342,7 @@ TEST_F(AnalysisSession, TheFiguresAreThoseOfTheLastCompletedRunWithItsCriterion)
     EXPECT_EQ(first.figures.variable, GovernedVariable::MotorSpeed);
     EXPECT_NEAR(first.figures.reference.peakValue, 15.4, 0.1);
     EXPECT_NEAR(first.figures.reference.overshootPct, 54, 1.5);
-    EXPECT_STREQ(first.design.criterion, "симметричный оптимум");
+    EXPECT_EQ(first.design.criterion, TuningCriterion::SymmetricOptimum);
     EXPECT_GT(first.figures.steps, 100);  // every step, not the 100 rows
 
     // A cancelled run leaves the figures of the one before.

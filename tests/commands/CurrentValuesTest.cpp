@@ -138,7 +138,7 @@ TEST(CurrentValuesDialog, ShowsTenReadOnlyFieldsOfTheDriveParameters) {
     s.config.CurLoopOn = 0;
     s.params.Kt = 0;  // as the parameters dialog leaves it without a current loop
     const Form f = MakeCurrentValuesForm(s);
-    EXPECT_EQ(f.id, 1104);
+    EXPECT_EQ(f.id.value, 1104);
     EXPECT_EQ(f.caption, "Текущие параметры и настройка");
     const std::vector<std::pair<int, std::string>> shown = {
         {101, "2.5300000"},  {102, "0.0173000"}, {103, "1.8600000"}, {104, "1.8600000"},
@@ -146,7 +146,7 @@ TEST(CurrentValuesDialog, ShowsTenReadOnlyFieldsOfTheDriveParameters) {
         {109, "0.0140000"},  {110, "0.0461000"}};
     ASSERT_EQ(f.fields.size(), shown.size());
     for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(f.fields[i].id, shown[i].first);
+        EXPECT_EQ(f.fields[i].id.value, shown[i].first);
         EXPECT_EQ(f.fields[i].text, shown[i].second) << f.fields[i].label;
         EXPECT_FALSE(f.fields[i].enabled) << f.fields[i].label;
     }
@@ -187,7 +187,7 @@ TEST(CurrentValuesDialog, LabelsEachFieldWithItsOwnTextsOverItsOwnParameter) {
     ASSERT_EQ(f.fields.size(), std::size(shown));
     for (size_t i = 0; i < std::size(shown); ++i) {
         const Shown& c = shown[i];
-        EXPECT_EQ(f.fields[i].id, c.id);
+        EXPECT_EQ(f.fields[i].id, ControlId{c.id});
         EXPECT_EQ(f.fields[i].label, c.label) << c.id;
         EXPECT_EQ(f.fields[i].unit, c.unit) << c.id;
         EXPECT_EQ(f.fields[i].text, FormatField(c.param(s.params))) << c.id;
@@ -237,7 +237,7 @@ TEST(CurrentValuesCommand, OkAndCancelChangeNothing) {
         EXPECT_EQ(std::memcmp(&s.config, &before.config, sizeof s.config), 0);
         EXPECT_EQ(std::memcmp(&s.regs, &before.regs, sizeof s.regs), 0);
         ASSERT_EQ(talk.shown.size(), 1u);
-        EXPECT_EQ(talk.shown[0].id, 1104);
+        EXPECT_EQ(talk.shown[0].id.value, 1104);
     }
 }
 

@@ -23,7 +23,7 @@ DriveState Configured() {
 
 std::map<int, bool> EnabledById(const Form& f) {
     std::map<int, bool> out;
-    for (const FormField& field : f.fields) out[field.id] = field.enabled;
+    for (const FormField& field : f.fields) out[field.id.value] = field.enabled;
     return out;
 }
 
@@ -35,11 +35,11 @@ TEST(ParamsDialog, ShowsEveryParameterInTabOrderWithItsLabelAndUnit) {
     ASSERT_EQ(f.fields.size(), 18u);
     const int order[] = {1001, 1010, 1002, 1011, 1003, 1012, 1004, 1013, 1005,
                          1014, 1006, 1015, 1007, 1016, 1008, 1017, 1009, 1018};
-    for (size_t i = 0; i < 18; ++i) EXPECT_EQ(f.fields[i].id, order[i]);
-    EXPECT_EQ(f.field(param::Ky.id)->text, "38.9000015");
-    EXPECT_EQ(f.field(param::Ra.id)->label, "Rя =");
-    EXPECT_EQ(f.field(param::Km.id)->unit, "Н*м/А");
-    EXPECT_EQ(f.field(param::Mv.id)->text, "70.0000000");
+    for (size_t i = 0; i < 18; ++i) EXPECT_EQ(f.fields[i].id.value, order[i]);
+    EXPECT_EQ(f.field(param::Ky.control())->text, "38.9000015");
+    EXPECT_EQ(f.field(param::Ra.control())->label, "Rя =");
+    EXPECT_EQ(f.field(param::Km.control())->unit, "Н*м/А");
+    EXPECT_EQ(f.field(param::Mv.control())->text, "70.0000000");
 }
 
 struct EnableCase {
@@ -108,8 +108,8 @@ TEST(ParamsDialog, WithoutCurrentLoopOpeningZeroesKtEvenIfCancelled) {
     EXPECT_EQ(s.params.Kt, 0.0f);
     ASSERT_EQ(talk.shown.size(), 1u);
     const Form& f = talk.shown[0];
-    EXPECT_EQ(f.field(param::Kt.id)->text, "0.0000000");
-    EXPECT_FALSE(f.field(param::Kt.id)->enabled);
+    EXPECT_EQ(f.field(param::Kt.control())->text, "0.0000000");
+    EXPECT_FALSE(f.field(param::Kt.control())->enabled);
     ApplyParamsForm(f, s);
     EXPECT_EQ(s.params.UptKt, 0.0f);
 }
@@ -122,7 +122,7 @@ TEST(ParamsDialog, BuildingTheFormLeavesTheStateAlone) {
         const DriveState before = s;
         const Form f = MakeParamsForm(s);
         EXPECT_EQ(std::memcmp(&s.params, &before.params, sizeof s.params), 0) << curLoop;
-        EXPECT_EQ(f.field(param::Kt.id)->text, "0.1880000") << curLoop;
+        EXPECT_EQ(f.field(param::Kt.control())->text, "0.1880000") << curLoop;
     }
 }
 
@@ -130,9 +130,9 @@ TEST(ParamsDialog, OkRoundTripsEveryFieldAndRecomputesDerivedValues) {
     DriveState s = Configured();
     s.params.Xn = 0.00000004f;  // shows as 0.0000000 and becomes 0, though untouched
     Form f = MakeParamsForm(s);
-    f.field(param::Kw.id)->text = "2";
-    f.field(param::Jd.id)->text = "12,5";  // a decimal comma
-    f.field(param::Jn.id)->text = "x0.5";  // no number (the conversations refuse it): kept
+    f.field(param::Kw.control())->text = "2";
+    f.field(param::Jd.control())->text = "12,5";  // a decimal comma
+    f.field(param::Jn.control())->text = "x0.5";  // no number (the conversations refuse it): kept
     ApplyParamsForm(f, s);
     EXPECT_EQ(s.params.Xn, 0.0f);
     EXPECT_EQ(s.params.Ky, 38.9000015f);
@@ -148,7 +148,7 @@ TEST(ParamsDialog, ExternalTorqueOffStoresZeroTorque) {
     s.config.ExtTorqueOn = 0;
     ApplyParamsForm(MakeParamsForm(s), s);
     EXPECT_EQ(s.params.Mv, 0.0f);
-    EXPECT_EQ(MakeParamsForm(s).field(param::Mv.id)->text, "0.0000000");
+    EXPECT_EQ(MakeParamsForm(s).field(param::Mv.control())->text, "0.0000000");
 }
 
 TEST(ParamsDialog, LargeValuesAreReadBackInFull) {

@@ -22,7 +22,7 @@ using testing::ScriptedConversation;
 struct EnglishRefusal {
     const char* name;
     void (*configure)(DriveState&);
-    std::vector<std::pair<int, std::string>> typed;  // into the integration dialog
+    std::vector<std::pair<ControlId, std::string>> typed;  // into the integration dialog
     std::string warning;
 };
 

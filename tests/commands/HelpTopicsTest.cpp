@@ -232,8 +232,8 @@ TEST_F(HelpPages, EveryTopicTheMapsCanGiveHasItsPage) {
     // Every id a dialog or a menu item could carry, and more.
     std::set<int> topics;
     for (int id = -1; id <= 20000; ++id) {
-        topics.insert(HelpTopicOfDialog(id));
-        topics.insert(HelpTopicOfCommand(id));
+        topics.insert(HelpTopicOfDialog(DialogId{id}));
+        topics.insert(HelpTopicOfCommand(CommandId{id}));
     }
     for (int topic : topics) EXPECT_TRUE(hasPage(topic)) << PageName(topic) << " is missing";
 }
@@ -289,18 +289,18 @@ TEST(HelpTopicMaps, EveryMenuItemOpensThePageOfWhatItDoes) {
         {513, 512},   {514, 10002},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HelpTopicOfCommand(c.command), c.topic) << "command " << c.command;
+        EXPECT_EQ(HelpTopicOfCommand(CommandId{c.command}), c.topic) << "command " << c.command;
     // Ids around the results and graph popups that are no menu items.
     for (int none : {1028, 1030, 1039, 1000, 1012, 1019, 516, 0})
-        EXPECT_EQ(HelpTopicOfCommand(none), kHelpTopicMenu) << "id " << none;
+        EXPECT_EQ(HelpTopicOfCommand(CommandId{none}), kHelpTopicMenu) << "id " << none;
 }
 
 TEST(HelpTopicMaps, EveryDialogOpensItsOwnPage) {
     const int dialogs[] = {1101, 1102, 1103, 1104, 1105, 1106,  1108,
                            1109, 1111, 1112, 1113, 1116, 10002, 10006};
-    for (int d : dialogs) EXPECT_EQ(HelpTopicOfDialog(d), d) << "dialog " << d;
+    for (int d : dialogs) EXPECT_EQ(HelpTopicOfDialog(DialogId{d}), d) << "dialog " << d;
     for (int none : {1100, 1107, 1110, 1114, 1115, 1117, 10001, 10003, 0, -1})
-        EXPECT_EQ(HelpTopicOfDialog(none), kHelpTopicMenu) << "id " << none;
+        EXPECT_EQ(HelpTopicOfDialog(DialogId{none}), kHelpTopicMenu) << "id " << none;
 }
 
 // --- The pages
@@ -364,7 +364,7 @@ TEST_F(HelpPages, TheIndexReachesEveryPageAndEveryPageLeadsBackToIt) {
 TEST_F(HelpPages, EveryMenuItemsPageNamesTheItem) {
     for (const MenuPopup& popup : MainMenu()) {
         for (const MenuItem& item : popup.items) {
-            if (item.id == 0) continue;  // separator
+            if (item.id == CommandId{}) continue;  // separator
             std::string text(item.text);
             text = text.substr(0, text.find_first_of("\t\b"));
             text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
@@ -395,7 +395,7 @@ TEST_F(HelpPages, EveryDialogPageNamesTheDialogsControlsAsTheDialogShowsThem) {
     };
     for (const auto& build : builders) {
         const Form f = build(s);
-        SCOPED_TRACE("dialog " + std::to_string(f.id));
+        SCOPED_TRACE("dialog " + std::to_string(f.id.value));
         const int topic = HelpTopicOfDialog(f.id);
         ASSERT_NE(topic, kHelpTopicMenu);
         ASSERT_TRUE(hasPage(topic));

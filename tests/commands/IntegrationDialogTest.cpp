@@ -23,22 +23,22 @@ TEST(IntegrationForm, ShowsTheSettingsAndAlwaysOpensOnTheTrapezoidMethod) {
     EXPECT_EQ(s.Choice, 0);
     ASSERT_EQ(talk.shown.size(), 1u);
     const Form& f = talk.shown[0];
-    EXPECT_EQ(f.id, 1116);
+    EXPECT_EQ(f.id.value, 1116);
     EXPECT_EQ(f.caption, "Интегрирование");
     ASSERT_EQ(f.fields.size(), 2u);
-    EXPECT_EQ(f.fields[0].id, 101);
+    EXPECT_EQ(f.fields[0].id.value, 101);
     EXPECT_EQ(f.fields[0].label, "Время интегрирования, с");
     EXPECT_EQ(f.fields[0].text, "0.0500000");
     EXPECT_TRUE(f.fields[0].enabled);
-    EXPECT_EQ(f.fields[1].id, 102);
+    EXPECT_EQ(f.fields[1].id.value, 102);
     EXPECT_EQ(f.fields[1].label, "Параметр интегрирования");
     EXPECT_EQ(f.fields[1].text, "3.0000000");
     EXPECT_TRUE(f.fields[1].enabled);
     ASSERT_TRUE(f.choice.has_value());
     EXPECT_EQ(f.choice->heading, "Метод интегрирования");
-    EXPECT_EQ(f.choice->firstId, 103);
+    EXPECT_EQ(f.choice->firstId.value, 103);
     EXPECT_EQ(f.choice->first, "Метод трапеций");
-    EXPECT_EQ(f.choice->secondId, 104);
+    EXPECT_EQ(f.choice->secondId.value, 104);
     EXPECT_EQ(f.choice->second, "Метод Рунге-Кутта 4-го порядка");
     EXPECT_EQ(f.choice->selected, 0);
 }
@@ -57,8 +57,8 @@ TEST(IntegrationForm, FieldsShowSevenDecimals) {
     s.integration.IntTime = 1.25f;
     s.integration.IntParam = 12.0f;
     const Form f = MakeIntegrationForm(s);
-    EXPECT_EQ(f.field(101)->text, "1.2500000");
-    EXPECT_EQ(f.field(102)->text, "12.0000000");
+    EXPECT_EQ(f.field(kIntTimeField)->text, "1.2500000");
+    EXPECT_EQ(f.field(kIntParamField)->text, "12.0000000");
 }
 
 struct ApplyCase {
@@ -76,10 +76,10 @@ TEST_P(IntegrationFormOk, StoresTimeParameterAndMethod) {
     const ApplyCase& c = GetParam();
     DriveState s = MakeStartupState();
     Form f = MakeIntegrationForm(s);
-    f.field(101)->text = c.timeText;
-    f.field(102)->text = c.paramText;
+    f.field(kIntTimeField)->text = c.timeText;
+    f.field(kIntParamField)->text = c.paramText;
     f.choice->selected = c.selected;
-    ApplyIntegrationForm(f, s);
+    ApplyIntegrationForm(f, s.integration, s.Choice);
     EXPECT_EQ(s.integration.IntTime, c.IntTime);
     EXPECT_EQ(s.integration.IntParam, c.IntParam);
     EXPECT_EQ(s.Choice, c.Choice);

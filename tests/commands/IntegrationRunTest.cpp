@@ -263,7 +263,7 @@ TEST(RunIntegration, AnglesAndLoadSpeedAreShownThroughTheGear) {
 struct RefusalCase {
     const char* name;
     void (*configure)(DriveState&);
-    std::vector<std::pair<int, std::string>> typed;  // into the integration dialog
+    std::vector<std::pair<ControlId, std::string>> typed;  // into the integration dialog
     int method;
     std::string reason;  // the first line of the warning
 };

@@ -32,9 +32,10 @@ const std::string kAdvice =
 
 Form ThreeFields() {
     Form f;
-    f.fields = {NumberField(1, "Rя =", "Ом", 2.53f), NumberField(2, "Wn", "", 1.0f, false),
-                NumberField(3, "Время интегрирования, с", "", 0.05f),
-                NumberField(4, "Ошибка", "рад", 0.02f)};
+    f.fields = {NumberField(ControlId{1}, "Rя =", "Ом", 2.53f),
+                NumberField(ControlId{2}, "Wn", "", 1.0f, false),
+                NumberField(ControlId{3}, "Время интегрирования, с", "", 0.05f),
+                NumberField(ControlId{4}, "Ошибка", "рад", 0.02f)};
     f.fields[1].text.clear();      // shown empty, closed for input, stored by no one
     f.fields[2].text = "    nan";  // a value the dialog could not show as a number
     return f;
@@ -49,7 +50,7 @@ TEST(FirstRefusedField, NamesTheFirstChangedFieldThatIsNotOneNumber) {
     answered.fields[3].text = "0.01 рад";
     const auto refused = FirstRefusedField(opened, answered);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->fieldId, 4);
+    EXPECT_EQ(refused->fieldId, ControlId{4});
     EXPECT_EQ(refused->why, FieldRefusal::TrailingText);
     EXPECT_EQ(
         refused->message,
@@ -71,7 +72,7 @@ TEST(FirstRefusedField, NamesTheFirstChangedFieldThatIsNotOneNumber) {
 
 TEST(FirstRefusedField, QuotesALongOrControlTextReadably) {
     Form opened;
-    opened.fields = {NumberField(1, "Kрс =", "", 1.0f)};
+    opened.fields = {NumberField(ControlId{1}, "Kрс =", "", 1.0f)};
     Form answered = opened;
     // 59 digits, then a two-byte letter across the cut at 60 bytes.
     answered.fields[0].text = std::string(59, '1') + "ж" + std::string(100, '2');
@@ -84,15 +85,17 @@ TEST(FirstRefusedField, QuotesALongOrControlTextReadably) {
 
 // One dialog of a command, its field typed wrong (and another typed right, where the dialog has
 // more fields), then Cancel in the dialog that stayed open.
+constexpr ControlId kNoField{};
+
 struct DialogCase {
     const char* name;
     std::function<DriveState()> state;
     std::function<void(ScriptedConversation&)> toTheDialog;  // the answers before it
-    int dialog;
-    int field;
+    DialogId dialog;
+    ControlId field;
     std::string text;
     FieldRefusal why;
-    int otherField;  // 0: none
+    ControlId otherField;  // kNoField: none
     std::string otherText;
     std::function<std::int16_t(DriveState&, Conversation&)> run;
 };
@@ -126,7 +129,7 @@ TEST_P(RefusedField, WarnsNamingItAndStoresNothingOfTheDialog) {
     DriveState s = c.state();
     ScriptedConversation talk;
     c.toTheDialog(talk);
-    if (c.otherField != 0)
+    if (c.otherField != kNoField)
         talk.ok({{c.field, c.text}, {c.otherField, c.otherText}});
     else
         talk.ok({{c.field, c.text}});
@@ -143,7 +146,7 @@ TEST_P(RefusedField, WarnsNamingItAndStoresNothingOfTheDialog) {
     const Form& dialog = talk.shown.back();
     EXPECT_EQ(dialog.id, c.dialog) << "the dialog stayed open: no other opened after it";
     EXPECT_EQ(talk.shown.size(), direct.shown.size());
-    EXPECT_EQ(talk.refusedFields, std::vector<int>{c.field});
+    EXPECT_EQ(talk.refusedFields, std::vector<ControlId>{c.field});
     const auto warnings = talk.of(Kind::Warn);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.back().caption, LoadString(str::Attention));
@@ -162,14 +165,14 @@ TEST_P(RefusedField, WarnsNamingItAndStoresNothingOfTheDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, RefusedField,
     ::testing::Values(
-        DialogCase{"Parameters", Configured, Nothing, kParamsDialog, param::Jd.id, "2,53x",
-                   FieldRefusal::TrailingText, param::Ra.id, "3,1", RunParamsCommand},
-        DialogCase{"ParametersEmptied", Configured, Nothing, kParamsDialog, param::Msk.id, " ",
-                   FieldRefusal::Empty, 0, "", RunParamsCommand},
+        DialogCase{"Parameters", Configured, Nothing, kParamsDialog, param::Jd.control(), "2,53x",
+                   FieldRefusal::TrailingText, param::Ra.control(), "3,1", RunParamsCommand},
+        DialogCase{"ParametersEmptied", Configured, Nothing, kParamsDialog, param::Msk.control(),
+                   " ", FieldRefusal::Empty, kNoField, "", RunParamsCommand},
         DialogCase{"Adjustment", Configured, Nothing, kAdjustDialog, adjust::Tc, "7abc",
                    FieldRefusal::TrailingText, adjust::Kpc, "12", RunAdjustCommand},
         DialogCase{"RelayPassBand", WithRelay, Yes, kRelayDialog, kRelayBandField, "0x10",
-                   FieldRefusal::Hexadecimal, 0, "", TuneRegulators},
+                   FieldRefusal::Hexadecimal, kNoField, "", TuneRegulators},
         DialogCase{"IntegrationTime", Configured, Nothing, kIntegrationDialog, kIntTimeField,
                    "1e40", FieldRefusal::TooLarge, kIntParamField, "4",
                    [](DriveState& s, Conversation& t) { return RunIntegration(s, t); }},
@@ -178,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](DriveState& s, Conversation& t) { return RunIntegration(s, t); }},
         DialogCase{"QualityFactor", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) { t.okChoice(0); }, kQualityFactorDialog,
-                   kQualityFactorField, "nan", FieldRefusal::NotFinite, 0, "", TunePositionLoop},
+                   kQualityFactorField, "nan", FieldRefusal::NotFinite, kNoField, "",
+                   TunePositionLoop},
         DialogCase{"DynamicError", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) { t.okChoice(1); }, kDynamicErrorDialog,
                    kMaxAccelerationField, "abc", FieldRefusal::NoNumber, kErrorField, "0,01",
@@ -188,15 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
                        ToAdditionalData(t);
                        t.okChoice(0);
                    },
-                   kCrossoverDialog, kCrossoverField, "1,2,3", FieldRefusal::TrailingText, 0, "",
-                   TunePositionLoop},
+                   kCrossoverDialog, kCrossoverField, "1,2,3", FieldRefusal::TrailingText, kNoField,
+                   "", TunePositionLoop},
         DialogCase{"OscillationIndex", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) {
                        ToAdditionalData(t);
                        t.okChoice(1);
                    },
                    kOscillationIndexDialog, kOscillationIndexField, "-inf", FieldRefusal::NotFinite,
-                   0, "", TunePositionLoop}),
+                   kNoField, "", TunePositionLoop}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Half a second typed with a comma is half a second, not 0: mended after a refusal, the same
@@ -210,7 +214,7 @@ TEST(RefusedField, MendedInTheSameDialogIsStored) {
     talk.ok({{kIntTimeField, "0,5 с"}}).ok({{kIntTimeField, "0,5"}});
     ASSERT_EQ(RunIntegration(s, talk), 1);
     EXPECT_EQ(talk.shown.size(), 1u);
-    EXPECT_EQ(talk.refusedFields, std::vector<int>{kIntTimeField});
+    EXPECT_EQ(talk.refusedFields, std::vector<ControlId>{kIntTimeField});
     EXPECT_EQ(s.integration.IntTime, 0.5f);
     EXPECT_GT(s.table[kResultRows - 1].t, 0.45f);
 }

@@ -15,7 +15,7 @@ constexpr const char* kCaption = "Контур положения";
 constexpr const char* kRadPerSecond = "рад/с";
 
 struct ExpectedField {
-    int id;
+    ControlId id;
     const char* label;
     const char* unit;
     bool enabled;
@@ -23,7 +23,7 @@ struct ExpectedField {
 
 struct FieldFormCase {
     const char* name;
-    int dialog;
+    DialogId dialog;
     std::function<Form(const DriveState&)> make;
     std::vector<const char*> statics;
     std::vector<ExpectedField> fields;
@@ -168,7 +168,7 @@ TEST(PositionDialogFields, OkStoresTheEditableFieldsOnly) {
 
 struct RadioCase {
     const char* name;
-    int dialog;
+    DialogId dialog;
     std::function<Form(const DriveState&)> make;
     std::function<void(const Form&, DriveState&)> apply;
     const char* heading;

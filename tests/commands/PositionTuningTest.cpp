@@ -95,9 +95,9 @@ struct PCase {
     bool elastic;
     Script script;
     bool designed;
-    float dobr;       // stored afterwards (NaN: not a number)
-    const char* kpp;  // published, when designed
-    int nextDialog;   // after the warning, when not designed
+    float dobr;           // stored afterwards (NaN: not a number)
+    const char* kpp;      // published, when designed
+    DialogId nextDialog;  // after the warning, when not designed
 };
 
 class PositionPDesigns : public ::testing::TestWithParam<PCase> {};
@@ -138,26 +138,26 @@ TEST_P(PositionPDesigns, StoreTheQualityFactorAndDesignOnlyWhenItIsClearOfTheInn
 
 INSTANTIATE_TEST_SUITE_P(
     PositionCases, PositionPDesigns,
-    ::testing::Values(PCase{"QualityFactorOfStartup", false,
-                            [](auto& t) { ByQualityFactor(t, "31.4"); }, true, 31.4f, "1.50720", 0},
-                      PCase{"DynamicErrorOfStartup", false, [](auto& t) { t.okChoice(1).ok(); },
-                            true, 50.0f, "2.40000", 0},
-                      PCase{"QualityFactorBelowWnHalf", true,
-                            [](auto& t) { ByQualityFactor(t, "51"); }, true, 51.0f, "2.44800", 0},
-                      PCase{"QualityFactorAboveWcsThird", false,
-                            [](auto& t) { ByQualityFactor(t, "250"); }, false, 250.0f, nullptr,
-                            kPositionModeDialog},
-                      PCase{"QualityFactorAboveWnHalfBelowWcsThird", true,
-                            [](auto& t) { ByQualityFactor(t, "60"); }, false, 60.0f, nullptr,
-                            kPositionModeDialog},
-                      // a decimal comma is the same number
-                      PCase{"QualityFactorWithDecimalComma", false,
-                            [](auto& t) { ByQualityFactor(t, "31,4"); }, true, 31.4f, "1.50720", 0},
-                      PCase{"DynamicErrorTooSmall", false,
-                            [](auto& t) {
-                                t.okChoice(1).ok({{kErrorField, "0.0025"}});
-                            },
-                            false, 400.0f, nullptr, kAdditionalDataDialog}),
+    ::testing::Values(
+        PCase{"QualityFactorOfStartup", false, [](auto& t) { ByQualityFactor(t, "31.4"); }, true,
+              31.4f, "1.50720", DialogId{}},
+        PCase{"DynamicErrorOfStartup", false, [](auto& t) { t.okChoice(1).ok(); }, true, 50.0f,
+              "2.40000", DialogId{}},
+        PCase{"QualityFactorBelowWnHalf", true, [](auto& t) { ByQualityFactor(t, "51"); }, true,
+              51.0f, "2.44800", DialogId{}},
+        PCase{"QualityFactorAboveWcsThird", false, [](auto& t) { ByQualityFactor(t, "250"); },
+              false, 250.0f, nullptr, kPositionModeDialog},
+        PCase{"QualityFactorAboveWnHalfBelowWcsThird", true,
+              [](auto& t) { ByQualityFactor(t, "60"); }, false, 60.0f, nullptr,
+              kPositionModeDialog},
+        // a decimal comma is the same number
+        PCase{"QualityFactorWithDecimalComma", false, [](auto& t) { ByQualityFactor(t, "31,4"); },
+              true, 31.4f, "1.50720", DialogId{}},
+        PCase{"DynamicErrorTooSmall", false,
+              [](auto& t) {
+                  t.okChoice(1).ok({{kErrorField, "0.0025"}});
+              },
+              false, 400.0f, nullptr, kAdditionalDataDialog}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bounds Wcs/3 and Wn/2 pass a quality factor equal to them and fail the next float.
@@ -502,7 +502,7 @@ TEST(PositionHandOver, IndexDialogOffersTheMpOfAFailedCrossoverDesign) {
 
 struct ChoiceCase {
     std::int16_t before;
-    int nextDialog;
+    DialogId nextDialog;
 };
 
 class PositionSharedChoice : public ::testing::TestWithParam<ChoiceCase> {};
@@ -889,9 +889,9 @@ struct RefusalCase {
     const char* name;
     CurrentSpeedCase config;
     std::function<void(DriveState&)> degenerate;
-    Script before;  // the dialogs up to the refused step's dialog
-    int dialog;     // the refused step's dialog
-    int field;
+    Script before;    // the dialogs up to the refused step's dialog
+    DialogId dialog;  // the refused step's dialog
+    ControlId field;
     const char* typed;
     std::string_view value;  // as the warning names it
     bool infinite = false;   // refused as not finite rather than as zero

@@ -217,7 +217,7 @@ TEST_P(TornTail, IsCutBackOnlyWhereTheRecordShowsAWriteCutShort) {
     DriveState s = WriterStudy(0);
     s.VariantNo = 2;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
 
     const std::string section = BuildReportSection(WriterStudy(0), 2);
     EXPECT_TRUE(ReadBytes(file) == (k.cut ? earlier : earlier + tail) + section);
@@ -255,7 +255,7 @@ TEST(TornTail, ShortenedFileIsLeftAsThePersonLeftIt) {
     WriteBytes(InFlightRecordPath(file.string()), "keldan-inflight 9000 19000\n");
     DriveState s = WriterStudy(0);
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
     EXPECT_TRUE(ReadBytes(file) == "short" + BuildReportSection(WriterStudy(0), 1));
     ASSERT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Tell);
@@ -277,7 +277,7 @@ TEST(TornTail, SymbolicLinkAndTargetShareTheRecord) {
     DriveState s = WriterStudy(0);
     s.VariantNo = 2;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, talk, link.string()));
+    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(ReadBytes(file) == earlier + BuildReportSection(WriterStudy(0), 2));
     ASSERT_EQ(talk.messages.size(), 2u);
@@ -300,7 +300,7 @@ ChildEnd SaveFromChild(const std::string& path, const std::function<bool()>& pre
         DriveState s = WriterStudy(0);
         s.VariantNo = 5;
         ScriptedConversation talk;
-        const bool saved = SaveReport(s, talk, path);
+        const bool saved = SaveReport(s, s.VariantNo, talk, path);
         for (const auto& m : talk.messages)
             if (m.kind == Kind::Warn) Say(fd, m.text + "\n---\n");
         if (s.VariantNo != (saved ? 6 : 5)) return 98;
@@ -448,8 +448,8 @@ TEST(ResultsFileFaults, SectionNumbersGoOnPastSixteenBits) {
     DriveState s = WriterStudy(0);
     s.VariantNo = 32767;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, talk, file.string()));
-    ASSERT_TRUE(SaveReport(s, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
     EXPECT_EQ(s.VariantNo, 32769);
     const std::string bytes = ReadBytes(file);
     EXPECT_NE(bytes.find(HeadingStart() + "32767\r\n"), std::string::npos);
@@ -512,8 +512,8 @@ TEST_P(EightAppenders, KeepEveryConfirmedSectionWholeAndInOrder) {
                 for (int i = 0; i < k.savesEach; ++i) {
                     ScriptedConversation talk;
                     const int number = s.VariantNo;
-                    const bool saved = k.session ? SaveReport(s, talk, session)
-                                                 : SaveReport(s, talk, file.string());
+                    const bool saved = k.session ? SaveReport(s, s.VariantNo, talk, session)
+                                                 : SaveReport(s, s.VariantNo, talk, file.string());
                     Say(out,
                         std::to_string(w) + (saved ? " " + std::to_string(number) : " -") + "\n");
                 }
@@ -604,7 +604,8 @@ TEST_P(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne
                 for (;;) {
                     ScriptedConversation talk;
                     const int number = s.VariantNo;
-                    if (session ? SaveReport(s, talk, batch) : SaveReport(s, talk, file.string()))
+                    if (session ? SaveReport(s, s.VariantNo, talk, batch)
+                                : SaveReport(s, s.VariantNo, talk, file.string()))
                         Say(out, std::to_string(number) + "\n");
                 }
                 return 0;
@@ -640,7 +641,7 @@ TEST_P(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne
         DriveState last = WriterStudy(0);
         last.VariantNo = 9999;
         ScriptedConversation talk;
-        ASSERT_TRUE(SaveReport(last, talk, file.string()));
+        ASSERT_TRUE(SaveReport(last, last.VariantNo, talk, file.string()));
         ASSERT_EQ(talk.messages.size(), killed.tornTail > 0 ? 2u : 1u);
         if (killed.tornTail > 0) {
             EXPECT_EQ(talk.messages[0].kind, Kind::Warn);

@@ -44,8 +44,7 @@ namespace {
         c.SpeedLimitOn != d.SpeedLimitOn || c.PosRegKind != d.PosRegKind)
         differ += " config";
     if (a.Choice != b.Choice) differ += " Choice";
-    if (a.PlotVar != b.PlotVar || a.MarkRow != b.MarkRow || a.VariantNo != b.VariantNo ||
-        a.SetupDefaultsPending != b.SetupDefaultsPending)
+    if (a.VariantNo != b.VariantNo || a.SetupDefaultsPending != b.SetupDefaultsPending)
         differ += " shell state";
     if (differ.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the records differ in" << differ;

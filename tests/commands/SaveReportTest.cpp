@@ -44,14 +44,14 @@ TEST(SaveReport, NumbersSectionsFromOneInEveryRun) {
 
     DriveState run1 = StartupStudy();
     ScriptedConversation talk;
-    EXPECT_TRUE(SaveReport(run1, talk, file));
+    EXPECT_TRUE(SaveReport(run1, run1.VariantNo, talk, file));
     EXPECT_EQ(ReadBytes(file), first) << "a new file holds the first section only";
-    EXPECT_TRUE(SaveReport(run1, talk, file));
+    EXPECT_TRUE(SaveReport(run1, run1.VariantNo, talk, file));
     EXPECT_EQ(run1.VariantNo, 3);
 
     // A new run starts from the defaults again and appends to the same file.
     DriveState run2 = StartupStudy();
-    EXPECT_TRUE(SaveReport(run2, talk, file));
+    EXPECT_TRUE(SaveReport(run2, run2.VariantNo, talk, file));
     EXPECT_EQ(run2.VariantNo, 2);
 
     const std::string second = BuildReportSection(run1, 2);
@@ -92,11 +92,11 @@ TEST(SaveReport, RefusesASectionThatWouldPrintAnUndefinedTmOrJ) {
         const std::string file = (dir / "keldan.res").string();
         DriveState s = StartupStudy();
         ScriptedConversation talk;
-        ASSERT_TRUE(SaveReport(s, talk, file));
+        ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file));
         const std::string before = ReadBytes(file);
         c.spoil(s.params);
         UpdateDerivedQuantities(s.params);
-        EXPECT_FALSE(SaveReport(s, talk, file));
+        EXPECT_FALSE(SaveReport(s, s.VariantNo, talk, file));
         EXPECT_EQ(ReadBytes(file), before);
         EXPECT_EQ(s.VariantNo, 2);
         ASSERT_EQ(talk.messages.size(), 2u);
@@ -111,7 +111,7 @@ TEST(SaveReport, WritesKeldanResInTheCurrentDirectory) {
     fs::current_path(dir / "");
     DriveState s = StartupStudy();
     ScriptedConversation talk;
-    const bool saved = SaveReport(s, talk);
+    const bool saved = SaveReport(s, s.VariantNo, talk);
     fs::current_path(before);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(ReadBytes(dir / "keldan.res") == testing::ReadFixture("startup"));
@@ -172,9 +172,9 @@ TEST_P(SaveReportFailure, WarnsAndLeavesTheFileAsItWas) {
         // Room for part of the section only: the first write is cut short, the next one fails.
         FileSizeLimit limit(fs::file_size(kept) + 1000);
         ASSERT_TRUE(limit.ok());
-        saved = SaveReport(s, talk, path);
+        saved = SaveReport(s, s.VariantNo, talk, path);
     } else {
-        saved = SaveReport(s, talk, path);
+        saved = SaveReport(s, s.VariantNo, talk, path);
     }
 
     EXPECT_FALSE(saved);
@@ -204,7 +204,7 @@ std::pair<std::string, fs::path> FileReplacedByADirectory(const ScratchDir& dir)
     const fs::path file = dir / "keldan.res";
     DriveState s = StartupStudy();
     ScriptedConversation talk;
-    EXPECT_TRUE(SaveReport(s, talk, file.string()));
+    EXPECT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
     fs::rename(file, dir / "moved.res");
     fs::create_directory(file);
     return {file.string(), dir / "moved.res"};
@@ -245,8 +245,8 @@ TEST(SaveReport, AFailedSaveKeepsItsNumberForTheNextOne) {
     ScratchDir dir;
     DriveState s = StartupStudy();
     ScriptedConversation talk;
-    EXPECT_FALSE(SaveReport(s, talk, (dir / "missing/keldan.res").string()));
-    EXPECT_TRUE(SaveReport(s, talk, (dir / "keldan.res").string()));
+    EXPECT_FALSE(SaveReport(s, s.VariantNo, talk, (dir / "missing/keldan.res").string()));
+    EXPECT_TRUE(SaveReport(s, s.VariantNo, talk, (dir / "keldan.res").string()));
     EXPECT_TRUE(ReadBytes(dir / "keldan.res") == testing::ReadFixture("startup"));
     ASSERT_EQ(talk.messages.size(), 2u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Warn);

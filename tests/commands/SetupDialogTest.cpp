@@ -22,7 +22,7 @@ TEST(SetupDialog, FirstOpeningShowsTheDefaultConfiguration) {
     ApplySetupDefaultsIfPending(s);
     EXPECT_EQ(s.SetupDefaultsPending, 0);
     EXPECT_EQ(s.config.PosRegKind, 1);  // the tuning's, not the setup's
-    SetupDialog d(s);
+    SetupDialog d(s.config);
     EXPECT_FALSE(d.isOn(SetupPair::PosLoop));
     EXPECT_TRUE(d.isOn(SetupPair::CurLoop));
     EXPECT_TRUE(d.isOn(SetupPair::ExtTorque));
@@ -42,7 +42,7 @@ TEST(SetupDialog, FirstOpeningShowsTheDefaultConfiguration) {
 TEST(SetupDialog, DefaultsAreAppliedOnceEvenWhenTheFirstOpeningIsCancelled) {
     DriveState s = FirstOpening();
     {
-        SetupDialog d(s);
+        SetupDialog d(s.config);
         d.check(SetupPair::CurLoop, false);
         d.tick();  // taken over live; Cancel does not undo it
     }
@@ -68,7 +68,7 @@ TEST_P(TuningList, OffersTheCriteriaOfTheChosenRegulators) {
     s.config.CurRegKind = c.curReg;
     s.config.SpeedRegKind = c.speedReg;
     s.config.SpeedTuneKind = c.storedTune;
-    SetupDialog d(s);
+    SetupDialog d(s.config);
     EXPECT_EQ(d.tuningCriteria(), c.entries);
     EXPECT_EQ(d.tuningIndex(), c.selected);
     d.accept();
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SetupDialog, SwitchingTheCurrentLoopOffActsAtTheNextTick) {
     DriveState s = FirstOpening();
-    SetupDialog d(s);
+    SetupDialog d(s.config);
     d.check(SetupPair::CurLoop, false);
     EXPECT_TRUE(d.isEnabled(SetupPair::CurLimit));  // not yet
     d.tick();
@@ -115,7 +115,7 @@ TEST(SetupDialog, SwitchingTheCurrentLoopOffActsAtTheNextTick) {
 
 TEST(SetupDialog, ChangingTheCurrentRegulatorKeepsTheStoredCriterionSelected) {
     DriveState s = FirstOpening();
-    SetupDialog d(s);
+    SetupDialog d(s.config);
     d.selectTuning(0);  // read only at OK
     d.selectCurrentRegulator(kP);
     EXPECT_EQ(s.config.CurRegKind, kP);
@@ -126,7 +126,7 @@ TEST(SetupDialog, ChangingTheCurrentRegulatorKeepsTheStoredCriterionSelected) {
 TEST(SetupDialog, DisabledSpeedLimitingKeepsWhatItShows) {
     DriveState s = FirstOpening();
     s.config.SpeedLimitOn = 1;
-    SetupDialog d(s);
+    SetupDialog d(s.config);
     EXPECT_FALSE(d.isEnabled(SetupPair::SpeedLimit));
     EXPECT_TRUE(d.isOn(SetupPair::SpeedLimit));
     d.accept();
@@ -135,7 +135,7 @@ TEST(SetupDialog, DisabledSpeedLimitingKeepsWhatItShows) {
 
 TEST(SetupDialog, PositionLoopSwitchEnablesSpeedLimitingAndOkStoresEveryControl) {
     DriveState s = FirstOpening();
-    SetupDialog d(s);
+    SetupDialog d(s.config);
     d.check(SetupPair::PosLoop, true);
     d.tick();
     EXPECT_TRUE(d.isEnabled(SetupPair::SpeedLimit));

@@ -30,10 +30,9 @@ using testing::With;
 // Records what the shell asked of its window, with the graph state at that moment.
 class RecordingView : public ShellView {
   public:
-    explicit RecordingView(const DriveState& s) : s_(s) {}
-    void repaintGraph() override { log("paint", s_.PlotVar); }
+    void repaintGraph() override { log("paint", shell->graph().PlotVar); }
     void openResultsTable(int var) override {
-        log("table" + std::to_string(var), s_.PlotVar);
+        log("table" + std::to_string(var), shell->graph().PlotVar);
         if (whileTableOpen) whileTableOpen(var);
     }
     void showAbout() override { events.push_back("about"); }
@@ -50,18 +49,18 @@ class RecordingView : public ShellView {
     std::function<void(int var)> whileTableOpen;
     std::vector<std::string> events;
     std::optional<RunAnalysis> shownRun;
+    const Shell* shell = nullptr;  // whose graph it shows
 
   private:
     void log(const std::string& what, int plotVar) {
         events.push_back(what + "@" + std::to_string(plotVar));
     }
-    const DriveState& s_;
 };
 
 // One session of the program with a script per command.
 class Session {
   public:
-    Session() : view(state), shell(state, talk, view) {}
+    Session() : shell(state, talk, view) { view.shell = &shell; }
 
     // Confirms the setup dialog with the given loop switches (everything else as it opens).
     bool setup(bool posLoop, bool elastic) {
@@ -100,7 +99,7 @@ class Session {
     }
     Ids enabled() const {
         Ids on;
-        for (int id : CommandAvailability::commands())
+        for (CommandId id : CommandAvailability::commands())
             if (shell.availability().isEnabled(id)) on.insert(id);
         return on;
     }
@@ -117,25 +116,25 @@ TEST(MenuIds, ResultItemsAreNumberedInMenuOrderWithVariableFiveAt1029) {
     const int ids[kResultVarCount] = {1021, 1022, 1023, 1024, 1025, 1029, 1026, 1027};
     for (int v = 0; v < kResultVarCount; ++v) {
         SCOPED_TRACE(v);
-        EXPECT_EQ(ResultItemId(v), ids[v]);
-        EXPECT_EQ(ResultVarOfResultItem(ids[v]), v);
-        EXPECT_EQ(GraphItemId(v), 1031 + v);
-        EXPECT_EQ(ResultVarOfGraphItem(1031 + v), v);
+        EXPECT_EQ(ResultItemId(v), CommandId{ids[v]});
+        EXPECT_EQ(ResultVarOfResultItem(CommandId{ids[v]}), v);
+        EXPECT_EQ(GraphItemId(v), CommandId{1031 + v});
+        EXPECT_EQ(ResultVarOfGraphItem(CommandId{1031 + v}), v);
     }
-    for (int id : {1020, 1028, 1030, 1039, cmd::Exit}) {
+    for (int id : {1020, 1028, 1030, 1039, cmd::Exit.value}) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(ResultVarOfResultItem(id));
-        EXPECT_FALSE(ResultVarOfGraphItem(id));
+        EXPECT_FALSE(ResultVarOfResultItem(CommandId{id}));
+        EXPECT_FALSE(ResultVarOfGraphItem(CommandId{id}));
     }
 }
 
 TEST(MainMenu, HoldsEveryCommandOnceInTheOrderOfTheAvailabilityList) {
-    std::vector<int> menuIds;
+    std::vector<CommandId> menuIds;
     for (const MenuPopup& p : MainMenu())
         for (const MenuItem& item : p.items)
-            if (item.id != 0) menuIds.push_back(item.id);
+            if (item.id != CommandId{}) menuIds.push_back(item.id);
     const auto& all = CommandAvailability::commands();
-    EXPECT_EQ(menuIds, std::vector<int>(all.begin(), all.end()));
+    EXPECT_EQ(menuIds, std::vector<CommandId>(all.begin(), all.end()));
 }
 
 TEST(MainMenu, ResultAndGraphPopupsCarryTheVariableTexts) {
@@ -195,11 +194,11 @@ TEST(Setup, ConfirmedAgainGraysEverythingAfterParametersAndRemovesTheCurve) {
     Session s;
     s.study({"PositionLoop", true, false, {}});
     ASSERT_TRUE(s.shell.run(GraphItemId(5)));
-    ASSERT_EQ(s.state.PlotVar, 5);
+    ASSERT_EQ(s.shell.graph().PlotVar, 5);
     s.view.events.clear();
     ASSERT_TRUE(s.setup(true, false));
     EXPECT_EQ(s.enabled(), With(kAlways, {cmd::Params}));
-    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.shell.graph().PlotVar, -1);
     EXPECT_EQ(s.view.events, std::vector<std::string>{"paint@-1"});
 }
 
@@ -212,7 +211,7 @@ TEST(Setup, CancelledChangesNoAvailabilityAndKeepsTheCurve) {
     s.talk.setupWith([](SetupDialog&) { return false; });
     EXPECT_TRUE(s.shell.run(cmd::Setup));
     EXPECT_EQ(s.enabled(), before);
-    EXPECT_EQ(s.state.PlotVar, 4);
+    EXPECT_EQ(s.shell.graph().PlotVar, 4);
     EXPECT_TRUE(s.view.events.empty());
 }
 
@@ -245,7 +244,7 @@ TEST(Integration, CancelledStillClearsTheGraphAndLeavesTheMenus) {
     s.view.events.clear();
     s.talk.cancel();
     EXPECT_TRUE(s.shell.run(cmd::Integration));
-    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.shell.graph().PlotVar, -1);
     EXPECT_EQ(s.view.events, std::vector<std::string>{"paint@-1"});
     EXPECT_EQ(s.enabled(), before);
     EXPECT_EQ(s.state.table[50].w, table[50].w);
@@ -256,7 +255,7 @@ TEST(Integration, CompletedClearsTheGraphToo) {
     s.study({"RigidNoPosition", false, false, {}});
     ASSERT_TRUE(s.shell.run(GraphItemId(3)));
     ASSERT_TRUE(s.integrate());
-    EXPECT_EQ(s.state.PlotVar, -1);
+    EXPECT_EQ(s.shell.graph().PlotVar, -1);
     EXPECT_EQ(s.view.events.back(), "paint@-1");
 }
 
@@ -270,8 +269,8 @@ TEST(Commands, CurrentValuesAndAdjustmentOpenTheirDialogsAndChangeNoAvailability
     s.talk.cancel();
     EXPECT_TRUE(s.shell.run(cmd::Adjust));
     ASSERT_EQ(s.talk.shown.size(), shown + 2);
-    EXPECT_EQ(s.talk.shown[shown].id, 1104);
-    EXPECT_EQ(s.talk.shown[shown + 1].id, 10006);
+    EXPECT_EQ(s.talk.shown[shown].id.value, 1104);
+    EXPECT_EQ(s.talk.shown[shown + 1].id.value, 10006);
     EXPECT_EQ(s.enabled(), before);
     EXPECT_TRUE(s.talk.scriptDone());
 }
@@ -327,23 +326,24 @@ TEST(Save, F2WarnsWhenTheResultsFileCannotBeWrittenAndKeepsTheNumber) {
 }
 
 TEST(Commands, AGrayedCommandDoesNothing) {
-    for (int id : {cmd::Save, cmd::Params, cmd::CurrentValues, cmd::Tuning, cmd::Adjust,
-                   cmd::Integration, ResultItemId(1), GraphItemId(1), 0, 9999}) {
+    for (CommandId id :
+         {cmd::Save, cmd::Params, cmd::CurrentValues, cmd::Tuning, cmd::Adjust, cmd::Integration,
+          ResultItemId(1), GraphItemId(1), CommandId{0}, CommandId{9999}}) {
         SCOPED_TRACE(id);
         Session s;
         EXPECT_FALSE(s.shell.run(id));
         EXPECT_TRUE(s.talk.shown.empty());
         EXPECT_TRUE(s.talk.messages.empty());
         EXPECT_TRUE(s.view.events.empty());
-        EXPECT_EQ(s.state.PlotVar, -1);
+        EXPECT_EQ(s.shell.graph().PlotVar, -1);
     }
 }
 
 TEST(Commands, WindowItemsGoToTheirViews) {
-    const std::pair<int, const char*> cases[] = {{cmd::HelpIndex, "index"},
-                                                 {cmd::HelpOnHelp, "onhelp"},
-                                                 {cmd::About, "about"},
-                                                 {cmd::Exit, "close"}};
+    const std::pair<CommandId, const char*> cases[] = {{cmd::HelpIndex, "index"},
+                                                       {cmd::HelpOnHelp, "onhelp"},
+                                                       {cmd::About, "about"},
+                                                       {cmd::Exit, "close"}};
     for (const auto& [id, event] : cases) {
         SCOPED_TRACE(id);
         Session s;
@@ -374,7 +374,7 @@ TEST_P(ResultItemOrder, SwitchesTheGraphBeforeOrAfterTheTable) {
     s.view.events.clear();
     EXPECT_TRUE(s.shell.run(ResultItemId(c.var)));
     EXPECT_EQ(s.view.events, c.events);
-    EXPECT_EQ(s.state.PlotVar, c.plotAfter);
+    EXPECT_EQ(s.shell.graph().PlotVar, c.plotAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,7 +394,7 @@ TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
     s.view.whileTableOpen = [&](int) {
         for (int row : {-1, -1, 7, 7, 7, 8, -1}) {
             s.shell.markRow(row);
-            marksSeen.push_back(s.state.MarkRow);
+            marksSeen.push_back(s.shell.graph().MarkRow);
         }
     };
     s.view.events.clear();
@@ -407,7 +407,7 @@ TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
     s.view.whileTableOpen = [&](int) { s.shell.markRow(12); };
     s.view.events.clear();
     ASSERT_TRUE(s.shell.run(ResultItemId(2)));
-    EXPECT_EQ(s.state.MarkRow, -1);
+    EXPECT_EQ(s.shell.graph().MarkRow, -1);
     EXPECT_EQ(s.view.events,
               (std::vector<std::string>{"paint@2", "table2@2", "paint@2", "paint@2"}));
 }
@@ -415,7 +415,7 @@ TEST(RowMark, RepaintsOnlyWhenTheRowMovesAndIsClearedWhenTheTableCloses) {
 // ---- Help from the menu -----------------------------------------------------------------------
 
 TEST(MenuHelp, OpensTheItemsTopicWithoutCarryingItOut) {
-    for (int id : {cmd::Exit, cmd::Setup, cmd::Integration, cmd::About}) {
+    for (CommandId id : {cmd::Exit, cmd::Setup, cmd::Integration, cmd::About}) {
         SCOPED_TRACE(id);
         Session s;
         s.shell.helpOnMenuItem(id);

@@ -43,8 +43,9 @@ TEST(StartupState, ConfigurationSettingsAndSharedStateDefaults) {
     EXPECT_EQ(s.integration.IntTime, 0.05f);
     EXPECT_EQ(s.integration.IntParam, 3.0f);
     EXPECT_EQ(s.Choice, 0);
-    EXPECT_EQ(s.PlotVar, -1);
-    EXPECT_EQ(s.MarkRow, -1);
+    const GraphSelection shown;
+    EXPECT_EQ(shown.PlotVar, -1);
+    EXPECT_EQ(shown.MarkRow, -1);
     EXPECT_EQ(s.VariantNo, 1);
     EXPECT_EQ(s.SetupDefaultsPending, 1);
     for (const ResultRow& row : s.table)
@@ -87,7 +88,7 @@ TEST(ResultRow, ColumnsFollowTheRowLayout) {
 TEST(ParamTable, NamesEachEnteredFieldOnce) {
     DriveParams marked;
     float* first = &marked.Ra;
-    std::set<int> ids;
+    std::set<ParamId> ids;
     std::set<std::string_view> keys;
     std::set<const float*> fields;
     for (const ParamLabel* p : kParamsInTabOrder) {

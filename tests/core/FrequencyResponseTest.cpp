@@ -161,7 +161,7 @@ TEST(RealLoops, StartupDriveAgainstTheTextbook) {
     EXPECT_NEAR(current.margins.Mr, 1.0175, 0.001);
     EXPECT_GT(ClosedLoopOvershoot(s, Loop::Current, 40 * s.params.Ty), 5.0);
 
-    EXPECT_STREQ(speed.design.criterion, "симметричный оптимум");
+    EXPECT_EQ(speed.design.criterion, TuningCriterion::SymmetricOptimum);
     EXPECT_EQ(speed.design.crossover, double(s.design.Wcs));
     EXPECT_LT(speed.margins.phaseMarginDeg, 36.87 - 4);
     EXPECT_GT(speed.margins.phaseMarginDeg, 36.87 - 5);
@@ -207,7 +207,7 @@ TEST(RealLoops, EachPresentLoopInsideOutWithWhatItsCriterionSetOut) {
     EXPECT_EQ(loops[0].loop, Loop::Current);
     EXPECT_EQ(loops[1].loop, Loop::Speed);
     EXPECT_EQ(loops[2].loop, Loop::Position);
-    EXPECT_STREQ(loops[2].design.criterion, "добротность");
+    EXPECT_EQ(loops[2].design.criterion, TuningCriterion::QualityFactor);
     EXPECT_DOUBLE_EQ(loops[2].design.Dobr, 20.0);
     // A P position regulator around the closed speed loop: a type-1 loop of velocity gain Dobr,
     // crossing near Dobr with close to 90 degrees of margin.
@@ -606,7 +606,7 @@ TEST_P(FiguresOnly, SameFiguresAsTheWholeAnalysis) {
         EXPECT_EQ(f.linear, w.linear);
         EXPECT_TRUE(f.open.empty() && f.closed.empty());
         EXPECT_EQ(w.open.empty(), !w.linear);
-        EXPECT_STREQ(f.design.criterion, w.design.criterion);
+        EXPECT_EQ(f.design.criterion, w.design.criterion);
         const LoopMargins &a = f.margins, &b = w.margins;
         const std::pair<double, double> pairs[] = {
             {a.crossover, b.crossover},           {a.phaseMarginDeg, b.phaseMarginDeg},

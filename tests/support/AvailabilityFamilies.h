@@ -8,12 +8,12 @@
 
 namespace keldan::testing {
 
-using Ids = std::set<int>;
+using Ids = std::set<CommandId>;
 
 // What is available in every state, a study or none.
 inline const Ids kAlways = {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About};
 
-inline Ids With(Ids base, std::initializer_list<int> more) {
+inline Ids With(Ids base, std::initializer_list<CommandId> more) {
     base.insert(more);
     return base;
 }

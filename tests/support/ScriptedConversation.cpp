@@ -9,8 +9,8 @@
 namespace keldan::testing {
 
 ScriptedConversation& ScriptedConversation::ok(
-    std::initializer_list<std::pair<int, std::string>> typed, int choice) {
-    std::vector<std::pair<int, std::string>> entries(typed);
+    std::initializer_list<std::pair<ControlId, std::string>> typed, int choice) {
+    std::vector<std::pair<ControlId, std::string>> entries(typed);
     fills_.push_back([entries, choice](Form& form) {
         for (const auto& [id, text] : entries) {
             FormField* f = form.field(id);

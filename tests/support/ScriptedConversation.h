@@ -35,7 +35,7 @@ class ScriptedConversation : public Conversation {
     }
     // Accepts the next dialog, first typing the given texts into fields by id and, when
     // `choice` >= 0, selecting that radio button.
-    ScriptedConversation& ok(std::initializer_list<std::pair<int, std::string>> typed = {},
+    ScriptedConversation& ok(std::initializer_list<std::pair<ControlId, std::string>> typed = {},
                              int choice = -1);
     ScriptedConversation& okChoice(int choice) { return ok({}, choice); }
     ScriptedConversation& cancel();
@@ -64,7 +64,7 @@ class ScriptedConversation : public Conversation {
     std::vector<Message> messages;
     std::vector<Form> shown;  // each dialog as it opened
     std::vector<double> progressReports;
-    std::vector<int> refusedFields;  // the field each refused OK selected, in order
+    std::vector<ControlId> refusedFields;  // the field each refused OK selected, in order
     int unscripted = 0;
 
     // Messages of one kind, in order.

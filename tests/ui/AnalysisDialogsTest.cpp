@@ -279,7 +279,7 @@ TEST(FrequencyResponseDialog, ARelayCurrentLoopSaysItHasNoLinearModel) {
 
 TEST(TransientFiguresDialog, TheTableHoldsEveryRowWhole) {
     RunAnalysis run;
-    run.design.criterion = "симметричный оптимум";
+    run.design.criterion = TuningCriterion::SymmetricOptimum;
     run.figures.reference = {0, 15.1, 10, -51, 54.2, 15.4, 0.021, 0.0071, 0.09, NAN};
     run.figures.disturbance.present = true;
     TransientFiguresDialog d(nullptr, run);

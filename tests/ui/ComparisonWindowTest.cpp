@@ -223,7 +223,7 @@ TEST(ComparisonItem, KeepsEveryCompletedRunOfTheWindow) {
     MainWindow w(state, &talk);
     w.show();  // the menu bar is built at the window's first exposure
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
     QAction* compare = w.findChild<QAction*>("compareRuns");
     ASSERT_NE(compare, nullptr);
     EXPECT_FALSE(compare->isEnabled());

@@ -59,14 +59,15 @@ TEST_P(DialogHelp, OpensTheDialogsTopicBesideIt) {
     });
     k.open(s, talk);
     EXPECT_TRUE(dialogStayed);
-    EXPECT_EQ(page, QString("qrc:/help/topic-%1.html").arg(HelpTopicOfDialog(k.dialogId)));
+    EXPECT_EQ(page,
+              QString("qrc:/help/topic-%1.html").arg(HelpTopicOfDialog(DialogId{k.dialogId})));
 }
 
 const HelpCase kHelpCases[] = {
     {"Parameters", 1101, [](DriveState& s, QtConversation& t) { RunParamsCommand(s, t); }},
     {"Setup", 1102,
      [](DriveState& s, QtConversation&) {
-         SetupDialog d(s);
+         SetupDialog d(s.config);
          RunSetupDialog(nullptr, d);
      }},
     {"CurrentValues", 1104,

@@ -119,7 +119,8 @@ class GraphWidgetTest : public ::testing::Test {
     }
 
     DriveState state_;
-    ui::GraphWidget widget_{state_};
+    GraphSelection shown_;
+    ui::GraphWidget widget_{state_.table, shown_};
 };
 
 TEST_F(GraphWidgetTest, WithoutAVariableOnlyAxesArrowheadsAndDottedGrid) {
@@ -168,7 +169,7 @@ TEST_F(GraphWidgetTest, CurveRunsFromOnePixelRightOfTheAxisToTheRightEdge) {
     // Extremes in the middle, so that the end points stand free of the axes: rows 0 and 99 read
     // 3 and 7 on a range from 1 to 9.
     Fill(0.05f, [](int r) { return r == 30 ? 1.0f : r == 60 ? 9.0f : r == 99 ? 7.0f : 3.0f; });
-    state_.PlotVar = kSpeed;
+    shown_.PlotVar = kSpeed;
     const QImage image = Paint(800, 600);
     const Expected e = ExpectedFor(800, 600);
 
@@ -193,7 +194,7 @@ TEST_F(GraphWidgetTest, CurveRunsFromOnePixelRightOfTheAxisToTheRightEdge) {
 
 TEST_F(GraphWidgetTest, TextsStayInsideTheirLabelBoxes) {
     Fill(0.05f, [](int r) { return 1.0f + 8.0f * r / 99; });
-    state_.PlotVar = kSpeed;
+    shown_.PlotVar = kSpeed;
     const QImage image = Paint(800, 600);
     const Expected e = ExpectedFor(800, 600);
 
@@ -257,7 +258,7 @@ bool SameIn(const QImage& a, const QImage& b, const QRect& box) {
 
 TEST_F(GraphWidgetTest, AllNegativeColumnIsLabelledUpToZero) {
     Fill(0.05f, [](int r) { return -8.0f + 7.0f * r / 99; });
-    state_.PlotVar = kSpeed;
+    shown_.PlotVar = kSpeed;
     const QImage image = Paint(800, 600);
     const Expected e = ExpectedFor(800, 600);
     const QRect top(6, e.valueLabelTop(10), e.x0 - 12, e.ch);
@@ -272,8 +273,8 @@ TEST_F(GraphWidgetTest, AllNegativeColumnIsLabelledUpToZero) {
 
 TEST_F(GraphWidgetTest, MarkerOfRowZeroStandsOnTheVerticalAxis) {
     Fill(0.05f, [](int r) { return float(r); });
-    state_.PlotVar = kSpeed;
-    state_.MarkRow = 0;
+    shown_.PlotVar = kSpeed;
+    shown_.MarkRow = 0;
     const QImage image = Paint(800, 600);
     const Expected e = ExpectedFor(800, 600);
     const int midY = (e.gridRow(4) + e.gridRow(5)) / 2;
@@ -286,7 +287,7 @@ TEST_F(GraphWidgetTest, MarkerOfRowZeroStandsOnTheVerticalAxis) {
 
 TEST_F(GraphWidgetTest, ResizeLaysEverythingOutAgain) {
     Fill(0.05f, [](int r) { return float(r); });
-    state_.PlotVar = kSpeed;
+    shown_.PlotVar = kSpeed;
     const long before = widget_.paintCount();
     for (const QSize size : {QSize(800, 600), QSize(1000, 700), QSize(640, 480)}) {
         SCOPED_TRACE(size.width());
@@ -322,8 +323,8 @@ TEST_F(GraphWidgetTest, ColumnsWithoutAScaleAreDrawnWithoutFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(c.T, c.value);
-        state_.PlotVar = kSpeed;
-        state_.MarkRow = 50;
+        shown_.PlotVar = kSpeed;
+        shown_.MarkRow = 50;
         const QImage image = Paint(800, 600);
         // The axis is whole; the marker and the curve may cross it.
         EXPECT_EQ(RowShare(image, e.y1, e.x0, e.W - e.mx - 2, [](QRgb p) { return !IsWhite(p); }),
@@ -349,7 +350,7 @@ TEST_F(GraphWidgetTest, LabelsAreWholeAndApartAtEverySize) {
         state_.table[r].t = static_cast<float>(0.0496 * r / 99.0);
         state_.table[r].Ua = r == 3 ? 788729.25f : r == 6 ? -509539.6f : 1130.0f;
     }
-    state_.PlotVar = kVoltage;
+    shown_.PlotVar = kVoltage;
     const QFontMetrics m(FixedFont());
     const GraphFont font{
         m.averageCharWidth(), m.height(), [&](std::string_view text) {
@@ -358,7 +359,8 @@ TEST_F(GraphWidgetTest, LabelsAreWholeAndApartAtEverySize) {
     for (const QSize size : {QSize(420, 300), QSize(1200, 800), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         const QImage image = Paint(size.width(), size.height());
-        const GraphGeometry g = ComputeGraphGeometry(state_, font, size.width(), size.height());
+        const GraphGeometry g =
+            ComputeGraphGeometry(state_.table, shown_, font, size.width(), size.height());
         std::vector<const GraphLabel*> labels;
         for (const GraphLabel& l : g.timeLabels) labels.push_back(&l);
         for (const GraphLabel& l : g.valueLabels) labels.push_back(&l);

@@ -69,7 +69,7 @@ TEST_F(HelpViewer, EveryLinkBetweenThePagesLeadsToAPage) {
 }
 
 TEST_F(HelpViewer, EveryMenuCommandHasTheTopicF1Opens) {
-    for (int id : CommandAvailability::commands()) {
+    for (CommandId id : CommandAvailability::commands()) {
         SCOPED_TRACE(id);
         const int topic = HelpTopicOfCommand(id);
         EXPECT_TRUE(QFile::exists(QString(":/help/topic-%1.html").arg(topic))) << topic;

@@ -150,15 +150,16 @@ class Day {
                 t->list()->setCurrentRow(42);
                 // The row mark's tick at once instead of a fifth of a second later.
                 t->timer()->setInterval(0);
-                for (int k = 0; k < 20 && state.MarkRow == -1; ++k) QApplication::processEvents();
-                marked = state.MarkRow;
+                for (int k = 0; k < 20 && window.graphSelection().MarkRow == -1; ++k)
+                    QApplication::processEvents();
+                marked = window.graphSelection().MarkRow;
             }
             testing::Click(w, "ok");
         });
         trigger(ResultItemId(1));
         if (lines != kResultRows) return "the table showed " + std::to_string(lines) + " lines";
         if (marked == -1) return "the open table marked no row";
-        if (state.MarkRow != -1) return "the closed table left a row marked";
+        if (window.graphSelection().MarkRow != -1) return "the closed table left a row marked";
 
         bool figures = false, bode = false;
         testing::WhenModalOpens([&figures](QWidget* w) {
@@ -184,7 +185,7 @@ class Day {
         return {};
     }
 
-    void trigger(int id) {
+    void trigger(CommandId id) {
         window.action(id)->trigger();
         QApplication::processEvents();
     }

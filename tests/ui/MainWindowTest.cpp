@@ -37,7 +37,7 @@ class Desk {
   public:
     Desk() : window(state, &talk) {
         window.setResultsTableOpener([this](int var) {
-            tables.push_back({var, state.PlotVar, window.graph()->paintCount()});
+            tables.push_back({var, window.graphSelection().PlotVar, window.graph()->paintCount()});
             if (whileTableOpen) whileTableOpen();
         });
         window.setAboutBox([this] { ++abouts; });
@@ -79,7 +79,7 @@ class Desk {
     }
     Ids enabled() const {
         Ids on;
-        for (int id : CommandAvailability::commands())
+        for (CommandId id : CommandAvailability::commands())
             if (window.action(id)->isEnabled()) on.insert(id);
         return on;
     }
@@ -112,15 +112,15 @@ TEST(MainWindowMenu, ShowsThePopupsItemsAndKeysOfTheMenuTable) {
     EXPECT_EQ(titles, (QStringList{"&Файл", "&Ввод", "&Счет", "&Результаты", "&Графики", "&Анализ",
                                    "&Help"}));
 
-    const std::pair<int, QKeySequence> keys[] = {{cmd::Save, Qt::Key_F2},
-                                                 {cmd::Exit, Qt::ALT | Qt::Key_X},
-                                                 {cmd::Setup, Qt::Key_F3},
-                                                 {cmd::Params, Qt::Key_F4},
-                                                 {cmd::CurrentValues, Qt::Key_F5},
-                                                 {cmd::Tuning, Qt::Key_F6},
-                                                 {cmd::Adjust, Qt::Key_F7},
-                                                 {cmd::Integration, Qt::Key_F8},
-                                                 {cmd::HelpIndex, Qt::SHIFT | Qt::Key_F1}};
+    const std::pair<CommandId, QKeySequence> keys[] = {{cmd::Save, Qt::Key_F2},
+                                                       {cmd::Exit, Qt::ALT | Qt::Key_X},
+                                                       {cmd::Setup, Qt::Key_F3},
+                                                       {cmd::Params, Qt::Key_F4},
+                                                       {cmd::CurrentValues, Qt::Key_F5},
+                                                       {cmd::Tuning, Qt::Key_F6},
+                                                       {cmd::Adjust, Qt::Key_F7},
+                                                       {cmd::Integration, Qt::Key_F8},
+                                                       {cmd::HelpIndex, Qt::SHIFT | Qt::Key_F1}};
     for (const auto& [id, key] : keys) {
         SCOPED_TRACE(id);
         EXPECT_EQ(d.window.action(id)->shortcut(), key);
@@ -211,12 +211,12 @@ TEST(WindowSetup, ConfirmedAgainGraysEverythingAfterParametersAndRemovesTheCurve
     Desk d;
     d.study(true, false);
     d.window.action(GraphItemId(5))->trigger();
-    ASSERT_EQ(d.state.PlotVar, 5);
+    ASSERT_EQ(d.window.graphSelection().PlotVar, 5);
     const long before = d.paints();
     d.setupWith(false, false);
     d.press(Qt::Key_F3);
     EXPECT_EQ(d.enabled(), With(kAlways, {cmd::Params}));
-    EXPECT_EQ(d.state.PlotVar, -1);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, -1);
     EXPECT_GT(d.paints(), before);
 }
 
@@ -229,7 +229,7 @@ TEST(WindowSetup, CancelledChangesNothing) {
     d.talk.setupWith([](SetupDialog&) { return false; });
     d.press(Qt::Key_F3);
     EXPECT_EQ(d.enabled(), before);
-    EXPECT_EQ(d.state.PlotVar, 4);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, 4);
     EXPECT_EQ(d.paints(), paints);
 }
 
@@ -241,7 +241,7 @@ TEST(WindowIntegration, CancelledStillClearsTheGraph) {
     const long paints = d.paints();
     d.talk.cancel();
     d.press(Qt::Key_F8);
-    EXPECT_EQ(d.state.PlotVar, -1);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, -1);
     EXPECT_GT(d.paints(), paints);
     EXPECT_EQ(d.enabled(), before);
 }
@@ -264,7 +264,7 @@ TEST(WindowResults, UrtSwitchesTheGraphFirstAndUrsAfterItsTableCloses) {
     ASSERT_EQ(d.tables.size(), 2u);
     EXPECT_EQ(d.tables[1].plotVar, 4);  // the table opened over the unchanged graph
     EXPECT_EQ(d.tables[1].paintsBefore, paints);
-    EXPECT_EQ(d.state.PlotVar, 0);  // switched once it closed
+    EXPECT_EQ(d.window.graphSelection().PlotVar, 0);  // switched once it closed
     EXPECT_GT(d.paints(), paints);
 }
 
@@ -274,7 +274,7 @@ TEST(WindowResults, WithoutAGraphOnlyTheTableOpens) {
     const long paints = d.paints();
     d.window.action(ResultItemId(2))->trigger();
     ASSERT_EQ(d.tables.size(), 1u);
-    EXPECT_EQ(d.state.PlotVar, -1);
+    EXPECT_EQ(d.window.graphSelection().PlotVar, -1);
     EXPECT_EQ(d.paints(), paints);
 }
 
@@ -293,7 +293,7 @@ TEST(WindowResults, ARowMarkRepaintsOnlyWhenTheRowMoves) {
     ASSERT_EQ(paintsAfterMark.size(), 6u);
     const long p0 = paintsAfterMark[0];
     EXPECT_EQ(paintsAfterMark, (std::vector<long>{p0, p0 + 1, p0 + 1, p0 + 1, p0 + 2, p0 + 3}));
-    EXPECT_EQ(d.state.MarkRow, -1);
+    EXPECT_EQ(d.window.graphSelection().MarkRow, -1);
 }
 
 // ---- Help from an open menu -------------------------------------------------------------------

@@ -77,7 +77,7 @@ TEST(ParamsDialogWidget, ShowsTwoColumnsOfNineRowsInTheTabOrderOfItsTable) {
     }
     std::vector<int> expected;
     for (const FormField& f : form.fields)
-        if (f.enabled) expected.push_back(f.id);
+        if (f.enabled) expected.push_back(f.id.value);
     tabbed.resize(std::min(tabbed.size(), expected.size()));
     EXPECT_EQ(tabbed, expected);
 }
@@ -90,15 +90,15 @@ TEST(ParamsDialogWidget, FieldsAreWideEnoughForLargeValues) {
     Form form = MakeParamsForm(s);
     FormDialog dialog(nullptr, form);
     dialog.show();
-    for (int id : {1016, 1009}) {
-        QLineEdit* e = dialog.fieldEdit(id);
+    for (const ParamLabel* p : {&param::Cn, &param::Mv}) {
+        QLineEdit* e = dialog.fieldEdit(p->control());
         const int textWidth = e->fontMetrics().horizontalAdvance(e->text());
         EXPECT_GT(
             e->contentsRect().width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
             textWidth)
             << e->text().toStdString();
     }
-    EXPECT_EQ(dialog.fieldEdit(1016)->text(), "-1000000000.0000000");
+    EXPECT_EQ(dialog.fieldEdit(param::Cn.control())->text(), "-1000000000.0000000");
     dialog.reject();
 }
 
@@ -159,7 +159,7 @@ class ParamsRefused : public ::testing::TestWithParam<RefusedCase> {};
 // stored, the fields typed correctly before it included.
 TEST_P(ParamsRefused, OkWarnsAndKeepsTheDialogOpenOnTheField) {
     const RefusedCase& k = GetParam();
-    const QByteArray field = QString("field%1").arg(k.param->id).toUtf8();
+    const QByteArray field = QString("field%1").arg(k.param->id.value).toUtf8();
     const QString label = QString::fromUtf8(k.param->name().data(), k.param->name().size());
     DriveState s = ConfiguredState();
     const DriveParams before = s.params;

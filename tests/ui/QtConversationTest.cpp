@@ -92,12 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, QtConversationAsk,
 
 TEST(QtConversation, FillRendersTheFormAndReturnsTheAnswers) {
     Form form;
-    form.id = 1116;
+    form.id = DialogId{1116};
     form.caption = "Интегрирование";
-    form.fields = {{101, "Время интегрирования, с", "", "0.0500000", true},
-                   {102, "Параметр интегрирования", "", "3.0000000", true}};
-    form.choice = FormChoice{"Метод интегрирования",           103, "Метод трапеций", 104,
-                             "Метод Рунге-Кутта 4-го порядка", 0};
+    form.fields = {{ControlId{101}, "Время интегрирования, с", "", "0.0500000", true},
+                   {ControlId{102}, "Параметр интегрирования", "", "3.0000000", true}};
+    form.choice = FormChoice{"Метод интегрирования",
+                             ControlId{103},
+                             "Метод трапеций",
+                             ControlId{104},
+                             "Метод Рунге-Кутта 4-го порядка",
+                             0};
     QtConversation talk(nullptr);
     QString caption;
     WhenModalOpens([&](QWidget* d) {

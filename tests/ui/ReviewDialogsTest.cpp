@@ -40,7 +40,7 @@ std::vector<std::vector<int>> Rows(FormDialog& d, const Form& form) {
     for (const FormField& f : form.fields) {
         QLineEdit* e = d.fieldEdit(f.id);
         const QPoint at = e->mapTo(&d, QPoint(0, 0));
-        byY[at.y()][at.x()] = f.id;
+        byY[at.y()][at.x()] = f.id.value;
     }
     std::vector<std::vector<int>> rows;
     for (const auto& [y, row] : byY) {
@@ -95,8 +95,8 @@ TEST(AdjustDialogWidget, SixFieldsInThreeRowsGainLeftTimeConstantRight) {
     dialog.show();
     EXPECT_EQ(Rows(dialog, form),
               (std::vector<std::vector<int>>{{101, 102}, {103, 104}, {105, 106}}));
-    EXPECT_EQ(dialog.fieldEdit(102)->text(), "0.0173000");
-    EXPECT_EQ(dialog.fieldEdit(104)->text(), "0.0032000");
+    EXPECT_EQ(dialog.fieldEdit(adjust::Tt)->text(), "0.0173000");
+    EXPECT_EQ(dialog.fieldEdit(adjust::Tc)->text(), "0.0032000");
     dialog.reject();
 }
 

@@ -333,7 +333,7 @@ TEST(SetupDialogWidget, FirstOpeningShowsTheDefaultsAndCancelKeepsThem) {
 TEST(SetupDialogWidget, DependentControlsFollowTheCurrentLoopWithinHalfASecond) {
     DriveState s = MakeStartupState();
     ApplySetupDefaultsIfPending(s);
-    SetupDialog dialog(s);
+    SetupDialog dialog(s.config);
     SetupDialogWidget widget(nullptr, dialog);
     widget.show();
     widget.timer()->start();  // the period starts with the click

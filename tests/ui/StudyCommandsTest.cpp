@@ -157,7 +157,7 @@ TEST(StudyCommands, OpenedStudyRunsAsTheBatchRunnerRunsIt) {
     EXPECT_EQ(d.lastMessage().kind, ScriptedConversation::Kind::Tell) << d.lastMessage().text;
     EXPECT_TRUE(d.state.config.PosLoopOn);
     EXPECT_EQ(d.state.params.Jn, 0.1f);
-    for (int id : {cmd::Setup, cmd::Params, cmd::CurrentValues, cmd::Tuning})
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::CurrentValues, cmd::Tuning})
         EXPECT_TRUE(d.window.action(id)->isEnabled()) << id;
     EXPECT_FALSE(d.window.action(cmd::Integration)->isEnabled());
     EXPECT_TRUE(d.window.studies().runAction()->isEnabled());

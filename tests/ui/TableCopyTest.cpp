@@ -118,7 +118,7 @@ TEST(ResultsTableCopy, ACancelledChoiceWritesNothingAndAnUnwritableFileIsNamed) 
 // A run of made-up figures; what matters is that the copy holds the cells as shown.
 RunAnalysis SomeRun() {
     RunAnalysis run;
-    run.design.criterion = "симметричный оптимум";
+    run.design.criterion = TuningCriterion::SymmetricOptimum;
     run.figures.reference = {0, 15.1, 10, -51, 54.2, 15.4, 0.021, 0.0071, 0.09, NAN};
     run.figures.disturbance.present = true;
     return run;

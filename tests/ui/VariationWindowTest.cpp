@@ -116,7 +116,7 @@ TEST(VariationItem, ARunOpensItAndTheWindowSweepsTheWindowsStudy) {
     MainWindow w(state, &talk);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
     QAction* vary = w.findChild<QAction*>("varyParameter");
     ASSERT_NE(vary, nullptr);
     EXPECT_FALSE(vary->isEnabled());
