@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
 #include "batch/VariationSweep.h"
+#include "commands/AdjustDialog.h"
 #include "commands/CommandAvailability.h"
 #include "commands/SetupDialog.h"
 #include "resources/StringTable.h"
@@ -31,6 +33,7 @@
 #include "support/StartupStudy.h"
 #include "ui/ComparisonWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/StudyCommands.h"
 #include "ui/VariationDialog.h"
 #include "ui/VariationWindow.h"
 
@@ -143,6 +146,47 @@ TEST(VariationItem, ARunOpensItAndTheWindowSweepsTheWindowsStudy) {
     EXPECT_EQ(comparison->chosenRuns().back(), 2);
     window->close();
     comparison->close();
+}
+
+// The window sweeps the study it would save, answers included: a speed regulator set by hand
+// after the tuning stays set at every point, as keldan-batch runs the saved study's adjustment.
+// Swept from the drive's state alone, the points would be tuned afresh and lose the hand-set gain.
+TEST(VariationItem, SweepsTheSavedStudyAsTheBatchRunnerDoes) {
+    DriveState state = MakeStartupState();
+    keldan::testing::ScriptedConversation talk;
+    talk.setupWith([](SetupDialog&) { return true; }).ok().yes();
+    MainWindow w(state, &talk);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
+    const float gain = state.regs.Kpc * 2.5f;
+    char text[32];
+    *std::to_chars(text, text + sizeof text - 1, gain).ptr = 0;
+    talk.ok({{adjust::Kpc, text}});
+    w.action(cmd::Adjust)->trigger();
+    ASSERT_EQ(state.regs.Kpc, gain);
+    talk.ok();
+    w.action(cmd::Integration)->trigger();
+    ASSERT_TRUE(talk.scriptDone());
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("study.json");
+    ASSERT_TRUE(w.studies().saveStudy(saved));
+    const std::string axis = "Jn=0.02:0.1:4";
+    VariationWindow* window = w.showVariation({Axis(axis)}, false);
+    ASSERT_NE(window, nullptr);
+    window->finish();
+    ASSERT_TRUE(window->hasResult()) << window->status().toStdString();
+    QString error;
+    ASSERT_TRUE(window->saveCsv(dir.filePath("w.csv"), error)) << error.toStdString();
+    const std::string path = saved.toLocal8Bit().toStdString();
+    const char* argv[] = {"keldan-batch", "--sweep", axis.c_str(), path.c_str()};
+    std::ostringstream out, err;
+    ASSERT_EQ(batch::BatchMain(4, argv, out, err), 0) << err.str();
+    EXPECT_EQ(FileBytes(dir.filePath("w.csv")).toStdString(), out.str());
+    // The hand-set gain makes a difference the rows show: the start-up study's own sweep differs.
+    EXPECT_NE(out.str(), BatchCsv(axis));
+    window->close();
 }
 
 // The dialog offers only the fields the configuration opens, reads a decimal comma as the
