@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LinearLoops.h"
 #include "core/LoopTransfer.h"
 #include "core/NumberText.h"
 #include "resources/StringTable.h"
@@ -250,6 +251,61 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
             {"Добротность, 1/с", Num(low.w * std::pow(10.0, low.magDb / 20)), Num(d.Dobr)});
     }
     return t;
+}
+
+std::string FigureTitle(std::string_view column, GovernedVariable variable) {
+    const std::string unit = UnitOf(variable);
+    struct Title {
+        std::string_view column;
+        std::string text;
+    };
+    const Title transient[] = {
+        {"finalValue", "Установившееся значение, " + unit},
+        {"idealValue", "Задание, " + unit},
+        {"steadyStateErrorPct", "Статическая ошибка, %"},
+        {"overshootPct", "Перерегулирование, %"},
+        {"peakValue", "Пик, " + unit},
+        {"peakTime", std::string(LoadString(str::FigurePeakTime))},
+        {"riseTime", "Время нарастания 10–90 %, с"},
+        {"settlingTime5", "Время установления ±5 %, с"},
+        {"settlingTime2", "Время установления ±2 %, с"},
+        {"torqueMaxDeviation", "Наибольшее отклонение под нагрузкой, " + unit},
+        {"torqueMaxDeviationPct", "Наибольшее отклонение под нагрузкой, %"},
+        {"torqueRecoveryTime", "Время восстановления ±2 %, с"},
+        {"maxCurrent", "Наибольший ток Iя, А"},
+        {"maxVoltage", "Наибольшее напряжение Uя, В"},
+        {"currentLimitTime", "Работа токоограничения, с"},
+        {"speedLimitTime", "Работа ограничения скорости, с"},
+        {"Kpt", "Kpt"},
+        {"Tt", "Tt, с"},
+        {"Kpc", "Kpc"},
+        {"Tc", "Tc, с"},
+        {"Kpp", "Kpp"},
+        {"Tp", "Tp, с"},
+        {"Wcs", "Wcs, рад/с"},
+        {"Wn", "Wn, рад/с"},
+    };
+    for (const Title& t : transient)
+        if (t.column == column) return t.text;
+    for (Loop loop : {Loop::Current, Loop::Speed, Loop::Position}) {
+        const std::string key = std::string(LoopKey(loop)) + ".";
+        if (column.substr(0, key.size()) != key) continue;
+        const std::string_view figure = column.substr(key.size());
+        const Title loopFigures[] = {
+            {"crossover", "Частота среза ωср, рад/с"},
+            {"phaseMarginDeg", "Запас по фазе, град"},
+            {"phaseCrossover", std::string(LoadString(str::FigurePhaseCrossover))},
+            {"gainMarginDb", "Запас по амплитуде, дБ"},
+            {"bandwidth", "Полоса пропускания (−3 дБ), рад/с"},
+            {"Mr", "Резонансный пик Mr"},
+            {"designedCrossover", std::string(DesignedCrossoverName(loop)) + ", рад/с"},
+            {"designedM", std::string(LoadString(str::FigureDesignedM))},
+            {"designedDobr", std::string(LoadString(str::FigureDesignedDobr))},
+        };
+        for (const Title& t : loopFigures)
+            if (t.column == figure) return t.text + " (" + LoopName(loop) + ")";
+    }
+    return {};
 }
 
 }  // namespace keldan

@@ -210,6 +210,11 @@ inline constexpr int BodeOverlayNoLoop = 1588;
 inline constexpr int BodeOverlayCursor = 1589;  // %.6g: the cursor's frequency
 inline constexpr int BodeOverlayHint = 1590;
 inline constexpr int BodeOverlayView = 1591;
+// The variation plot's axis titles of figures the analysis tables show in a row of another.
+inline constexpr int FigurePeakTime = 1880;
+inline constexpr int FigurePhaseCrossover = 1881;
+inline constexpr int FigureDesignedM = 1882;
+inline constexpr int FigureDesignedDobr = 1883;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

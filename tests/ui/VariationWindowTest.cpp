@@ -254,9 +254,13 @@ TEST(VariationResult, CsvIsTheBatchRunnersAndTheFiguresAreDrawn) {
         QCustomPlot* plot = s.window.plot();
         ASSERT_EQ(plot->graphCount(), 2);
         ASSERT_EQ(plot->axisRectCount(), 2);
-        // The plots stand in the order of the sweep's columns: the overshoot first.
-        EXPECT_EQ(plot->axisRect(0)->axis(QCPAxis::atLeft)->label(), "overshootPct");
-        EXPECT_EQ(plot->axisRect(1)->axis(QCPAxis::atLeft)->label(), "speed.phaseMarginDeg");
+        // The plots stand in the order of the sweep's columns: the overshoot first. Their axes
+        // name the figure and the parameter as the analysis tables and the parameters dialog do.
+        EXPECT_EQ(plot->axisRect(0)->axis(QCPAxis::atLeft)->label(), "Перерегулирование, %");
+        EXPECT_EQ(plot->axisRect(1)->axis(QCPAxis::atLeft)->label(),
+                  "Запас по фазе, град (контур скорости)");
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(plot->axisRect(r)->axis(QCPAxis::atBottom)->label(), "J'н, кг*м^2");
         EXPECT_EQ(plot->graph(1)->data()->size(), 20);
         const batch::VariationTable& table = *s.window.table();
         const auto col = std::find(table.figures.begin(), table.figures.end(), "overshootPct") -
@@ -271,6 +275,34 @@ TEST(VariationResult, CsvIsTheBatchRunnersAndTheFiguresAreDrawn) {
         // A file that cannot be made is refused with the system's reason.
         EXPECT_FALSE(s.window.saveCsv(dir.filePath("no/such/dir/v.csv"), error));
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A figure in the governed variable's units takes them from the study's configuration: the
+// speed in rad/s, an angle (the load's, with the elastic load) in rad.
+TEST(VariationResult, AFiguresUnitIsTheGovernedVariables) {
+    struct UnitCase {
+        const char* study;
+        const char* title;
+    };
+    const UnitCase cases[] = {
+        {R"({"tuning": {}, "integration": {}})", "Установившееся значение, рад/с"},
+        {R"({"setup": {"PosLoopOn": 1, "ElasticLoadOn": 1},
+             "tuning": {"mode": "error", "Epos": 0.01}, "integration": {"IntTime": 0.2}})",
+         "Установившееся значение, рад"},
+    };
+    for (const UnitCase& c : cases) {
+        std::string error;
+        const std::optional<batch::Study> study = batch::ParseStudy(c.study, error);
+        ASSERT_TRUE(study) << error;
+        RunStore runs;
+        VariationWindow window(*study, {Axis("Ra=2:3:2")}, false, runs);
+        window.finish();
+        ASSERT_TRUE(window.hasResult()) << window.status().toStdString();
+        window.choose({"finalValue"});
+        ASSERT_EQ(window.plot()->axisRectCount(), 1);
+        EXPECT_EQ(window.plot()->axisRect(0)->axis(QCPAxis::atLeft)->label(), c.title);
+        EXPECT_EQ(window.plot()->axisRect(0)->axis(QCPAxis::atBottom)->label(), "Rя, Ом");
     }
 }
 
