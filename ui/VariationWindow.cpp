@@ -204,6 +204,9 @@ void VariationWindow::showResult() {
     for (const std::string& f : table_->figures) {
         auto* item = new QListWidgetItem(Q(f), figureList_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        // The column's name is the batch runner's; hovering it names the figure in full.
+        const std::string title = FigureTitle(f, variable_);
+        if (!title.empty()) item->setToolTip(Q(title));
         const bool first = std::find(std::begin(kFirstFigures), std::end(kFirstFigures), f) !=
                            std::end(kFirstFigures);
         item->setCheckState(first ? Qt::Checked : Qt::Unchecked);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -303,6 +304,10 @@ TEST(VariationResult, AFiguresUnitIsTheGovernedVariables) {
         ASSERT_EQ(window.plot()->axisRectCount(), 1);
         EXPECT_EQ(window.plot()->axisRect(0)->axis(QCPAxis::atLeft)->label(), c.title);
         EXPECT_EQ(window.plot()->axisRect(0)->axis(QCPAxis::atBottom)->label(), "Rя, Ом");
+        const auto items =
+            window.findChild<QListWidget*>()->findItems("finalValue", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items.front()->toolTip(), c.title);
     }
 }
 
