@@ -5,6 +5,8 @@
 
 #include <qcustomplot.h>
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "Agreeing.h"
@@ -60,10 +62,17 @@ void BM_ComparisonRedraw_10Runs4Variables1920x1080(benchmark::State& state) {
     QApplication::processEvents();
     if (state.range(0) == 1) window.showTime(0.09, 0.11);
     long points = 0;
+    // Besides the mean a frame takes, the slowest one: a frame is late when any one is.
+    double worst = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         window.redraw();
         window.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        worst = std::max(worst, took.count());
     }
+    state.counters["worst_ms"] = worst;
     for (int i = 0; i < window.plot()->graphCount(); ++i)
         points += window.plot()->graph(i)->dataCount();
     state.counters["curves"] = window.plot()->graphCount();

@@ -42,7 +42,7 @@ double Fastest(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
 
-// arg 0: 30 steps per Ty (3714 steps, each its own column), 1: 3000 (hundreds of steps a
+// arg 0: 30 steps per Ty (3714 steps, four to a column), 1: 3000 (hundreds of steps a
 // column); arg 1: the elastic position drive.
 void WindowRun(benchmark::State& state, IntegrationMethod method, bool traced) {
     const DriveState s = Study(state.range(0) == 0 ? 30 : 3000, state.range(1) != 0);

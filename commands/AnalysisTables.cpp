@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LinearLoops.h"
 #include "core/LoopTransfer.h"
 #include "core/NumberText.h"
 #include "resources/StringTable.h"
@@ -259,6 +260,61 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
                           Num(low.w * std::pow(10.0, low.magDb / 20)), Num(d.Dobr)});
     }
     return t;
+}
+
+std::string FigureTitle(std::string_view column, GovernedVariable variable) {
+    const std::string unit = UnitOf(variable);
+    struct Title {
+        std::string_view column;
+        std::string text;
+    };
+    const Title transient[] = {
+        {"finalValue", KELDAN_TR("Установившееся значение, ") + unit},
+        {"idealValue", KELDAN_TR("Задание, ") + unit},
+        {"steadyStateErrorPct", KELDAN_TR("Статическая ошибка, %")},
+        {"overshootPct", KELDAN_TR("Перерегулирование, %")},
+        {"peakValue", KELDAN_TR("Пик, ") + unit},
+        {"peakTime", std::string(LoadString(str::FigurePeakTime))},
+        {"riseTime", KELDAN_TR("Время нарастания 10–90 %, с")},
+        {"settlingTime5", KELDAN_TR("Время установления ±5 %, с")},
+        {"settlingTime2", KELDAN_TR("Время установления ±2 %, с")},
+        {"torqueMaxDeviation", KELDAN_TR("Наибольшее отклонение под нагрузкой, ") + unit},
+        {"torqueMaxDeviationPct", KELDAN_TR("Наибольшее отклонение под нагрузкой, %")},
+        {"torqueRecoveryTime", KELDAN_TR("Время восстановления ±2 %, с")},
+        {"maxCurrent", KELDAN_TR("Наибольший ток Iя, А")},
+        {"maxVoltage", KELDAN_TR("Наибольшее напряжение Uя, В")},
+        {"currentLimitTime", KELDAN_TR("Работа токоограничения, с")},
+        {"speedLimitTime", KELDAN_TR("Работа ограничения скорости, с")},
+        {"Kpt", "Kpt"},
+        {"Tt", KELDAN_TR("Tt, с")},
+        {"Kpc", "Kpc"},
+        {"Tc", KELDAN_TR("Tc, с")},
+        {"Kpp", "Kpp"},
+        {"Tp", KELDAN_TR("Tp, с")},
+        {"Wcs", KELDAN_TR("Wcs, рад/с")},
+        {"Wn", KELDAN_TR("Wn, рад/с")},
+    };
+    for (const Title& t : transient)
+        if (t.column == column) return t.text;
+    for (Loop loop : {Loop::Current, Loop::Speed, Loop::Position}) {
+        const std::string key = std::string(LoopKey(loop)) + ".";
+        if (column.substr(0, key.size()) != key) continue;
+        const std::string_view figure = column.substr(key.size());
+        const Title loopFigures[] = {
+            {"crossover", KELDAN_TR("Частота среза ωср, рад/с")},
+            {"phaseMarginDeg", KELDAN_TR("Запас по фазе, град")},
+            {"phaseCrossover", std::string(LoadString(str::FigurePhaseCrossover))},
+            {"gainMarginDb", KELDAN_TR("Запас по амплитуде, дБ")},
+            {"bandwidth", KELDAN_TR("Полоса пропускания (−3 дБ), рад/с")},
+            {"Mr", KELDAN_TR("Резонансный пик Mr")},
+            {"designedCrossover", std::string(DesignedCrossoverName(loop)) + KELDAN_TR(", рад/с")},
+            {"designedM", std::string(LoadString(str::FigureDesignedM))},
+            {"designedDobr", std::string(LoadString(str::FigureDesignedDobr))},
+        };
+        for (const Title& t : loopFigures)
+            if (t.column == figure) return t.text + " (" + Translated(LoopName(loop)) + ")";
+    }
+    return {};
 }
 
 }  // namespace keldan

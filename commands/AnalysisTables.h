@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DriveState.h"
@@ -54,6 +55,11 @@ AnalysisTable TransientFiguresTable(const RunAnalysis& run);
 // One loop's frequency figures beside its design. A loop without a linear model gets its note
 // and no rows.
 AnalysisTable LoopFiguresTable(const LoopResponse& response);
+
+// A figure's name with its unit as the tables above show it, by its column in the batch
+// runner's CSV ("overshootPct", "speed.phaseMarginDeg": the loop's figure then names its loop);
+// a regulator setting by its symbol and unit. Empty for a column that is none of these.
+std::string FigureTitle(std::string_view column, GovernedVariable variable);
 
 // Why a relay current loop has no frequency response.
 const char* NoLinearModelNote();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "core/DriveModel.h"
@@ -31,9 +32,11 @@ struct DenseTrace {
 };
 
 // Gathers the trace of one integration run from every step's base state (what the rows store),
-// taken at the step's end time as the rows take it. Prepare() reserves all it needs; sample()
-// allocates nothing and does a few comparisons per state component. The values are the
-// model's state; the rows' scaling through the gear is applied once per column by trace().
+// taken at the step's end time as the rows take it. Prepare() reserves all it needs and finds
+// the components the configuration's columns show; sample() allocates nothing and does a few
+// comparisons per state component; a column's close stores its extremes straight into each
+// component's own row of numbers. The values are the model's state; the rows' scaling through
+// the gear is applied by trace(), which otherwise only copies.
 class RunTrace {
   public:
     void prepare(const DriveState& state, const StepPlan& plan);
@@ -59,10 +62,16 @@ class RunTrace {
     static constexpr int kLaneWidth = 4;
     static constexpr int kLaneCount = (kStateSize + kLaneWidth - 1) / kLaneWidth;
     using Lane = float __attribute__((vector_size(kLaneWidth * sizeof(float))));
-    // Components 4j .. 4j+3; past the state the last component stands in again.
+    // Components 4j .. 4j+3; past the state the last component stands in again. A lane inside
+    // the state is one load.
     KELDAN_INLINE_STEP static Lane LaneOf(const StateVector& x, int j) {
-        const auto at = [&](int i) { return x[i < kStateSize ? i : kStateSize - 1]; };
         const int i = kLaneWidth * j;
+        if (i + kLaneWidth <= kStateSize) {
+            Lane v;
+            std::memcpy(&v, x.data() + i, sizeof v);
+            return v;
+        }
+        const auto at = [&](int k) { return x[k < kStateSize ? k : kStateSize - 1]; };
         return Lane{at(i), at(i + 1), at(i + 2), at(i + 3)};
     }
     using Lanes = std::array<Lane, kLaneCount>;
@@ -73,9 +82,21 @@ class RunTrace {
     long left_ = 0;
     long steps_ = 0;
     Lanes low_{}, high_{};  // the open column's extremes
+    // The state components the result columns are made of, each kept as its own row of numbers
+    // (by column of the trace), so that a column closes with a few stores and the trace is read
+    // out by copying.
+    struct Kept {
+        int component = 0;
+        std::vector<float> first, low, high;  // the closed columns' extremes; all columns' first
+    };
+    std::array<Kept, kTracedValues> kept_{};
+    int keptCount_ = 0;
+    std::array<int, kTracedValues> keptOf_{};  // the result column's kept component
+    // The same, read by the closing of a column without going through the vectors.
+    std::array<int, kTracedValues> componentOf_{};
+    std::array<float*, kTracedValues> firstAt_{}, lowAt_{}, highAt_{};
+    std::array<bool, kTracedValues> produced_{}, geared_{};
     std::vector<float> t_;
-    std::vector<StateVector> first_;
-    std::vector<Lanes> lowAll_, highAll_;  // the closed columns' extremes
     std::size_t count_ = 0;
 };
 

@@ -348,6 +348,10 @@ constexpr Entry kStrings[] = {
     {1833, KELDAN_TEXT("частота среза")},
     {1834, KELDAN_TEXT("добротность")},
     {1835, KELDAN_TEXT("частота среза и показатель колебательности")},
+    {1880, KELDAN_TEXT("Время пика, с")},
+    {1881, KELDAN_TEXT("Частота при фазе −180°, рад/с")},
+    {1882, KELDAN_TEXT("Резонансный пик M по расчету")},
+    {1883, KELDAN_TEXT("Добротность по расчету, 1/с")},
 };
 
 // LoadString halves the table to find an id, so the ids must ascend.

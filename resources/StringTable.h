@@ -240,6 +240,11 @@ inline constexpr int CriterionOscillationIndex = 1832;
 inline constexpr int CriterionCrossover = 1833;
 inline constexpr int CriterionQualityFactor = 1834;
 inline constexpr int CriterionCrossoverAndOscillationIndex = 1835;
+// The variation plot's axis titles of figures the analysis tables show in a row of another.
+inline constexpr int FigurePeakTime = 1880;
+inline constexpr int FigurePhaseCrossover = 1881;
+inline constexpr int FigureDesignedM = 1882;
+inline constexpr int FigureDesignedDobr = 1883;
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the

@@ -1698,6 +1698,22 @@ The output files must differ, and none of them may be the study file.
         <translation>The results file &apos;%s&apos; is not written to the disk: %s.
 </translation>
     </message>
+    <message>
+        <source>Время пика, с</source>
+        <translation>Peak time, s</translation>
+    </message>
+    <message>
+        <source>Частота при фазе −180°, рад/с</source>
+        <translation>Frequency at −180° phase, rad/s</translation>
+    </message>
+    <message>
+        <source>Резонансный пик M по расчету</source>
+        <translation>Resonance peak M as designed</translation>
+    </message>
+    <message>
+        <source>Добротность по расчету, 1/с</source>
+        <translation>Quality factor as designed, 1/s</translation>
+    </message>
 </context>
 <context>
     <name>keldan::batch</name>
@@ -2312,6 +2328,110 @@ The output files must differ, and none of them may be the study file.
     <message>
         <source>частота среза &gt; 0</source>
         <translation>crossover frequency &gt; 0</translation>
+    </message>
+    <message>
+        <source>Установившееся значение, </source>
+        <translation>Steady-state value, </translation>
+    </message>
+    <message>
+        <source>Задание, </source>
+        <translation>Reference, </translation>
+    </message>
+    <message>
+        <source>Статическая ошибка, %</source>
+        <translation>Steady-state error, %</translation>
+    </message>
+    <message>
+        <source>Перерегулирование, %</source>
+        <translation>Overshoot, %</translation>
+    </message>
+    <message>
+        <source>Пик, </source>
+        <translation>Peak, </translation>
+    </message>
+    <message>
+        <source>Время нарастания 10–90 %, с</source>
+        <translation>Rise time 10–90 %, s</translation>
+    </message>
+    <message>
+        <source>Время установления ±5 %, с</source>
+        <translation>Settling time ±5 %, s</translation>
+    </message>
+    <message>
+        <source>Время установления ±2 %, с</source>
+        <translation>Settling time ±2 %, s</translation>
+    </message>
+    <message>
+        <source>Наибольшее отклонение под нагрузкой, </source>
+        <translation>Largest deviation under load, </translation>
+    </message>
+    <message>
+        <source>Наибольшее отклонение под нагрузкой, %</source>
+        <translation>Largest deviation under load, %</translation>
+    </message>
+    <message>
+        <source>Время восстановления ±2 %, с</source>
+        <translation>Recovery time ±2 %, s</translation>
+    </message>
+    <message>
+        <source>Наибольший ток Iя, А</source>
+        <translation>Largest current Ia, A</translation>
+    </message>
+    <message>
+        <source>Наибольшее напряжение Uя, В</source>
+        <translation>Largest voltage Ua, V</translation>
+    </message>
+    <message>
+        <source>Работа токоограничения, с</source>
+        <translation>Current limiting active, s</translation>
+    </message>
+    <message>
+        <source>Работа ограничения скорости, с</source>
+        <translation>Speed limiting active, s</translation>
+    </message>
+    <message>
+        <source>Tt, с</source>
+        <translation>Tt, s</translation>
+    </message>
+    <message>
+        <source>Tc, с</source>
+        <translation>Tc, s</translation>
+    </message>
+    <message>
+        <source>Tp, с</source>
+        <translation>Tp, s</translation>
+    </message>
+    <message>
+        <source>Wcs, рад/с</source>
+        <translation>Wcs, rad/s</translation>
+    </message>
+    <message>
+        <source>Wn, рад/с</source>
+        <translation>Wn, rad/s</translation>
+    </message>
+    <message>
+        <source>Частота среза ωср, рад/с</source>
+        <translation>Crossover frequency ωc, rad/s</translation>
+    </message>
+    <message>
+        <source>Запас по фазе, град</source>
+        <translation>Phase margin, deg</translation>
+    </message>
+    <message>
+        <source>Запас по амплитуде, дБ</source>
+        <translation>Gain margin, dB</translation>
+    </message>
+    <message>
+        <source>Полоса пропускания (−3 дБ), рад/с</source>
+        <translation>Bandwidth (−3 dB), rad/s</translation>
+    </message>
+    <message>
+        <source>Резонансный пик Mr</source>
+        <translation>Resonant peak Mr</translation>
+    </message>
+    <message>
+        <source>, рад/с</source>
+        <translation>, rad/s</translation>
     </message>
 </context>
 </TS>

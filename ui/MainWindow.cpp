@@ -283,11 +283,10 @@ VariationWindow* MainWindow::openVariation() {
 
 VariationWindow* MainWindow::showVariation(const std::vector<batch::SweepAxis>& axes,
                                            bool logScale) {
-    // The study of the window as its last run was made, the regulators tuned at every point.
-    const IntegrationMethod method =
-        runs_.runs().empty() ? MethodOfChoice(state_.Choice) : runs_.runs().back().settings.method;
-    auto* window =
-        new VariationWindow(batch::StudyOfWindow(state_, method), axes, logScale, runs_, this);
+    // The study the window holds, as File → Save study writes it: the configuration, the
+    // parameters and the answers the person gave, so that every point is designed as the
+    // window's drive was and the rows are those of the batch runner for the saved study.
+    auto* window = new VariationWindow(recorder_.study(state_), axes, logScale, runs_, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setRunKept([this](int number) {
         if (compare_) compare_->setEnabled(true);

@@ -16,11 +16,15 @@
 #include <limits>
 #include <ostream>
 
+#include "batch/SetupAnswers.h"
 #include "batch/StudyAnalysis.h"
 #include "batch/StudyConversation.h"
+#include "commands/AnalysisTables.h"
 #include "commands/CommandAvailability.h"
 #include "commands/Shell.h"
 #include "core/NumberText.h"
+#include "core/ParamLabels.h"
+#include "core/TransientFigures.h"
 #include "resources/StringTable.h"
 
 namespace keldan::ui {
@@ -88,6 +92,13 @@ VariationWindow::VariationWindow(batch::Study study, std::vector<batch::SweepAxi
       axes_(std::move(axes)),
       logScale_(logScale),
       runs_(runs) {
+    // The figures' units follow the variable the study's configuration governs.
+    DriveState configured = MakeStartupState();
+    for (const batch::Variant& v : study_.variants) {
+        std::string ignored;
+        batch::AnswerSetupDialog(configured, v, ignored);
+    }
+    variable_ = GovernedVariableOf(configured.config);
     setWindowTitle(Q(LoadString(str::VaryTitle)));
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
@@ -193,6 +204,9 @@ void VariationWindow::showResult() {
     for (const std::string& f : table_->figures) {
         auto* item = new QListWidgetItem(Q(f), figureList_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        // The column's name is the batch runner's; hovering it names the figure in full.
+        const std::string title = FigureTitle(f, variable_);
+        if (!title.empty()) item->setToolTip(Q(title));
         const bool first = std::find(std::begin(kFirstFigures), std::end(kFirstFigures), f) !=
                            std::end(kFirstFigures);
         item->setCheckState(first ? Qt::Checked : Qt::Unchecked);
@@ -246,8 +260,13 @@ void VariationWindow::rebuild() {
         rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
         QCPAxis* xAxis = rect->axis(QCPAxis::atBottom);
         QCPAxis* yAxis = rect->axis(QCPAxis::atLeft);
-        xAxis->setLabel(Q(x.name));
-        yAxis->setLabel(name);
+        // The parameter as its dialog names it, the figure as the analysis tables do, with units.
+        const ParamLabel& param = *kParamsInTabOrder[x.param];
+        QString xTitle = Q(param.name());
+        if (!param.unit.empty()) xTitle += ", " + Q(param.unit);
+        xAxis->setLabel(xTitle);
+        const std::string title = FigureTitle(name.toUtf8().toStdString(), variable_);
+        yAxis->setLabel(title.empty() ? name : Q(title));
         if (logScale_) {
             xAxis->setScaleType(QCPAxis::stLogarithmic);
             xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));

@@ -11,6 +11,7 @@
 #include "batch/Study.h"
 #include "batch/Sweep.h"
 #include "batch/VariationSweep.h"
+#include "core/TransientFigures.h"
 #include "view/RunStore.h"
 
 class QCPAxisRect;
@@ -80,6 +81,7 @@ class VariationWindow : public QWidget {
     batch::Study study_;
     std::vector<batch::SweepAxis> axes_;
     bool logScale_;
+    GovernedVariable variable_ = GovernedVariable::MotorSpeed;
     RunStore& runs_;
     std::function<void(int)> runKept_;
     std::unique_ptr<batch::VariationRun> run_;

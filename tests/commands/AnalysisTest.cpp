@@ -13,6 +13,7 @@
 #include "commands/Shell.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
+#include "support/StartupStudy.h"
 #include "support/TuningFixtures.h"
 
 namespace keldan {
@@ -243,6 +244,71 @@ TEST(AnalysisTables, AnUnstableLoopIsNamedAndGetsNoMargins) {
         const RunAnalysis run = AnalysisOfRun(tuned, TransientFigures{});
         ASSERT_EQ(run.unstable.size(), unstable ? 1u : 0u);
         EXPECT_EQ(HasNote(TransientFiguresTable(run), runNoteStart + "контур скорости"), unstable);
+    }
+}
+
+// A figure's title on a plot is its row's name in the tables, with the unit its value has there
+// and the loop it belongs to; a column that is no figure has none.
+TEST(AnalysisTables, FigureTitlesAreTheTablesNamesWithTheirUnits) {
+    struct TitleCase {
+        const char* column;
+        GovernedVariable variable;
+        const char* title;
+    };
+    const TitleCase cases[] = {
+        {"overshootPct", GovernedVariable::MotorSpeed, "Перерегулирование, %"},
+        {"finalValue", GovernedVariable::MotorSpeed, "Установившееся значение, рад/с"},
+        {"finalValue", GovernedVariable::LoadAngle, "Установившееся значение, рад"},
+        {"peakValue", GovernedVariable::MotorAngle, "Пик, рад"},
+        {"settlingTime2", GovernedVariable::MotorSpeed, "Время установления ±2 %, с"},
+        {"maxCurrent", GovernedVariable::MotorAngle, "Наибольший ток Iя, А"},
+        {"Tc", GovernedVariable::MotorSpeed, "Tc, с"},
+        {"Kpc", GovernedVariable::MotorSpeed, "Kpc"},
+        {"speed.phaseMarginDeg", GovernedVariable::MotorSpeed,
+         "Запас по фазе, град (контур скорости)"},
+        {"current.crossover", GovernedVariable::MotorSpeed,
+         "Частота среза ωср, рад/с (контур тока)"},
+        {"position.designedCrossover", GovernedVariable::MotorAngle,
+         "Wcp, рад/с (контур положения)"},
+        {"position.Mr", GovernedVariable::MotorAngle, "Резонансный пик Mr (контур положения)"},
+        {"status", GovernedVariable::MotorSpeed, ""},
+        {"Jn", GovernedVariable::MotorSpeed, ""},
+        {"speed.overshootPct", GovernedVariable::MotorSpeed, ""},
+        {"torque.crossover", GovernedVariable::MotorSpeed, ""},
+    };
+    for (const TitleCase& c : cases)
+        EXPECT_EQ(FigureTitle(c.column, c.variable), c.title) << c.column;
+
+    // Every figure the tables show by name gets that name: the two cannot drift apart.
+    RunAnalysis run;
+    run.design.criterion = TuningCriterion::ModularOptimum;
+    run.figures.disturbance.present = true;
+    const AnalysisTable transient = TransientFiguresTable(run);
+    for (const char* column : {"finalValue", "idealValue", "steadyStateErrorPct", "overshootPct",
+                               "riseTime", "settlingTime5", "settlingTime2", "torqueRecoveryTime",
+                               "currentLimitTime", "speedLimitTime"}) {
+        const std::string title = FigureTitle(column, run.figures.variable);
+        const AnalysisRow* row = Row(transient, title);
+        ASSERT_NE(row, nullptr) << column;
+        EXPECT_EQ(row->name, title);
+    }
+    for (const auto& [column, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"peakValue", "Пик"},
+             {"torqueMaxDeviation", "Наибольшее отклонение под нагрузкой"},
+             {"maxCurrent", "Наибольший ток Iя"},
+             {"maxVoltage", "Наибольшее напряжение Uя"}}) {
+        ASSERT_NE(Row(transient, value), nullptr) << value;
+        EXPECT_EQ(FigureTitle(column, run.figures.variable).rfind(std::string(value) + ", ", 0), 0u)
+            << column;
+    }
+    const DriveState s = keldan::testing::TunedStartupStudy();
+    const AnalysisTable loop = LoopFiguresTable(AnalyseLoops(s, FrequencyGrid(s, 400))[1]);
+    for (const char* figure : {"crossover", "phaseMarginDeg", "gainMarginDb", "bandwidth", "Mr"}) {
+        const std::string title =
+            FigureTitle(std::string("speed.") + figure, GovernedVariable::MotorSpeed);
+        const std::string name = title.substr(0, title.rfind(" (контур скорости)"));
+        ASSERT_NE(Row(loop, name), nullptr) << figure;
+        EXPECT_EQ(Row(loop, name)->name, name);
     }
 }
 

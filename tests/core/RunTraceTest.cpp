@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/IntegrationRun.h"
@@ -126,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"RigidPositionThroughTheGear", true, false, 30, IntegrationMethod::Trapezoid},
         TraceCase{"ElasticLoad", true, true, 300, IntegrationMethod::RungeKutta4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window keeps one trace for all its runs: a run after one of another configuration (more
+// or fewer shown components, another gear) is traced as by a trace of its own.
+TEST(RunTrace, AReusedTraceHoldsOnlyItsLastRun) {
+    const auto configured = [](bool position, bool elastic, float Ired) {
+        DriveState s = testing::rules::TunedStartupStudy();
+        s.config.PosLoopOn = position;
+        s.config.ElasticLoadOn = elastic;
+        s.params.Ired = Ired;
+        s.integration.IntParam = 30;
+        return s;
+    };
+    const auto run = [](RunTrace& trace, const DriveState& s) {
+        StepPlan plan;
+        EXPECT_EQ(PlanSteps(s, IntegrationMethod::Trapezoid, plan), PlanRefusal::None);
+        TransientRecorder recorder;
+        recorder.attachTrace(&trace);
+        recorder.prepare(s, plan);
+        ResultTable table{};
+        EXPECT_TRUE(
+            IntegrateRowsObserved(s, IntegrationMethod::Trapezoid, plan, table, nullptr, recorder)
+                .completed);
+        return trace.trace();
+    };
+    const DriveState runs[] = {configured(true, true, 2.0f), configured(false, false, 1.0f),
+                               configured(true, false, -3.0f), configured(true, true, 1.0f)};
+    RunTrace kept;
+    for (const DriveState& s : runs) {
+        SCOPED_TRACE(std::to_string(s.config.PosLoopOn) + std::to_string(s.config.ElasticLoadOn));
+        const DenseTrace again = run(kept, s);
+        RunTrace fresh;
+        const DenseTrace alone = run(fresh, s);
+        EXPECT_EQ(again.t, alone.t);
+        EXPECT_EQ(again.produced, alone.produced);
+        EXPECT_EQ(again.steps, alone.steps);
+        for (int c = 0; c < kTracedValues; ++c) {
+            EXPECT_EQ(again.first[c], alone.first[c]) << c;
+            EXPECT_EQ(again.low[c], alone.low[c]) << c;
+            EXPECT_EQ(again.high[c], alone.high[c]) << c;
+        }
+    }
+}
 
 // A gear ratio below zero turns the state's smallest value into the load's largest one.
 TEST(RunTrace, NegativeGearKeepsLowBelowHigh) {

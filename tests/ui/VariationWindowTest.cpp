@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "batch/StudyAnalysis.h"
 #include "batch/Sweep.h"
 #include "batch/VariationSweep.h"
+#include "commands/AdjustDialog.h"
 #include "commands/CommandAvailability.h"
 #include "commands/SetupDialog.h"
 #include "resources/StringTable.h"
@@ -32,6 +35,7 @@
 #include "support/StartupStudy.h"
 #include "ui/ComparisonWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/StudyCommands.h"
 #include "ui/VariationDialog.h"
 #include "ui/VariationWindow.h"
 
@@ -145,6 +149,47 @@ TEST(VariationItem, ARunOpensItAndTheWindowSweepsTheWindowsStudy) {
     comparison->close();
 }
 
+// The window sweeps the study it would save, answers included: a speed regulator set by hand
+// after the tuning stays set at every point, as keldan-batch runs the saved study's adjustment.
+// Swept from the drive's state alone, the points would be tuned afresh and lose the hand-set gain.
+TEST(VariationItem, SweepsTheSavedStudyAsTheBatchRunnerDoes) {
+    DriveState state = MakeStartupState();
+    keldan::testing::ScriptedConversation talk;
+    talk.setupWith([](SetupDialog&) { return true; }).ok().yes();
+    MainWindow w(state, &talk);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning}) w.action(id)->trigger();
+    const float gain = state.regs.Kpc * 2.5f;
+    char text[32];
+    *std::to_chars(text, text + sizeof text - 1, gain).ptr = 0;
+    talk.ok({{adjust::Kpc, text}});
+    w.action(cmd::Adjust)->trigger();
+    ASSERT_EQ(state.regs.Kpc, gain);
+    talk.ok();
+    w.action(cmd::Integration)->trigger();
+    ASSERT_TRUE(talk.scriptDone());
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("study.json");
+    ASSERT_TRUE(w.studies().saveStudy(saved));
+    const std::string axis = "Jn=0.02:0.1:4";
+    VariationWindow* window = w.showVariation({Axis(axis)}, false);
+    ASSERT_NE(window, nullptr);
+    window->finish();
+    ASSERT_TRUE(window->hasResult()) << window->status().toStdString();
+    QString error;
+    ASSERT_TRUE(window->saveCsv(dir.filePath("w.csv"), error)) << error.toStdString();
+    const std::string path = saved.toLocal8Bit().toStdString();
+    const char* argv[] = {"keldan-batch", "--sweep", axis.c_str(), path.c_str()};
+    std::ostringstream out, err;
+    ASSERT_EQ(batch::BatchMain(4, argv, out, err), 0) << err.str();
+    EXPECT_EQ(FileBytes(dir.filePath("w.csv")).toStdString(), out.str());
+    // The hand-set gain makes a difference the rows show: the start-up study's own sweep differs.
+    EXPECT_NE(out.str(), BatchCsv(axis));
+    window->close();
+}
+
 // The dialog offers only the fields the configuration opens, reads a decimal comma as the
 // fields do, and makes the sweep's own axes; a fault is shown in the dialog, which stays open.
 TEST(VariationDialogTexts, MakesTheSweepsAxesOrShowsTheFault) {
@@ -210,9 +255,13 @@ TEST(VariationResult, CsvIsTheBatchRunnersAndTheFiguresAreDrawn) {
         QCustomPlot* plot = s.window.plot();
         ASSERT_EQ(plot->graphCount(), 2);
         ASSERT_EQ(plot->axisRectCount(), 2);
-        // The plots stand in the order of the sweep's columns: the overshoot first.
-        EXPECT_EQ(plot->axisRect(0)->axis(QCPAxis::atLeft)->label(), "overshootPct");
-        EXPECT_EQ(plot->axisRect(1)->axis(QCPAxis::atLeft)->label(), "speed.phaseMarginDeg");
+        // The plots stand in the order of the sweep's columns: the overshoot first. Their axes
+        // name the figure and the parameter as the analysis tables and the parameters dialog do.
+        EXPECT_EQ(plot->axisRect(0)->axis(QCPAxis::atLeft)->label(), "Перерегулирование, %");
+        EXPECT_EQ(plot->axisRect(1)->axis(QCPAxis::atLeft)->label(),
+                  "Запас по фазе, град (контур скорости)");
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(plot->axisRect(r)->axis(QCPAxis::atBottom)->label(), "J'н, кг*м^2");
         EXPECT_EQ(plot->graph(1)->data()->size(), 20);
         const batch::VariationTable& table = *s.window.table();
         const auto col = std::find(table.figures.begin(), table.figures.end(), "overshootPct") -
@@ -227,6 +276,38 @@ TEST(VariationResult, CsvIsTheBatchRunnersAndTheFiguresAreDrawn) {
         // A file that cannot be made is refused with the system's reason.
         EXPECT_FALSE(s.window.saveCsv(dir.filePath("no/such/dir/v.csv"), error));
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A figure in the governed variable's units takes them from the study's configuration: the
+// speed in rad/s, an angle (the load's, with the elastic load) in rad.
+TEST(VariationResult, AFiguresUnitIsTheGovernedVariables) {
+    struct UnitCase {
+        const char* study;
+        const char* title;
+    };
+    const UnitCase cases[] = {
+        {R"({"tuning": {}, "integration": {}})", "Установившееся значение, рад/с"},
+        {R"({"setup": {"PosLoopOn": 1, "ElasticLoadOn": 1},
+             "tuning": {"mode": "error", "Epos": 0.01}, "integration": {"IntTime": 0.2}})",
+         "Установившееся значение, рад"},
+    };
+    for (const UnitCase& c : cases) {
+        std::string error;
+        const std::optional<batch::Study> study = batch::ParseStudy(c.study, error);
+        ASSERT_TRUE(study) << error;
+        RunStore runs;
+        VariationWindow window(*study, {Axis("Ra=2:3:2")}, false, runs);
+        window.finish();
+        ASSERT_TRUE(window.hasResult()) << window.status().toStdString();
+        window.choose({"finalValue"});
+        ASSERT_EQ(window.plot()->axisRectCount(), 1);
+        EXPECT_EQ(window.plot()->axisRect(0)->axis(QCPAxis::atLeft)->label(), c.title);
+        EXPECT_EQ(window.plot()->axisRect(0)->axis(QCPAxis::atBottom)->label(), "Rя, Ом");
+        const auto items =
+            window.findChild<QListWidget*>()->findItems("finalValue", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items.front()->toolTip(), c.title);
     }
 }
 
