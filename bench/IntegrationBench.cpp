@@ -140,11 +140,12 @@ struct OdeintDirectDrive {
     static constexpr int N = kStateSize;
     using Vector = StateVector;
 
-    rates::RateConstants constants;
+    ModelCoefficients constants;
     float Mapp = 0;
 
     void operator()(const Vector& x, Vector& dxdt, float) {
-        rates::EvaluateRates<Shape>(constants, Mapp, const_cast<Vector&>(x), dxdt);
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(
+            constants, rates::RunSignals{constants, Mapp}, const_cast<Vector&>(x), dxdt);
         // The components past the configuration's have no rate of their own.
         for (int i = Shape::N; i < kStateSize; ++i) dxdt[i] = 0;
     }
@@ -158,13 +159,14 @@ struct OdeintDrive {
     static constexpr int N = Shape::N;
     using Vector = std::array<float, N>;
 
-    rates::RateConstants constants;
+    ModelCoefficients constants;
     float Mapp = 0;
 
     void operator()(const Vector& x, Vector& dxdt, float) {
         StateVector X{}, R{};
         for (int i = 0; i < N; ++i) X[i] = x[i];
-        rates::EvaluateRates<Shape>(constants, Mapp, X, R);
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(constants,
+                                                          rates::RunSignals{constants, Mapp}, X, R);
         Vector& written = const_cast<Vector&>(x);  // always one of the stepper's own states
         for (int i = 0; i < N; ++i) written[i] = X[i];
         for (int i = 0; i < N; ++i) dxdt[i] = R[i];
@@ -174,9 +176,8 @@ struct OdeintDrive {
 // The run's row loop around Odeint's step: the same float time, rows and torque step.
 template <class Drive>
 void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
-    DriveModel model;
-    InitModel(s, model);
-    Drive drive{rates::MakeRateConstants(s.params, model)};
+    const DriveModel model = UncheckedModel(s);
+    Drive drive{model.coeffs};
     typename Drive::Vector x;
     for (int i = 0; i < Drive::N; ++i) x[i] = model.ModelState[i];
     boost::numeric::odeint::runge_kutta4<typename Drive::Vector, float, typename Drive::Vector,
@@ -195,8 +196,8 @@ void RunOdeint(const DriveState& s, const StepPlan& plan, ResultTable& table) {
         // The row holds the step's base state as its first evaluation pinned it (our schemes
         // store it so): the same evaluation once more, only for the row.
         StateVector rates{};
-        rates::EvaluateRates<typename Drive::Configuration>(drive.constants, drive.Mapp, base,
-                                                            rates);
+        rates::EvaluateRates<typename Drive::Configuration, rates::RunArithmetic>(
+            drive.constants, rates::RunSignals{drive.constants, drive.Mapp}, base, rates);
         detail::StoreRow(s, base, t, table[row]);
         NextRowTime = NextRowTime + plan.RowStep;
     }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "commands/IntegrationDialog.h"
-#include "core/DivisorCheck.h"
 #include "core/DriveModel.h"
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
@@ -14,89 +14,6 @@
 
 namespace keldan {
 namespace {
-
-std::string Quotient(std::string_view a, std::string_view b);
-
-// Every divisor of the model's coefficients and of the rows' scaling, in the configuration at
-// hand, by the name the person knows it by.
-void RequireModelDivisors(const DriveState& s, DivisorCheck& check) {
-    const DriveParams& p = s.params;
-    const LoopConfig& c = s.config;
-    // The typed inertias are named before their sum.
-    check.requireFinite(p.Jd, param::Jd.name());
-    check.requireFinite(p.Jn, param::Jn.name());
-    check.require(p.J, InertiaSumName());
-    if (!UsesRelayCurrentModel(c)) {
-        check.require(p.Te, param::Te.name());
-        const std::string RaTe =
-            std::string(param::Ra.name()) + " * " + std::string(param::Te.name());
-        check.require(double(p.Ra) * p.Te, RaTe);
-        check.require(p.Ty, param::Ty.name());
-    } else {
-        check.require(p.Kt, param::Kt.name());
-    }
-    if (c.ElasticLoadOn) check.require(p.Jn, param::Jn.name());
-    if (c.PosLoopOn || c.ElasticLoadOn) {
-        check.require(p.Ired, param::Ired.name());
-        // A row divides the angle by Ired: a denormal one passes as nonzero but overflows there.
-        check.require(1.0f / p.Ired, Quotient("1", param::Ired.name()));
-    }
-}
-
-std::string Quotient(std::string_view a, std::string_view b) {
-    return std::string(a) + " / " + std::string(b);
-}
-
-// Finite parameters can still overflow a model coefficient (Km/J with a tiny J): every
-// coefficient the configuration reads must be finite, or the run would diverge from its start.
-// Checked once, before the run, on the coefficients the run itself starts from.
-void RequireFiniteCoefficients(const DriveState& s, DivisorCheck& check) {
-    DriveModel model;
-    InitModel(s, model);
-    const ModelCoefficients& k = model.coeffs;
-    const LoopConfig& c = s.config;
-    const std::string J = "(" + InertiaSumName() + ")";
-    const std::string RaTe =
-        "(" + std::string(param::Ra.name()) + " * " + std::string(param::Te.name()) + ")";
-    check.requireFinite(k.kwM, Quotient("1", J));
-    check.requireFinite(k.kwI, Quotient(param::Km.name(), J));
-    if (!UsesRelayCurrentModel(c)) {
-        check.requireFinite(k.kUy, Quotient(param::Ky.name(), param::Ty.name()));
-        check.requireFinite(k.kUU, Quotient("1", param::Ty.name()));
-        check.requireFinite(k.kII, Quotient("1", param::Te.name()));
-        check.requireFinite(k.kIU, Quotient("1", RaTe));
-        check.requireFinite(k.kIw, Quotient(param::Kw.name(), RaTe));
-    } else {
-        check.require(1.0f / s.params.Kt, Quotient("1", param::Kt.name()));
-    }
-    const auto regulator = [&](const RegulatorCoeffs& a, int gainText, int timeText,
-                               std::string_view feedback) {
-        const std::string gain = SymbolInText(gainText);
-        const std::string time = SymbolInText(timeText);
-        const std::string gainFeedback = gain + " * " + std::string(feedback);
-        check.requireFinite(a[0], Quotient(gain, time));
-        check.requireFinite(a[2], Quotient(gainFeedback, time));
-        check.requireFinite(a[3], gainFeedback);
-    };
-    if (c.CurLoopOn && !UsesRelayCurrentModel(c))
-        regulator(k.CurRegCoeffs, str::CurRegPGain, str::CurRegPITt, param::Kt.name());
-    regulator(k.SpeedRegCoeffs, str::SpeedRegPGain, str::SpeedRegPITc, param::Kc.name());
-    if (c.PosLoopOn) regulator(k.PosRegCoeffs, str::CrossoverKpp, str::CrossoverTp, "1");
-    // The speed reference, or with a position loop the speed limit, and the current limit are
-    // products of typed values, and can overflow as well.
-    const auto product = [](const ParamLabel& a, const ParamLabel& b) {
-        return std::string(a.name()) + " * " + std::string(b.name());
-    };
-    if (!c.PosLoopOn || c.SpeedLimitOn)
-        check.requireFinite(s.params.UpcKc, product(param::Upc, param::Kc));
-    if (c.CurLoopOn && c.CurLimitOn)
-        check.requireFinite(s.params.UptKt, product(param::Upt, param::Kt));
-    if (c.ElasticLoadOn) {
-        check.requireFinite(k.ElasticCoeffs[0], Quotient(param::Cn.name(), param::Jn.name()));
-        check.requireFinite(k.ElasticCoeffs[2], Quotient(param::Xn.name(), param::Jn.name()));
-        check.requireFinite(k.knM, Quotient("1", param::Jn.name()));
-    }
-}
 
 std::string StepFormula(const DriveState& s) {
     if (UsesRelayCurrentModel(s.config))
@@ -155,13 +72,12 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
     ApplyIntegrationForm(form, state);
     const IntegrationMethod method = MethodOfChoice(state.Choice);
 
-    DivisorCheck check;
-    RequireModelDivisors(state, check);
-    if (check.ok()) RequireFiniteCoefficients(state, check);
-    if (!check.ok()) {
-        Refuse(talk, RefusalText(check.failed()));
+    const RuleResult<DriveModel> built = InitModel(state);
+    if (const Refusal* why = std::get_if<Refusal>(&built)) {
+        Refuse(talk, RefusalText(*why));
         return 0;
     }
+    const DriveModel& model = std::get<DriveModel>(built);
     // No time to integrate over would fill the table with a hundred single steps: refused. An
     // infinite or undefined one is the plan's to refuse.
     const float IntTime = state.integration.IntTime;
@@ -180,10 +96,10 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
     ResultTable table = state.table;
     RunOutcome outcome;
     if (figures != nullptr) {
-        figures->prepare(state, plan);
-        outcome = IntegrateRowsObserved(state, method, plan, table, &talk, *figures);
+        figures->prepare(state, plan, model);
+        outcome = IntegrateRowsObserved(state, model, method, plan, table, &talk, *figures);
     } else {
-        outcome = IntegrateRows(state, method, plan, table, &talk);
+        outcome = IntegrateRows(state, model, method, plan, table, &talk);
     }
     if (outcome.diverged && outcome.beyondBoundColumn >= 0) {
         const std::string format(LoadString(str::IntegrationBeyondBound));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/DriveState.h"
+#include "core/TuningRule.h"
 
 namespace keldan {
 
@@ -15,11 +16,12 @@ namespace keldan {
 //   Te*dIa/dt = (Ua - Kw*w)/Ra - Ia
 //   Ty*dUa/dt = Ky*Uy - Ua
 // and each PI regulator u = K*e + (K/T)*Int(e) is carried in rate form du/dt = (K/T)*e + K*de/dt.
+// The equations themselves are written once, in core/ModelShape.h.
 
 inline constexpr int kStateSize = 11;
 using StateVector = std::array<float, kStateSize>;
 
-// Components of ModelState and ModelRates.
+// Components of the model's state and of its rates.
 namespace sv {
 inline constexpr int w = 0;         // motor speed, rad/s
 inline constexpr int Ia = 1;        // armature current, A
@@ -39,28 +41,34 @@ inline constexpr std::int16_t kRigidSpeedLoopCount = 6;
 inline constexpr std::int16_t kRigidPositionLoopCount = 9;
 inline constexpr std::int16_t kElasticLoadCount = 11;
 
-using RegulatorCoeffs = std::array<float, 4>;  // weights of reference, its rate, feedback, its rate
-using RegulatorInputs =
-    std::array<float, 5>;  // the four weighted signals, then the unlimited output
+// The weights a PI or P regulator gives its four signals: the rate of its output is their
+// weighted sum.
+struct RegulatorWeights {
+    float reference = 0, referenceRate = 0, feedback = 0, feedbackRate = 0;
+};
 
+// Everything one evaluation of the equations reads besides the state and the applied torque.
+// Coefficients a configuration does not set stay 0 and are never read in that configuration.
 struct ModelCoefficients {
     float kwI = 0, kwM = 0;           // motor: Km/J, -1/J
     float kIw = 0, kII = 0, kIU = 0;  // armature: -Kw/(Ra*Te), -1/Te, 1/(Ra*Te)
     float kUU = 0, kUy = 0;           // converter: -1/Ty, Ky/Ty
-    RegulatorCoeffs CurRegCoeffs{}, SpeedRegCoeffs{}, PosRegCoeffs{};
-    RegulatorCoeffs ElasticCoeffs{};  // Cn/Jn, -Cn/Jn, Xn/Jn, -Xn/Jn
-    float knM = 0;                    // -1/Jn
+    RegulatorWeights CurReg, SpeedReg, PosReg;
+    // Load: Cn/Jn, -Cn/Jn, Xn/Jn, -Xn/Jn on phi, phin, w, wn, and -1/Jn on the applied torque.
+    float knphi = 0, knphin = 0, knw = 0, knwn = 0, knM = 0;
+    // Read as typed: the coupling's torque Cn*(phi - phin) + Xn*(w - wn), the relay's current
+    // Urt/Kt.
+    float Kt = 0, Cn = 0, Xn = 0;
+    float currentLimit = 0;  // Upt*Kt, on Urt
+    float speedLimit = 0;    // Upc*Kc, on Urs
+    // The outermost loop's constant reference: Upc*Kc without a position loop, Upp with one.
+    float speedReference = 0, positionReference = 0;
 };
 
-// The working storage of one run. Coefficients a configuration does not set keep whatever they
-// held and are never read in that configuration.
+// The model a run starts from.
 struct DriveModel {
     ModelCoefficients coeffs;
-    RegulatorInputs SpeedRegInputs{};
-    RegulatorInputs PosRegInputs{};
-    StateVector ModelState{};
-    StateVector ModelRates{};
-    float Mload = 0;  // torque of the load on the motor shaft, N*m
+    StateVector ModelState{};  // the initial state
     std::int16_t StateCount = 0;
 };
 
@@ -68,26 +76,15 @@ struct DriveModel {
 // reference at once and the converter and armature lags play no part.
 bool UsesRelayCurrentModel(const LoopConfig& config);
 
-// Coefficients, the constant regulator inputs, the initial state (the regulators' proportional
-// response to references switched on with the drive at rest) and StateCount.
-void InitModel(const DriveState& state, DriveModel& model);
+// Coefficients, the constant references, the initial state (the regulators' proportional
+// response to references switched on with the drive at rest) and StateCount; or the first
+// divisor of the configuration that is zero or not finite, or the first coefficient, reference
+// or limit the configuration reads that is not finite, named by its formula ("1 / (Jд + Jн)").
+// The divisors of the rows' scaling (Iред) are the run's too and checked with them.
+RuleResult<DriveModel> InitModel(const DriveState& state);
 
-// The rates of all integrated components at ModelState with the applied external torque Mapp.
-// Also writes the state: a saturated limiter sets Urt or Urs to its limit, and without a position
-// loop UrsUnlim and Urs are held at 0. The schemes count on these writes.
-void ModelDerivatives(const DriveState& state, DriveModel& model, float Mapp);
-
-struct RegulatorRates {
-    float unlimitedRate = 0;
-    float limitedRate = 0;
-    bool saturated = false;
-    float limitedValue = 0;  // the new limited output, when saturated
-};
-
-// One PI or P regulator with an optional limiter on its output (b[4] is the unlimited output).
-// Saturated means |b[4]| >= limit; a NaN output never saturates. While saturated the integral
-// terms are dropped and the limited output is pinned to +-limit.
-RegulatorRates RegulatorBlock(const RegulatorCoeffs& a, const RegulatorInputs& b, float limit,
-                              std::int16_t limitOn);
+// The same model for data that need not pass those checks (the linear view of a drive the
+// analysis has checked, the benchmarks): a zero divisor leaves its coefficients infinite.
+DriveModel UncheckedModel(const DriveState& state);
 
 }  // namespace keldan

@@ -95,9 +95,7 @@ double DivergenceBound(const DriveState& state, const DriveModel& initial) {
 }
 
 double DivergenceBound(const DriveState& state) {
-    DriveModel model;
-    InitModel(state, model);
-    return DivergenceBound(state, model);
+    return DivergenceBound(state, UncheckedModel(state));
 }
 
 int ColumnBeyondBound(const DriveState& state, const ResultRow& row, double bound) {
@@ -140,10 +138,15 @@ void StoreRow(const DriveState& s, const StateVector& Y, float t, ResultRow& row
 
 }  // namespace detail
 
+RunOutcome IntegrateRows(const DriveState& state, const DriveModel& model, IntegrationMethod method,
+                         const StepPlan& plan, ResultTable& out, RunProgress* progress) {
+    NoStepObserver none;
+    return IntegrateRowsObserved(state, model, method, plan, out, progress, none);
+}
+
 RunOutcome IntegrateRows(const DriveState& state, IntegrationMethod method, const StepPlan& plan,
                          ResultTable& out, RunProgress* progress) {
-    NoStepObserver none;
-    return IntegrateRowsObserved(state, method, plan, out, progress, none);
+    return IntegrateRows(state, UncheckedModel(state), method, plan, out, progress);
 }
 
 }  // namespace keldan

@@ -146,7 +146,7 @@ struct RunOutcome {
     // speed divided by a small Ired) leaves the float range: that column, else -1.
     int overflowColumn = -1;
     long steps = 0;
-    long evaluations = 0;  // of ModelDerivatives
+    long evaluations = 0;  // of the rates
 };
 
 // Long runs say how far they have got every this many steps.
@@ -160,8 +160,7 @@ struct StepView {
     float t;                   // the run's time after the step
     const StateVector& base;   // the state the step started from (what the rows store)
     const StateVector& state;  // the state after the step
-    // Coefficients, StateCount and the regulators' references; its ModelState and ModelRates
-    // stay the initial ones.
+    // The run's model: coefficients, references, StateCount and the initial state.
     const DriveModel& model;
     float Mapp;  // the external torque applied in this step
     int row;     // the row the step heads for: its base is that row when it ends the row
@@ -237,22 +236,22 @@ inline bool AllFinite(const StateVector& Y) {
 }
 
 template <class Shape, class Scheme, class Observer>
-RunOutcome Integrate(const DriveState& state, const StepPlan& plan, ResultTable& out,
-                     RunProgress* progress, Observer& observer) {
+RunOutcome Integrate(const DriveState& state, const DriveModel& model, const StepPlan& plan,
+                     ResultTable& out, RunProgress* progress, Observer& observer) {
     constexpr int N = Shape::N;
     constexpr bool kObserved = !std::is_same_v<Observer, NoStepObserver>;
     RunOutcome outcome;
-    DriveModel model;
-    InitModel(state, model);
-    // The state, its rates and the step's storage are the run's own locals, so the compiler can
-    // keep them in registers: nothing else can see them.
-    const rates::RateConstants constants = rates::MakeRateConstants(state.params, model);
+    // The coefficients, the state, its rates and the step's storage are the run's own locals,
+    // so the compiler can keep them in registers: nothing else can see them, and nothing in the
+    // state can alias the coefficients.
+    const ModelCoefficients k = model.coeffs;
     StateVector X = model.ModelState;
     StateVector R{};
     SchemeStorage storage;
     float Mapp = 0;
-    auto evaluate = [&]()
-                        KELDAN_INLINE_STEP { rates::EvaluateRates<Shape>(constants, Mapp, X, R); };
+    auto evaluate = [&]() KELDAN_INLINE_STEP {
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(k, rates::RunSignals{k, Mapp}, X, R);
+    };
     const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
     const double bound = DivergenceBound(state, model);
 
@@ -317,21 +316,33 @@ KELDAN_SCALAR_CODE_END
 // step. Allocates nothing. `progress` may be null; a false answer to a progress report stops
 // the run, and `out` is then half-written. A row whose state is no longer finite, or that goes
 // beyond the divergence bound, stops the run as diverged, before that row is stored.
+// `model` is InitModel's for `state`.
+template <class Observer>
+RunOutcome IntegrateRowsObserved(const DriveState& state, const DriveModel& model,
+                                 IntegrationMethod method, const StepPlan& plan, ResultTable& out,
+                                 RunProgress* progress, Observer& observer) {
+    return WithModelShape(state.config, [&](auto shape) {
+        using Shape = decltype(shape);
+        return method == IntegrationMethod::RungeKutta4
+                   ? detail::Integrate<Shape, detail::RungeKutta4Scheme>(state, model, plan, out,
+                                                                         progress, observer)
+                   : detail::Integrate<Shape, detail::TrapezoidScheme>(state, model, plan, out,
+                                                                       progress, observer);
+    });
+}
+
+// The same for data whose model need not have passed InitModel's checks.
 template <class Observer>
 RunOutcome IntegrateRowsObserved(const DriveState& state, IntegrationMethod method,
                                  const StepPlan& plan, ResultTable& out, RunProgress* progress,
                                  Observer& observer) {
-    return WithModelShape(state.config, [&](auto shape) {
-        using Shape = decltype(shape);
-        return method == IntegrationMethod::RungeKutta4
-                   ? detail::Integrate<Shape, detail::RungeKutta4Scheme>(state, plan, out, progress,
-                                                                         observer)
-                   : detail::Integrate<Shape, detail::TrapezoidScheme>(state, plan, out, progress,
-                                                                       observer);
-    });
+    return IntegrateRowsObserved(state, UncheckedModel(state), method, plan, out, progress,
+                                 observer);
 }
 
-// The same run unobserved.
+// The same runs unobserved.
+RunOutcome IntegrateRows(const DriveState& state, const DriveModel& model, IntegrationMethod method,
+                         const StepPlan& plan, ResultTable& out, RunProgress* progress);
 RunOutcome IntegrateRows(const DriveState& state, IntegrationMethod method, const StepPlan& plan,
                          ResultTable& out, RunProgress* progress);
 

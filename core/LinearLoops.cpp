@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/ModelShape.h"
+
 namespace keldan {
 
 const char* LoopKey(Loop loop) {
@@ -37,65 +39,39 @@ struct Wiring {
     bool open(Loop l) const { return view == LoopView::Open && loop == l; }
 };
 
-double Sum4(const RegulatorCoeffs& a, double b0, double b1, double b2, double b3) {
-    return double(a[0]) * b0 + double(a[1]) * b1 + double(a[2]) * b2 + double(a[3]) * b3;
-}
+// The signals the linear view feeds the plant's equations: the loop's reference where the loop
+// at hand takes it, and the injected signal in place of what its open regulator's output fed.
+// Loops outside the one at hand are still evaluated, but nothing the view reads depends on
+// them.
+struct LinearSignals {
+    using S = rates::Signal<double>;
+    const Wiring& c;
+    const Inputs& in;
 
-// The rates of the model's equations with no limiter acting, in the order the model evaluates
-// them (each regulator reads the rates of its reference and feedback found before it). Without
-// a limiter the unlimited outputs equal the limited ones and are left out.
-Vec LinearRates(const DriveState& s, const ModelCoefficients& k, const Wiring& c, const Vec& x,
-                const Inputs& in) {
-    const DriveParams& p = s.params;
-    Vec R{};
-    const double Mload = c.elastic ? double(p.Cn) * (x[sv::phi] - x[sv::phin]) +
-                                         double(p.Xn) * (x[sv::w] - x[sv::wn])
-                                   : in.M;
-    // The speed regulator's output: Urt with a current loop, Uy (the converter's input) without.
-    const int speedOut = c.curLoop ? sv::Urt : sv::Uy;
-    const bool speedOpen = c.open(Loop::Speed);
+    double torque() const { return in.M; }
+    S positionReference() const { return {in.r, in.rdot}; }
+    S speedReference() const { return {in.r, in.rdot}; }
+    S speedReference(S Urs) const {
+        if (c.loop != Loop::Position) return {in.r, in.rdot};
+        return c.open(Loop::Position) ? S{in.v, in.vdot} : Urs;
+    }
+    S currentReference(S Urt) const {
+        if (c.loop == Loop::Current) return {in.r, in.rdot};
+        return c.open(Loop::Speed) ? S{in.v, in.vdot} : Urt;
+    }
+    // Without a current loop the speed regulator's output is the converter's input.
+    double converterInput(double Uy) const {
+        const bool open = c.open(Loop::Current) || (!c.curLoop && c.open(Loop::Speed));
+        return open ? in.v : Uy;
+    }
+};
 
-    if (c.relay) {
-        const double urt = speedOpen ? in.v : x[sv::Urt];
-        R[sv::w] = double(k.kwI) * urt / p.Kt + double(k.kwM) * Mload;
-    } else {
-        R[sv::w] = double(k.kwI) * x[sv::Ia] + double(k.kwM) * Mload;
-        R[sv::Ia] =
-            double(k.kIw) * x[sv::w] + double(k.kII) * x[sv::Ia] + double(k.kIU) * x[sv::Ua];
-        const bool converterOpen = c.open(Loop::Current) || (!c.curLoop && speedOpen);
-        const double uy = converterOpen ? in.v : x[sv::Uy];
-        R[sv::Ua] = double(k.kUU) * x[sv::Ua] + double(k.kUy) * uy;
-    }
-
-    // The speed regulator's reference and its rate.
-    double urs = in.r, ursdot = in.rdot;
-    if (c.loop == Loop::Position) {
-        // Unity feedback of the shaft angle; the reference's rate weighs in as a proportional
-        // action on Upp.
-        R[sv::Urs] = Sum4(k.PosRegCoeffs, in.r, in.rdot, x[sv::phi], x[sv::w]);
-        R[sv::phi] = x[sv::w];
-        urs = c.open(Loop::Position) ? in.v : x[sv::Urs];
-        ursdot = c.open(Loop::Position) ? in.vdot : R[sv::Urs];
-    }
-    if (c.elastic) {
-        R[sv::phi] = x[sv::w];
-        R[sv::wn] = double(k.ElasticCoeffs[0]) * x[sv::phi] +
-                    double(k.ElasticCoeffs[1]) * x[sv::phin] +
-                    double(k.ElasticCoeffs[2]) * x[sv::w] + double(k.ElasticCoeffs[3]) * x[sv::wn] +
-                    double(k.knM) * in.M;
-        R[sv::phin] = x[sv::wn];
-    }
-    if (c.loop != Loop::Current)
-        R[speedOut] = Sum4(k.SpeedRegCoeffs, urs, ursdot, x[sv::w], R[sv::w]);
-
-    if (c.curLoop && !c.relay) {
-        double urt = in.r, urtdot = in.rdot;  // the current loop's own reference
-        if (c.loop != Loop::Current) {
-            urt = speedOpen ? in.v : x[sv::Urt];
-            urtdot = speedOpen ? in.vdot : R[sv::Urt];
-        }
-        R[sv::Uy] = Sum4(k.CurRegCoeffs, urt, urtdot, x[sv::Ia], R[sv::Ia]);
-    }
+// The rates of the model's equations with no limiter acting, in double. Without a limiter the
+// unlimited outputs equal the limited ones, and the view leaves them out.
+template <class Shape>
+Vec LinearRates(const ModelCoefficients& k, const Wiring& c, const Vec& x, const Inputs& in) {
+    Vec X = x, R{};
+    rates::EvaluateRates<Shape, rates::LinearArithmetic>(k, LinearSignals{c, in}, X, R);
     return R;
 }
 
@@ -205,16 +181,22 @@ bool LoopIsLinear(const LoopConfig& config, Loop loop) {
 LinearSystem LinearLoop(const DriveState& state, Loop loop, LoopView view) {
     if (view == LoopView::Whole) loop = state.config.PosLoopOn ? Loop::Position : Loop::Speed;
     const Wiring c = WiringOf(state.config, loop, view);
-    DriveModel model;
-    InitModel(state, model);
-    const ModelCoefficients& k = model.coeffs;
+    const ModelCoefficients k = UncheckedModel(state).coeffs;
+    // The configuration's own shape with its limiters off.
+    LoopConfig unlimited = state.config;
+    unlimited.CurLimitOn = 0;
+    unlimited.SpeedLimitOn = 0;
+    const auto linearRates = [&](const Vec& x, const Inputs& in) {
+        return WithModelShape(
+            unlimited, [&](auto shape) { return LinearRates<decltype(shape)>(k, c, x, in); });
+    };
 
     LinearSystem sys;
     const std::vector<int> states = StatesOf(c);
     sys.n = int(states.size());
     for (int i = 0; i < sys.n; ++i) sys.component[i] = states[i];
     auto column = [&](const Vec& x, const Inputs& in, auto&& store) {
-        const Vec R = LinearRates(state, k, c, x, in);
+        const Vec R = linearRates(x, in);
         for (int i = 0; i < sys.n; ++i) store(i, R[states[i]]);
     };
     for (int j = 0; j < sys.n; ++j) {

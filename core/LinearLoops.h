@@ -47,8 +47,8 @@ struct LinearSystem {
     double a(int i, int j) const { return A[i * kStateSize + j]; }
 };
 
-// Needs the configuration's loop to be present and linear. Builds the model coefficients with
-// InitModel, so it reads exactly what a run would.
+// Needs the configuration's loop to be present and linear. Reads the coefficients a run would
+// (UncheckedModel) through the run's own equations, in double and with the limiters off.
 LinearSystem LinearLoop(const DriveState& state, Loop loop, LoopView view);
 
 // outputSign * C (jw I - A)^-1 (B0 + jw B1): the loop gain of an open loop, the closed loop's

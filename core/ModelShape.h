@@ -34,11 +34,11 @@ KELDAN_SCALAR_CODE_BEGIN
 
 namespace keldan {
 
-// The drive's equations with the configuration fixed at compile time: which current loop,
-// which loops and limiters exist, and so how many components are integrated. The run picks its
-// shape once and the compiler then sees straight-line code over a state of 6, 9 or 11 floats.
-// The arithmetic is ModelDerivatives' to the last bit: each formula in double from the stored
-// floats, rounded once when stored, the regulator sums term by term in float.
+// The drive's equations, written once, with the configuration fixed at compile time: which
+// current loop, which loops and limiters exist, and so how many components are integrated. The
+// run picks its shape once and the compiler then sees straight-line code over a state of 6, 9
+// or 11 floats. The same equations, in double and with no limiter, are the linear view's
+// (core/LinearLoops.cpp): what it breaks a loop at, it says through the signals it feeds in.
 
 enum class CurrentLoop : std::int8_t { None, Regulated, Relay };
 
@@ -58,107 +58,142 @@ struct ModelShape {
 
 namespace rates {
 
-// What one evaluation reads besides the state, copied once per run so that the compiler knows
-// nothing in the state aliases it.
-struct RateConstants {
-    ModelCoefficients k;
-    float Kt = 0, Cn = 0, Xn = 0;
-    float UpcKc = 0, UptKt = 0;
-    // The first two terms of a regulator sum whose reference and reference rate are constant:
-    // the speed regulator without a position loop, and the position regulator.
-    float speedReferenceSum = 0, speedReferenceRate = 0;
-    float positionReferenceSum = 0, positionReferenceRate = 0;
+// The arithmetic the equations are evaluated in. Each formula is evaluated in double from the
+// values it reads, and `store` is what becomes of the result.
+// The run's: every stored value is a float, rounded once when stored.
+struct RunArithmetic {
+    using Value = float;
+    KELDAN_INLINE_STEP static float store(double value) { return StoreFloat(value); }
+};
+// The linear view's: double throughout, nothing rounded.
+struct LinearArithmetic {
+    using Value = double;
+    KELDAN_INLINE_STEP static double store(double value) { return value; }
 };
 
-// Terms i and i+1 of a regulator's sum added to `sum`, each rounded to float.
-KELDAN_INLINE_STEP inline float AddTwoTerms(float sum, float a0, float b0, float a1, float b1) {
-    sum = StoreFloat(double(sum) + double(a0) * b0);
-    return StoreFloat(double(sum) + double(a1) * b1);
+template <class A>
+using State = std::array<typename A::Value, kStateSize>;
+
+// A signal and its rate.
+template <class V>
+struct Signal {
+    V value, rate;
+};
+
+// What a regulator weighs.
+template <class V>
+struct RegulatorInputs {
+    V reference, referenceRate, feedback, feedbackRate;
+};
+
+// The weighted sum of a regulator's inputs, accumulated term by term in the stored precision:
+// rounding after each term is what the drive's tables were computed with.
+template <class A, class V>
+KELDAN_INLINE_STEP inline V TermByTerm(const RegulatorWeights& a, const RegulatorInputs<V>& in) {
+    V sum = A::store(0.0 + double(a.reference) * in.reference);  // 0 + keeps a -0 product's sign +
+    sum = A::store(double(sum) + double(a.referenceRate) * in.referenceRate);
+    sum = A::store(double(sum) + double(a.feedback) * in.feedback);
+    return A::store(double(sum) + double(a.feedbackRate) * in.feedbackRate);
 }
 
-inline RateConstants MakeRateConstants(const DriveParams& p, const DriveModel& m) {
-    RateConstants c;
-    c.k = m.coeffs;
-    c.Kt = p.Kt;
-    c.Cn = p.Cn;
-    c.Xn = p.Xn;
-    c.UpcKc = p.UpcKc;
-    c.UptKt = p.UptKt;
-    const RegulatorCoeffs& a = m.coeffs.SpeedRegCoeffs;
-    c.speedReferenceSum = AddTwoTerms(0.0f, a[0], m.SpeedRegInputs[0], a[1], m.SpeedRegInputs[1]);
-    c.speedReferenceRate = m.SpeedRegInputs[1];
-    const RegulatorCoeffs& q = m.coeffs.PosRegCoeffs;
-    c.positionReferenceSum = AddTwoTerms(0.0f, q[0], m.PosRegInputs[0], q[1], m.PosRegInputs[1]);
-    c.positionReferenceRate = m.PosRegInputs[1];
-    return c;
+// The same sum as one expression, left to right, rounded once: the current regulator's.
+template <class A, class V>
+KELDAN_INLINE_STEP inline V OneExpression(const RegulatorWeights& a, const RegulatorInputs<V>& in) {
+    return A::store(double(a.reference) * in.reference +
+                    double(a.referenceRate) * in.referenceRate + double(a.feedback) * in.feedback +
+                    double(a.feedbackRate) * in.feedbackRate);
 }
 
 // The limiter's new output when saturated: +-limit with the sign of the unlimited output. A
 // zero output (saturated only by a limit of 0 or less) gives +0 rather than 0/0.
-KELDAN_INLINE_STEP inline float PinnedOutput(float limit, float unlimited, float magnitude) {
-    if (magnitude > 0) return StoreFloat(double(limit) * unlimited / magnitude);
-    return 0.0f;
+template <class A, class V>
+KELDAN_INLINE_STEP inline V PinnedOutput(float limit, V unlimited, V magnitude) {
+    if (magnitude > 0) return A::store(double(limit) * unlimited / magnitude);
+    return V(0);
 }
 
+template <class V>
 struct RegulatorResult {
-    float unlimitedRate;
-    float limitedRate;
+    V unlimitedRate;
+    V limitedRate;
     bool saturated;
-    float limitedValue;
+    V limitedValue;  // the new limited output, when saturated
 };
 
-// One regulator given the sum of its first two terms: the rest of RegulatorBlock.
-template <bool LimitOn>
-KELDAN_INLINE_STEP inline RegulatorResult Regulate(const RegulatorCoeffs& a, float referenceSum,
-                                                   float b1, float b2, float b3, float unlimited,
-                                                   float limit) {
+// One PI or P regulator, its output limited to +-limit when LimitOn. Saturated means
+// |unlimited| >= limit; a NaN output never saturates. While saturated the integral terms drop
+// out, so the integral action stops, and the limited output is pinned.
+template <class A, bool LimitOn, class V>
+KELDAN_INLINE_STEP inline RegulatorResult<V> Regulate(const RegulatorWeights& a,
+                                                      const RegulatorInputs<V>& in, V unlimited,
+                                                      float limit) {
     if constexpr (LimitOn) {
-        const float m = std::fabs(unlimited);
+        const V m = std::fabs(unlimited);
         if (m >= limit)  // a NaN output compares false: not saturated
-            return {StoreFloat(double(a[1]) * b1 + double(a[3]) * b3), 0.0f, true,
-                    PinnedOutput(limit, unlimited, m)};
+            return {A::store(double(a.referenceRate) * in.referenceRate +
+                             double(a.feedbackRate) * in.feedbackRate),
+                    V(0), true, PinnedOutput<A>(limit, unlimited, m)};
     }
-    const float s = AddTwoTerms(referenceSum, a[2], b2, a[3], b3);
-    return {s, s, false, 0.0f};
+    const V s = TermByTerm<A>(a, in);
+    return {s, s, false, V(0)};
 }
 
-// ModelDerivatives for one shape: the rates of the integrated components at X, with the
-// limiters' writes to X. Returns Mload.
-template <class S>
-KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp, StateVector& X,
-                                              StateVector& R) {
-    const ModelCoefficients& k = c.k;
+// The signals a run feeds the equations: the outermost loop's constant reference, the applied
+// torque, and every loop closed.
+struct RunSignals {
+    const ModelCoefficients& k;
+    float Mapp;
+
+    KELDAN_INLINE_STEP float torque() const { return Mapp; }
+    KELDAN_INLINE_STEP Signal<float> positionReference() const { return {k.positionReference, 0}; }
+    // The speed regulator's reference without a position loop, and with one (its output).
+    KELDAN_INLINE_STEP Signal<float> speedReference() const { return {k.speedReference, 0}; }
+    KELDAN_INLINE_STEP Signal<float> speedReference(Signal<float> Urs) const { return Urs; }
+    KELDAN_INLINE_STEP Signal<float> currentReference(Signal<float> Urt) const { return Urt; }
+    KELDAN_INLINE_STEP float converterInput(float Uy) const { return Uy; }
+};
+
+// The rates of the integrated components at X with the applied torque from `in`, and the
+// limiters' writes to X: a saturated limiter sets Urt or Urs to its limit, and without a
+// position loop UrsUnlim and Urs are held at 0. The schemes count on these writes.
+template <class S, class A, class Signals>
+KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const Signals& in,
+                                             State<A>& X, State<A>& R) {
+    using V = typename A::Value;
+    const V Mapp = in.torque();
 
     // Shaft torque: through the coupling with an elastic load, else the applied torque itself.
-    float Mload = Mapp;
+    V Mload = Mapp;
     if constexpr (S::kElastic)
-        Mload = StoreFloat(double(c.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
-                           double(c.Xn) * (double(X[sv::w]) - X[sv::wn]));
+        Mload = A::store(double(k.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
+                         double(k.Xn) * (double(X[sv::w]) - X[sv::wn]));
 
     if constexpr (S::kRelay) {
-        // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt.
-        R[sv::w] = StoreFloat(double(k.kwI) * X[sv::Urt] / c.Kt + double(k.kwM) * Mload);
+        // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt
+        // (the rate of the reference is not read here).
+        const V Urt = in.currentReference({X[sv::Urt], V(0)}).value;
+        R[sv::w] = A::store(double(k.kwI) * Urt / k.Kt + double(k.kwM) * Mload);
     } else {
-        R[sv::w] = StoreFloat(double(k.kwI) * X[sv::Ia] + double(k.kwM) * Mload);
-        R[sv::Ia] = StoreFloat(double(k.kIw) * X[sv::w] + double(k.kII) * X[sv::Ia] +
-                               double(k.kIU) * X[sv::Ua]);
-        R[sv::Ua] = StoreFloat(double(k.kUU) * X[sv::Ua] + double(k.kUy) * X[sv::Uy]);
+        R[sv::w] = A::store(double(k.kwI) * X[sv::Ia] + double(k.kwM) * Mload);
+        R[sv::Ia] = A::store(double(k.kIw) * X[sv::w] + double(k.kII) * X[sv::Ia] +
+                             double(k.kIU) * X[sv::Ua]);
+        R[sv::Ua] =
+            A::store(double(k.kUU) * X[sv::Ua] + double(k.kUy) * in.converterInput(X[sv::Uy]));
     }
 
-    float speedReferenceSum = c.speedReferenceSum;
-    float speedReferenceRate = c.speedReferenceRate;
+    Signal<V> speedReference;
     if constexpr (S::kPosition) {
-        const RegulatorResult pos = Regulate<S::kSpeedLimit>(k.PosRegCoeffs, c.positionReferenceSum,
-                                                             c.positionReferenceRate, X[sv::phi],
-                                                             X[sv::w], X[sv::UrsUnlim], c.UpcKc);
+        const Signal<V> Upp = in.positionReference();
+        const RegulatorResult<V> pos = Regulate<A, S::kSpeedLimit>(
+            k.PosReg, RegulatorInputs<V>{Upp.value, Upp.rate, X[sv::phi], X[sv::w]},
+            X[sv::UrsUnlim], k.speedLimit);
         R[sv::UrsUnlim] = pos.unlimitedRate;
         R[sv::Urs] = pos.limitedRate;
         if (pos.saturated) X[sv::Urs] = pos.limitedValue;
-        const RegulatorCoeffs& a = k.SpeedRegCoeffs;
-        speedReferenceRate = R[sv::Urs];
-        speedReferenceSum = AddTwoTerms(0.0f, a[0], X[sv::Urs], a[1], speedReferenceRate);
+        speedReference = in.speedReference({X[sv::Urs], R[sv::Urs]});
         R[sv::phi] = X[sv::w];
     } else {
+        speedReference = in.speedReference();
         R[sv::UrsUnlim] = 0;
         R[sv::Urs] = 0;
         X[sv::UrsUnlim] = 0;
@@ -166,27 +201,25 @@ KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp
     }
 
     if constexpr (S::kElastic) {
-        const RegulatorCoeffs& e = k.ElasticCoeffs;
         R[sv::phi] = X[sv::w];
         // (Mload - Mapp)/Jn: the external torque acts on the load only.
         R[sv::wn] =
-            StoreFloat(double(e[0]) * X[sv::phi] + double(e[1]) * X[sv::phin] +
-                       double(e[2]) * X[sv::w] + double(e[3]) * X[sv::wn] + double(k.knM) * Mapp);
+            A::store(double(k.knphi) * X[sv::phi] + double(k.knphin) * X[sv::phin] +
+                     double(k.knw) * X[sv::w] + double(k.knwn) * X[sv::wn] + double(k.knM) * Mapp);
         R[sv::phin] = X[sv::wn];
     }
 
+    const RegulatorInputs<V> speedInputs{speedReference.value, speedReference.rate, X[sv::w],
+                                         R[sv::w]};
     if constexpr (S::kCurrent == CurrentLoop::None) {
         // The speed regulator drives the converter directly; nothing limits it.
-        const float rate = AddTwoTerms(speedReferenceSum, k.SpeedRegCoeffs[2], X[sv::w],
-                                       k.SpeedRegCoeffs[3], R[sv::w]);
+        const V rate = TermByTerm<A>(k.SpeedReg, speedInputs);
         R[sv::UrtUnlim] = rate;
         R[sv::Urt] = rate;
         R[sv::Uy] = rate;
-        return Mload;
     } else {
-        const RegulatorResult speed =
-            Regulate<S::kCurLimit>(k.SpeedRegCoeffs, speedReferenceSum, speedReferenceRate,
-                                   X[sv::w], R[sv::w], X[sv::UrtUnlim], c.UptKt);
+        const RegulatorResult<V> speed =
+            Regulate<A, S::kCurLimit>(k.SpeedReg, speedInputs, X[sv::UrtUnlim], k.currentLimit);
         R[sv::UrtUnlim] = speed.unlimitedRate;
         R[sv::Urt] = speed.limitedRate;
         if (speed.saturated) X[sv::Urt] = speed.limitedValue;
@@ -194,13 +227,12 @@ KELDAN_INLINE_STEP inline float EvaluateRates(const RateConstants& c, float Mapp
         if constexpr (S::kRelay) {  // the ideal current loop carries Uy, Ua and Ia along with Urt
             R[sv::Uy] = R[sv::Urt];
             R[sv::Ua] = R[sv::Uy];
-            R[sv::Ia] = StoreFloat(double(R[sv::Ua]) / c.Kt);
+            R[sv::Ia] = A::store(double(R[sv::Ua]) / k.Kt);
         } else {  // the current regulator has no limiter
-            const RegulatorCoeffs& a = k.CurRegCoeffs;
-            R[sv::Uy] = StoreFloat(double(a[0]) * X[sv::Urt] + double(a[1]) * R[sv::Urt] +
-                                   double(a[2]) * X[sv::Ia] + double(a[3]) * R[sv::Ia]);
+            const Signal<V> Urt = in.currentReference({X[sv::Urt], R[sv::Urt]});
+            R[sv::Uy] = OneExpression<A>(
+                k.CurReg, RegulatorInputs<V>{Urt.value, Urt.rate, X[sv::Ia], R[sv::Ia]});
         }
-        return Mload;
     }
 }
 

@@ -103,6 +103,11 @@ StepFigures StepResponseFigures(const float* t, const float* y, std::size_t n, d
 }
 
 void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
+    prepare(state, plan, UncheckedModel(state));
+}
+
+void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan,
+                                const DriveModel& model) {
     variable_ = GovernedVariableOf(state.config);
     params_ = state.params;
     // The run applies Mv after row 50 whatever the dialogs say; a torque of 0 is no step.
@@ -125,9 +130,7 @@ void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan) {
     maxCurrentAbs_ = maxVoltageAbs_ = 0;
     maxCurrent_ = maxCurrentTime_ = maxVoltage_ = maxVoltageTime_ = 0;
     // The first step's base, row 0, is the model's initial state.
-    DriveModel initial;
-    InitModel(state, initial);
-    noteExtremes(0, 0, initial.ModelState[sv::Ia], initial.ModelState[sv::Ua]);
+    noteExtremes(0, 0, model.ModelState[sv::Ia], model.ModelState[sv::Ua]);
     currentLimitSteps_ = speedLimitSteps_ = 0;
     load_ = TransientFigures{};
     load_.variable = variable_;

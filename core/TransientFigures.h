@@ -87,6 +87,8 @@ struct TransientFigures {
 // that is enough); sample() allocates nothing. The reference part is the run up to row 50.
 class TransientRecorder {
   public:
+    // `model` is the run's, InitModel's for `state`; without it the recorder builds its own.
+    void prepare(const DriveState& state, const StepPlan& plan, const DriveModel& model);
     void prepare(const DriveState& state, const StepPlan& plan);
     // One step of a run of the configuration `Shape`: its base state at its start time t, the
     // state it ends in at t + h, and the row it heads for. Inline, since the run calls it every

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/DriveModel.h"
+#include "core/ModelShape.h"
+#include "core/ParamLabels.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -38,6 +43,30 @@ void ExpectRelNear(double actual, double expected, double rel, const char* what)
     EXPECT_NEAR(actual, expected, rel * std::fabs(expected) + 1e-12) << what;
 }
 
+DriveModel Built(const DriveState& s) {
+    const RuleResult<DriveModel> built = InitModel(s);
+    if (const Refusal* why = std::get_if<Refusal>(&built)) {
+        ADD_FAILURE() << "refused: " << why->value;
+        return DriveModel{};
+    }
+    return std::get<DriveModel>(built);
+}
+
+// One evaluation of the run's equations at X with the applied torque Mapp: the rates, and the
+// state as the limiters leave it.
+struct Evaluation {
+    StateVector X, R;
+};
+
+Evaluation Evaluate(const DriveState& s, const DriveModel& m, const StateVector& X, float Mapp) {
+    Evaluation e{X, {}};
+    WithModelShape(s.config, [&](auto shape) {
+        rates::EvaluateRates<decltype(shape), rates::RunArithmetic>(
+            m.coeffs, rates::RunSignals{m.coeffs, Mapp}, e.X, e.R);
+    });
+    return e;
+}
+
 // ---- Initial state ---------------------------------------------------------------------------
 
 struct InitCase {
@@ -57,9 +86,7 @@ TEST_P(InitialState, IsTheProportionalResponseAtRest) {
     const InitCase& c = GetParam();
     DriveState s = Configured(1, kPI);
     c.configure(s);
-    DriveModel m;
-    m.ModelState.fill(123.0f);  // a run must not inherit anything from an earlier one
-    InitModel(s, m);
+    const DriveModel m = Built(s);
     EXPECT_EQ(m.StateCount, c.count);
     std::vector<double> expected(kStateSize, 0.0);
     for (const auto& [i, v] : c.nonZero) expected[i] = v;
@@ -171,31 +198,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {sv::Uy, 602.505981}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Regulator block -------------------------------------------------------------------------
+// ---- Regulator ---------------------------------------------------------------------------------
 
 struct BlockCase {
     const char* name;
-    float output;  // b[4], the unlimited output the limiter inspects
-    std::int16_t limitOn;
+    float output;  // the unlimited output the limiter inspects
+    bool limitOn;
     bool saturated;
     float limitedValue;
 };
 
 // Weights and signals whose full sum is -3.5 and whose rate terms alone give -0.5.
-constexpr RegulatorCoeffs kA{3.0f, 2.0f, -1.5f, -0.5f};
+constexpr RegulatorWeights kA{3.0f, 2.0f, -1.5f, -0.5f};
+constexpr rates::RegulatorInputs<float> kInputs{1.0f, 0.25f, 4.0f, 2.0f};
 constexpr float kLimit = 2.0f;
 constexpr float kFullSum = -3.5f;
 constexpr float kRateTermsOnly = -0.5f;
 
 class RegulatorLimiter : public ::testing::TestWithParam<BlockCase> {};
 
+using rates::Regulate;
+using rates::RunArithmetic;
+
 TEST_P(RegulatorLimiter, SaturatesAtOrBeyondTheLimitOnly) {
     const BlockCase& c = GetParam();
-    const RegulatorInputs b{1.0f, 0.25f, 4.0f, 2.0f, c.output};
-    const RegulatorRates r = RegulatorBlock(kA, b, kLimit, c.limitOn);
+    const rates::RegulatorResult<float> r =
+        c.limitOn ? Regulate<RunArithmetic, true>(kA, kInputs, c.output, kLimit)
+                  : Regulate<RunArithmetic, false>(kA, kInputs, c.output, kLimit);
     EXPECT_EQ(r.saturated, c.saturated);
     if (c.saturated) {
-        // The integral terms a[0]*b[0] and a[2]*b[2] are dropped: the integral is frozen.
+        // The integral terms, on the reference and on the feedback, are dropped: the integral
+        // is frozen.
         EXPECT_EQ(r.unlimitedRate, kRateTermsOnly);
         EXPECT_EQ(r.limitedRate, 0.0f);
         EXPECT_EQ(r.limitedValue, c.limitedValue);
@@ -207,17 +240,17 @@ TEST_P(RegulatorLimiter, SaturatesAtOrBeyondTheLimitOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegulatorLimiter,
-    ::testing::Values(BlockCase{"EqualToTheLimit", 2.0f, 1, true, 2.0f},
-                      BlockCase{"EqualToMinusTheLimit", -2.0f, 1, true, -2.0f},
-                      BlockCase{"BeyondTheLimitNegative", -7.0f, 1, true, -2.0f},
-                      BlockCase{"JustBelowTheLimit", std::nextafter(2.0f, 0.0f), 1, false, 0},
-                      BlockCase{"ZeroOutput", 0.0f, 1, false, 0},
-                      BlockCase{"UndefinedOutput", std::numeric_limits<float>::quiet_NaN(), 1,
+    ::testing::Values(BlockCase{"EqualToTheLimit", 2.0f, true, true, 2.0f},
+                      BlockCase{"EqualToMinusTheLimit", -2.0f, true, true, -2.0f},
+                      BlockCase{"BeyondTheLimitNegative", -7.0f, true, true, -2.0f},
+                      BlockCase{"JustBelowTheLimit", std::nextafter(2.0f, 0.0f), true, false, 0},
+                      BlockCase{"ZeroOutput", 0.0f, true, false, 0},
+                      BlockCase{"UndefinedOutput", std::numeric_limits<float>::quiet_NaN(), true,
                                 false, 0},
-                      BlockCase{"LimitingOff", 100.0f, 0, false, 0}),
+                      BlockCase{"LimitingOff", 100.0f, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A limit of 0: an output of 0 is saturated and pinned at +0, where L*b[4]/m would be 0/0;
+// A limit of 0: an output of 0 is saturated and pinned at +0, where L*output/m would be 0/0;
 // any other output keeps the formula's bits, the sign of a zero included.
 struct ZeroLimitCase {
     const char* name;
@@ -228,8 +261,8 @@ class ZeroLimit : public ::testing::TestWithParam<ZeroLimitCase> {};
 
 TEST_P(ZeroLimit, PinsAtZeroWithTheFormulasBitsWhereItIsDefined) {
     const float output = GetParam().output;
-    const RegulatorInputs b{1.0f, 0.25f, 4.0f, 2.0f, output};
-    const RegulatorRates r = RegulatorBlock(kA, b, 0.0f, 1);
+    const rates::RegulatorResult<float> r =
+        Regulate<RunArithmetic, true>(kA, kInputs, output, 0.0f);
     ASSERT_TRUE(r.saturated);
     EXPECT_EQ(r.unlimitedRate, kRateTermsOnly);
     EXPECT_EQ(r.limitedRate, 0.0f);
@@ -246,42 +279,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZeroLimit,
                                            ZeroLimitCase{"NegativeOutput", -3.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegulatorBlock, SumsTermByTermInSinglePrecision) {
+TEST(Regulator, SumsTermByTermInSinglePrecision) {
     // 1 + 3e-8 rounds back to 1 in float at each term; the exact sum rounded once would not.
-    const RegulatorCoeffs a{1.0f, 1.0f, 1.0f, 0.0f};
-    const RegulatorInputs b{1.0f, 3e-8f, 3e-8f, 0.0f, 0.0f};
+    const RegulatorWeights a{1.0f, 1.0f, 1.0f, 0.0f};
+    const rates::RegulatorInputs<float> in{1.0f, 3e-8f, 3e-8f, 0.0f};
     ASSERT_NE(static_cast<float>(1.0 + double(3e-8f) + double(3e-8f)), 1.0f);
-    EXPECT_EQ(RegulatorBlock(a, b, kLimit, 0).unlimitedRate, 1.0f);
+    EXPECT_EQ((Regulate<RunArithmetic, false>(a, in, 0.0f, kLimit).unlimitedRate), 1.0f);
+    // The current regulator's sum is one expression, rounded once.
+    EXPECT_EQ(rates::OneExpression<RunArithmetic>(a, in),
+              static_cast<float>(1.0 + double(3e-8f) + double(3e-8f)));
 }
 
-TEST(RegulatorBlock, ProductsEnterTheSumUnrounded) {
+TEST(Regulator, ProductsEnterTheSumUnrounded) {
     // (1 + 2^-23) * 2^-24 * (1 - 2^-24) lies a hair above 2^-24. Rounded to float first it
     // would be 2^-24 exactly, and 1 + 2^-24 ties down to 1; unrounded it tips the sum up.
-    const RegulatorCoeffs a{1.0f, 0x1.000002p0f, 0.0f, 0.0f};
-    const RegulatorInputs b{1.0f, 0x1.fffffep-25f, 0.0f, 0.0f, 0.0f};
-    ASSERT_EQ(1.0f + a[1] * b[1], 1.0f);
-    EXPECT_EQ(RegulatorBlock(a, b, kLimit, 0).unlimitedRate, 0x1.000002p0f);
+    const RegulatorWeights a{1.0f, 0x1.000002p0f, 0.0f, 0.0f};
+    const rates::RegulatorInputs<float> in{1.0f, 0x1.fffffep-25f, 0.0f, 0.0f};
+    ASSERT_EQ(1.0f + a.referenceRate * in.referenceRate, 1.0f);
+    EXPECT_EQ((Regulate<RunArithmetic, false>(a, in, 0.0f, kLimit).unlimitedRate), 0x1.000002p0f);
 }
 
-// ---- Derivatives -----------------------------------------------------------------------------
+// ---- Rates
+// ---------------------------------------------------------------------------------------
 
 // A state away from rest so that every term of the equations counts.
-void Perturb(DriveModel& m) {
-    m.ModelState[sv::w] = 3.0f;
-    m.ModelState[sv::Ia] = 12.0f;
-    m.ModelState[sv::Ua] = 40.0f;
+StateVector Perturbed(const DriveModel& m) {
+    StateVector X = m.ModelState;
+    X[sv::w] = 3.0f;
+    X[sv::Ia] = 12.0f;
+    X[sv::Ua] = 40.0f;
+    return X;
 }
 
-TEST(ModelDerivatives, MotorArmatureConverterAndCurrentRegulatorFollowThePhysicalEquations) {
+TEST(Rates, MotorArmatureConverterAndCurrentRegulatorFollowThePhysicalEquations) {
     const DriveState s = Configured(1, kPI);
     const DriveParams& p = s.params;
-    DriveModel m;
-    InitModel(s, m);
-    Perturb(m);
+    const DriveModel m = Built(s);
     const float Mapp = 20.0f;
-    ModelDerivatives(s, m, Mapp);
-    const StateVector& X = m.ModelState;
-    const StateVector& R = m.ModelRates;
+    const Evaluation e = Evaluate(s, m, Perturbed(m), Mapp);
+    const StateVector& X = e.X;
+    const StateVector& R = e.R;
+    // Rigid load: the applied torque acts on the shaft.
     ExpectRelNear(R[sv::w], (double(p.Km) * X[sv::Ia] - Mapp) / p.J, kRateTolerance, "w");
     ExpectRelNear(R[sv::Ia], ((X[sv::Ua] - double(p.Kw) * X[sv::w]) / p.Ra - X[sv::Ia]) / p.Te,
                   kRateTolerance, "Ia");
@@ -295,187 +333,241 @@ TEST(ModelDerivatives, MotorArmatureConverterAndCurrentRegulatorFollowThePhysica
     const double currentRate = kKpt * ((X[sv::Urt] - double(p.Kt) * X[sv::Ia]) / kTt +
                                        (R[sv::Urt] - double(p.Kt) * R[sv::Ia]));
     ExpectRelNear(R[sv::Uy], currentRate, kRateTolerance, "Uy");
-    EXPECT_EQ(m.Mload, Mapp);  // rigid load: the applied torque acts on the shaft
 }
 
-TEST(ModelDerivatives, WithoutCurrentLoopUrtAndUyFollowTheUnlimitedOutputUnlimited) {
+TEST(Rates, WithoutCurrentLoopUrtAndUyFollowTheUnlimitedOutputUnlimited) {
     DriveState s = Configured(0, kRelay);
     s.config.CurLimitOn = 1;
-    DriveModel m;
-    InitModel(s, m);
-    Perturb(m);
-    ModelDerivatives(s, m, 0.0f);
-    const StateVector& R = m.ModelRates;
+    const DriveModel m = Built(s);
+    const Evaluation e = Evaluate(s, m, Perturbed(m), 0.0f);
+    const StateVector& R = e.R;
     EXPECT_NE(R[sv::UrtUnlim], 0.0f);
     EXPECT_EQ(R[sv::Urt], R[sv::UrtUnlim]);
     EXPECT_EQ(R[sv::Uy], R[sv::UrtUnlim]);
-    EXPECT_FLOAT_EQ(m.ModelState[sv::Urt], kUrt0);  // far above UptKt, and not pinned
+    EXPECT_FLOAT_EQ(e.X[sv::Urt], kUrt0);  // far above UptKt, and not pinned
     // The armature and the converter still have their lags.
-    ExpectRelNear(R[sv::Ua], (double(s.params.Ky) * m.ModelState[sv::Uy] - 40.0) / s.params.Ty,
+    ExpectRelNear(R[sv::Ua], (double(s.params.Ky) * e.X[sv::Uy] - 40.0) / s.params.Ty,
                   kRateTolerance, "Ua");
 }
 
-TEST(ModelDerivatives, CurrentLimitingPinsUrtAndFreezesTheSpeedIntegral) {
+TEST(Rates, CurrentLimitingPinsUrtAndFreezesTheSpeedIntegral) {
     DriveState s = Configured(1, kPI);
     s.config.CurLimitOn = 1;
+    const DriveModel m = Built(s);
     for (const float sign : {1.0f, -1.0f}) {
-        DriveModel m;
-        InitModel(s, m);
-        Perturb(m);
-        m.ModelState[sv::UrtUnlim] = sign * 50.0f;
-        m.ModelState[sv::Urt] = sign * 3.0f;  // as a predictor might leave it, past the limit
-        ModelDerivatives(s, m, 0.0f);
-        EXPECT_EQ(m.ModelState[sv::Urt], sign * s.params.UptKt);
-        EXPECT_EQ(m.ModelRates[sv::Urt], 0.0f);
+        StateVector X = Perturbed(m);
+        X[sv::UrtUnlim] = sign * 50.0f;
+        X[sv::Urt] = sign * 3.0f;  // as a predictor might leave it, past the limit
+        const Evaluation e = Evaluate(s, m, X, 0.0f);
+        EXPECT_EQ(e.X[sv::Urt], sign * s.params.UptKt);
+        EXPECT_EQ(e.R[sv::Urt], 0.0f);
         // Only Kpc times the rate of the error -Kc*w is left.
-        ExpectRelNear(m.ModelRates[sv::UrtUnlim], -double(kKpc) * s.params.Kc * m.ModelRates[sv::w],
-                      kRateTolerance, "UrtUnlim");
+        ExpectRelNear(e.R[sv::UrtUnlim], -double(kKpc) * s.params.Kc * e.R[sv::w], kRateTolerance,
+                      "UrtUnlim");
     }
 }
 
-TEST(ModelDerivatives, RelayMotorEquationReadsUrtBeforeTheLimiterPinsIt) {
+TEST(Rates, RelayMotorEquationReadsUrtBeforeTheLimiterPinsIt) {
     DriveState s = Configured(1, kRelay);
     s.config.CurLimitOn = 1;
-    DriveModel m;
-    InitModel(s, m);
-    m.ModelState[sv::UrtUnlim] = 5.0f;
-    m.ModelState[sv::Urt] = 5.0f;
-    ModelDerivatives(s, m, 0.0f);
+    const DriveModel m = Built(s);
+    StateVector X = m.ModelState;
+    X[sv::UrtUnlim] = 5.0f;
+    X[sv::Urt] = 5.0f;
+    const Evaluation e = Evaluate(s, m, X, 0.0f);
     const DriveParams& p = s.params;
-    ExpectRelNear(m.ModelRates[sv::w], double(p.Km) * (5.0 / p.Kt) / p.J, kRateTolerance, "w");
-    EXPECT_EQ(m.ModelState[sv::Urt], p.UptKt);
+    ExpectRelNear(e.R[sv::w], double(p.Km) * (5.0 / p.Kt) / p.J, kRateTolerance, "w");
+    EXPECT_EQ(e.X[sv::Urt], p.UptKt);
     // The ideal loop carries Uy, Ua and Ia along with Urt.
-    EXPECT_EQ(m.ModelRates[sv::Uy], m.ModelRates[sv::Urt]);
-    EXPECT_EQ(m.ModelRates[sv::Ua], m.ModelRates[sv::Urt]);
-    EXPECT_EQ(m.ModelRates[sv::Ia], 0.0f);
+    EXPECT_EQ(e.R[sv::Uy], e.R[sv::Urt]);
+    EXPECT_EQ(e.R[sv::Ua], e.R[sv::Urt]);
+    EXPECT_EQ(e.R[sv::Ia], 0.0f);
 }
 
-TEST(ModelDerivatives, RelayCurrentFollowsTheReferenceRate) {
+TEST(Rates, RelayCurrentFollowsTheReferenceRate) {
     const DriveState s = Configured(1, kRelay);
-    DriveModel m;
-    InitModel(s, m);
-    m.ModelState[sv::w] = 2.0f;
-    ModelDerivatives(s, m, 0.0f);
-    const StateVector& R = m.ModelRates;
+    const DriveModel m = Built(s);
+    StateVector X = m.ModelState;
+    X[sv::w] = 2.0f;
+    const StateVector R = Evaluate(s, m, X, 0.0f).R;
     EXPECT_NE(R[sv::Urt], 0.0f);
     EXPECT_EQ(R[sv::Ua], R[sv::Urt]);
     ExpectRelNear(R[sv::Ia], R[sv::Urt] / double(s.params.Kt), kRateTolerance, "Ia");
 }
 
-TEST(ModelDerivatives, WithoutPositionLoopTheSpeedReferenceIsHeldAtZero) {
+TEST(Rates, WithoutPositionLoopTheSpeedReferenceIsHeldAtZero) {
     const DriveState s = Configured(1, kPI);
-    DriveModel m;
-    InitModel(s, m);
-    m.ModelState[sv::UrsUnlim] = 2.0f;
-    m.ModelState[sv::Urs] = 3.0f;
-    ModelDerivatives(s, m, 0.0f);
-    EXPECT_EQ(m.ModelState[sv::UrsUnlim], 0.0f);
-    EXPECT_EQ(m.ModelState[sv::Urs], 0.0f);
-    EXPECT_EQ(m.ModelRates[sv::UrsUnlim], 0.0f);
-    EXPECT_EQ(m.ModelRates[sv::Urs], 0.0f);
+    const DriveModel m = Built(s);
+    StateVector X = m.ModelState;
+    X[sv::UrsUnlim] = 2.0f;
+    X[sv::Urs] = 3.0f;
+    const Evaluation e = Evaluate(s, m, X, 0.0f);
+    EXPECT_EQ(e.X[sv::UrsUnlim], 0.0f);
+    EXPECT_EQ(e.X[sv::Urs], 0.0f);
+    EXPECT_EQ(e.R[sv::UrsUnlim], 0.0f);
+    EXPECT_EQ(e.R[sv::Urs], 0.0f);
 }
 
-TEST(ModelDerivatives, PositionRegulatorDrivesTheSpeedReference) {
+TEST(Rates, PositionRegulatorDrivesTheSpeedReference) {
     DriveState s = Configured(1, kPI);
     s.config.PosLoopOn = 1;
     s.regs.Kpp = 10.0f;
     s.regs.InvTp = 4.0f;
-    DriveModel m;
-    InitModel(s, m);
-    m.ModelState[sv::w] = 0.5f;
-    m.ModelState[sv::phi] = 0.02f;
-    ModelDerivatives(s, m, 0.0f);
-    const StateVector& R = m.ModelRates;
+    const DriveParams& p = s.params;
+    const DriveModel m = Built(s);
+    StateVector X = m.ModelState;
+    X[sv::w] = 0.5f;
+    X[sv::phi] = 0.02f;
+    const Evaluation e = Evaluate(s, m, X, 0.0f);
+    const StateVector& R = e.R;
     // d/dt of Kpp*(e + Int(e)/Tp) with e = Upp - phi and de/dt = -w.
-    ExpectRelNear(R[sv::UrsUnlim], 10.0 * (4.0 * (double(s.params.Upp) - 0.02f) - 0.5),
-                  kRateTolerance, "UrsUnlim");
+    ExpectRelNear(R[sv::UrsUnlim], 10.0 * (4.0 * (double(p.Upp) - 0.02f) - 0.5), kRateTolerance,
+                  "UrsUnlim");
     EXPECT_EQ(R[sv::Urs], R[sv::UrsUnlim]);
     EXPECT_EQ(R[sv::phi], 0.5f);
-    // The speed regulator sees the new reference and its rate.
-    EXPECT_EQ(m.SpeedRegInputs[0], m.ModelState[sv::Urs]);
-    EXPECT_EQ(m.SpeedRegInputs[1], R[sv::Urs]);
+    // The speed regulator weighs the new reference Urs and its rate, not Upc*Kc.
+    const double speedRate = kKpc * ((X[sv::Urs] - double(p.Kc) * X[sv::w]) / kTc +
+                                     (R[sv::Urs] - double(p.Kc) * R[sv::w]));
+    ExpectRelNear(R[sv::UrtUnlim], speedRate, kRateTolerance, "UrtUnlim");
 }
 
-TEST(ModelDerivatives, SpeedLimitingPinsUrs) {
+TEST(Rates, SpeedLimitingPinsUrs) {
     DriveState s = Configured(1, kPI);
     s.config.PosLoopOn = 1;
     s.config.SpeedLimitOn = 1;
     s.regs.Kpp = 10.0f;
     s.regs.InvTp = 4.0f;
-    DriveModel m;
-    InitModel(s, m);
-    m.ModelState[sv::Urs] = 0.7f;
-    m.ModelState[sv::w] = 0.5f;
-    ModelDerivatives(s, m, 0.0f);
-    EXPECT_EQ(m.ModelState[sv::Urs], s.params.UpcKc);
-    EXPECT_EQ(m.ModelRates[sv::Urs], 0.0f);
-    EXPECT_FLOAT_EQ(m.ModelRates[sv::UrsUnlim], -10.0f * 0.5f);  // Kpp * (-w) only
+    const DriveModel m = Built(s);
+    StateVector X = m.ModelState;
+    X[sv::Urs] = 0.7f;
+    X[sv::w] = 0.5f;
+    const Evaluation e = Evaluate(s, m, X, 0.0f);
+    EXPECT_EQ(e.X[sv::Urs], s.params.UpcKc);
+    EXPECT_EQ(e.R[sv::Urs], 0.0f);
+    EXPECT_FLOAT_EQ(e.R[sv::UrsUnlim], -10.0f * 0.5f);  // Kpp * (-w) only
 }
 
-TEST(ModelDerivatives, PRegulatorsHaveNoIntegralTerms) {
+TEST(Rates, PRegulatorsHaveNoIntegralTerms) {
     DriveState s = Configured(1, kP);
     s.config.PosLoopOn = 1;
     s.regs.InvTt = 0;
     s.regs.InvTc = 0;
     s.regs.Kpp = 10.0f;
     s.regs.InvTp = 0;
-    DriveModel m;
-    InitModel(s, m);
-    for (const RegulatorCoeffs* c :
-         {&m.coeffs.CurRegCoeffs, &m.coeffs.SpeedRegCoeffs, &m.coeffs.PosRegCoeffs}) {
-        EXPECT_EQ((*c)[0], 0.0f);
-        EXPECT_EQ((*c)[2], 0.0f);
-        EXPECT_NE((*c)[1], 0.0f);
-        EXPECT_NE((*c)[3], 0.0f);
+    const DriveModel m = Built(s);
+    for (const RegulatorWeights* a : {&m.coeffs.CurReg, &m.coeffs.SpeedReg, &m.coeffs.PosReg}) {
+        EXPECT_EQ(a->reference, 0.0f);
+        EXPECT_EQ(a->feedback, 0.0f);
+        EXPECT_NE(a->referenceRate, 0.0f);
+        EXPECT_NE(a->feedbackRate, 0.0f);
     }
     // At rest with constant references a P regulator's output does not move.
-    ModelDerivatives(s, m, 0.0f);
-    EXPECT_EQ(m.ModelRates[sv::UrsUnlim], 0.0f);
-    EXPECT_EQ(m.ModelRates[sv::UrtUnlim], 0.0f);
+    const StateVector R = Evaluate(s, m, m.ModelState, 0.0f).R;
+    EXPECT_EQ(R[sv::UrsUnlim], 0.0f);
+    EXPECT_EQ(R[sv::UrtUnlim], 0.0f);
 }
 
-TEST(ModelDerivatives, ElasticLoadAtRestMovesOnlyWithTheExternalTorque) {
+TEST(Rates, ElasticLoadAtRestMovesOnlyWithTheExternalTorque) {
     DriveState s = Configured(1, kPI);
     s.config.ElasticLoadOn = 1;
-    DriveModel m;
-    InitModel(s, m);
-    const StateVector start = m.ModelState;
-    ModelDerivatives(s, m, 0.0f);
-    const StateVector unloaded = m.ModelRates;
-    EXPECT_EQ(m.Mload, 0.0f);
+    const DriveModel m = Built(s);
+    const StateVector unloaded = Evaluate(s, m, m.ModelState, 0.0f).R;
+    EXPECT_EQ(unloaded[sv::w], 0.0f);  // no current, no coupling torque on the shaft
     EXPECT_EQ(unloaded[sv::phi], 0.0f);
     EXPECT_EQ(unloaded[sv::wn], 0.0f);
     EXPECT_EQ(unloaded[sv::phin], 0.0f);
 
-    m.ModelState = start;
     const float Mapp = 70.0f;
-    ModelDerivatives(s, m, Mapp);
+    const StateVector loaded = Evaluate(s, m, m.ModelState, Mapp).R;
+    // The external torque acts on the load, not the shaft.
     for (int i = 0; i < kElasticLoadCount; ++i)
         if (i != sv::wn) {
-            EXPECT_EQ(m.ModelRates[i], unloaded[i]) << "component " << i;
+            EXPECT_EQ(loaded[i], unloaded[i]) << "component " << i;
         }
-    ExpectRelNear(m.ModelRates[sv::wn], -Mapp / double(s.params.Jn), kRateTolerance, "wn");
-    EXPECT_EQ(m.Mload, 0.0f);  // the external torque acts on the load, not the shaft
+    ExpectRelNear(loaded[sv::wn], -Mapp / double(s.params.Jn), kRateTolerance, "wn");
 }
 
-TEST(ModelDerivatives, ElasticCouplingTorqueActsOnBothInertias) {
+TEST(Rates, ElasticCouplingTorqueActsOnBothInertias) {
     DriveState s = Configured(1, kPI);
     s.config.ElasticLoadOn = 1;
     const DriveParams& p = s.params;
-    DriveModel m;
-    InitModel(s, m);
-    m.ModelState[sv::w] = 2.0f;
-    m.ModelState[sv::phi] = 0.01f;
-    m.ModelState[sv::wn] = 1.0f;
-    m.ModelState[sv::phin] = 0.004f;
-    ModelDerivatives(s, m, 5.0f);
+    const DriveModel m = Built(s);
+    StateVector X = m.ModelState;
+    X[sv::w] = 2.0f;
+    X[sv::phi] = 0.01f;
+    X[sv::wn] = 1.0f;
+    X[sv::phin] = 0.004f;
+    const StateVector R = Evaluate(s, m, X, 5.0f).R;
     const double Mload = double(p.Cn) * (0.01 - double(0.004f)) + double(p.Xn) * (2.0 - 1.0);
-    ExpectRelNear(m.Mload, Mload, kRateTolerance, "Mload");
-    ExpectRelNear(m.ModelRates[sv::w], -m.Mload / double(p.J), kRateTolerance, "w");  // Ia = 0
-    ExpectRelNear(m.ModelRates[sv::wn], (Mload - 5.0) / p.Jn, 1e-5, "wn");
-    EXPECT_EQ(m.ModelRates[sv::phi], 2.0f);  // integrated without a position loop too
-    EXPECT_EQ(m.ModelRates[sv::phin], 1.0f);
+    ExpectRelNear(R[sv::w], -Mload / double(p.J), kRateTolerance, "w");  // Ia = 0
+    ExpectRelNear(R[sv::wn], (Mload - 5.0) / p.Jn, 1e-5, "wn");
+    EXPECT_EQ(R[sv::phi], 2.0f);  // integrated without a position loop too
+    EXPECT_EQ(R[sv::phin], 1.0f);
 }
+
+// ---- Refusals ----------------------------------------------------------------------------------
+
+// The first value the model cannot be built from, named by its formula; the command's messages
+// around these names are held by its own tests.
+struct RefusalCase {
+    const char* name;
+    void (*configure)(DriveState&);
+    std::string value;
+    bool infinite;
+};
+
+class ModelRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ModelRefusal, NamesTheFirstValueByItsFormula) {
+    DriveState s = Configured(1, kPI);
+    GetParam().configure(s);
+    const RuleResult<DriveModel> built = InitModel(s);
+    const Refusal* why = std::get_if<Refusal>(&built);
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->value, GetParam().value);
+    EXPECT_EQ(why->infinite, GetParam().infinite);
+}
+
+const std::string kRa(param::Ra.name()), kTe(param::Te.name()), kTy(param::Ty.name());
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModelRefusal,
+    ::testing::Values(
+        RefusalCase{"ZeroInertia", [](DriveState& s) { s.params.J = 0; }, InertiaSumName(), false},
+        RefusalCase{"ZeroArmatureTimeBeforeTheConverter",
+                    [](DriveState& s) {
+                        s.params.Te = 0;
+                        s.params.Ty = 0;
+                    },
+                    kTe, false},
+        RefusalCase{"ArmatureProductUnderflows",
+                    [](DriveState& s) {  // 1e-60 is no zero in double, but its inverse overflows
+                        s.params.Ra = 1e-30f;
+                        s.params.Te = 1e-30f;
+                    },
+                    "1 / (" + kRa + " * " + kTe + ")", true},
+        RefusalCase{"DenormalInertiaOverflowsTheMotorCoefficients",
+                    [](DriveState& s) { s.params.J = 1e-40f; }, "1 / (" + InertiaSumName() + ")",
+                    true},
+        RefusalCase{"TinyConverterTime", [](DriveState& s) { s.params.Ty = 1e-40f; },
+                    std::string(param::Ky.name()) + " / " + kTy, true},
+        RefusalCase{"RelayReadsTheCurrentThroughKt",
+                    [](DriveState& s) {
+                        s.config.CurRegKind = kRelay;
+                        s.params.Te = 0;  // the ideal loop has no armature lag to divide by
+                        s.params.Kt = 0;
+                    },
+                    std::string(param::Kt.name()), false},
+        RefusalCase{"SpeedRegulatorWeightOverflows", [](DriveState& s) { s.regs.InvTc = 1e38f; },
+                    SymbolInText(str::SpeedRegPGain) + " / " + SymbolInText(str::SpeedRegPITc),
+                    true},
+        RefusalCase{"ElasticLoadDividesByJn",
+                    [](DriveState& s) {
+                        s.config.ElasticLoadOn = 1;
+                        s.params.Jn = 0;
+                    },
+                    std::string(param::Jn.name()), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keldan
