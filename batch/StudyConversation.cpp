@@ -9,6 +9,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
+#include "commands/RealismDialog.h"
 #include "commands/RelayDialog.h"
 #include "resources/StringTable.h"
 
@@ -125,6 +126,10 @@ bool StudyConversation::typeAnswers(Form& form) {
         case kAdjustDialog:
             for (int i = 0; i < kAdjustCount; ++i)
                 if (!type(form, adjust::Kpt + i, variant_.adjustments[i])) return false;
+            return true;
+        case kRealismDialog:
+            for (int i = 0; i < kRealismParamCount; ++i)
+                if (!type(form, kRealismParams[i]->id, variant_.realism[i])) return false;
             return true;
         case kIntegrationDialog:
             if (!type(form, kIntTimeField, variant_.IntTime) ||

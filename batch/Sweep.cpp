@@ -23,6 +23,7 @@
 
 #include "batch/StudyAnalysis.h"
 #include "batch/StudyConversation.h"
+#include "batch/StudyRunner.h"
 #include "commands/AdjustDialog.h"
 #include "commands/FormCheck.h"
 #include "commands/IntegrationCommand.h"
@@ -121,7 +122,9 @@ std::string PointRow(const Study& study) {
         StudyConversation talk(v, silent, /*quiet=*/true);
         TransientRecorder recorder;
         const char* refused = nullptr;
-        if (RunSetupCommand(state, talk) == 0)
+        if (!AnswerRealism(v, state, talk))
+            refused = "реализм привода";
+        else if (RunSetupCommand(state, talk) == 0)
             refused = "установка";
         else if (RunParamsCommand(state, talk) == 0)
             refused = "ввод параметров";
@@ -150,9 +153,11 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
     axis.param = -1;
     for (int i = 0; i < kParamCount; ++i)
         if (kParamsInTabOrder[i]->key == name) axis.param = i;
-    if (eq == std::string::npos || axis.param < 0) {
-        error = "--sweep " + text + ": нужен параметр окна параметров (Ra, Te, ... Msk), '=' и " +
-                "НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].";
+    for (int i = 0; i < kRealismParamCount; ++i)
+        if (kRealismParams[i]->key == name) axis.realism = i;
+    if (eq == std::string::npos || (axis.param < 0 && axis.realism < 0)) {
+        error = "--sweep " + text + ": нужен параметр окна параметров (Ra, Te, ... Msk) или " +
+                "реализма привода (Ud), '=' и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].";
         return std::nullopt;
     }
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');
@@ -227,7 +232,14 @@ Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
                    const std::vector<double>& point) {
     Study s = study;
     for (Variant& v : s.variants)
-        for (std::size_t a = 0; a < axes.size(); ++a) v.params[axes[a].param] = Typed(point[a]);
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            if (axes[a].realism >= 0) {
+                v.realismGiven = true;
+                v.realism[axes[a].realism] = Typed(point[a]);
+            } else {
+                v.params[axes[a].param] = Typed(point[a]);
+            }
+        }
     return s;
 }
 

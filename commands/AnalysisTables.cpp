@@ -205,6 +205,9 @@ AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
         {"Наибольшее напряжение Uя", At(f.maxVoltage, f.maxVoltageTime, "В"), kNothing});
     t.rows.push_back({"Работа токоограничения, с", Num(f.currentLimitTime), kNothing});
     t.rows.push_back({"Работа ограничения скорости, с", Num(f.speedLimitTime), kNothing});
+    if (f.converterLimitOn)
+        t.rows.push_back({std::string(LoadString(str::ConverterLimitTime)),
+                          Num(f.converterLimitTime), kNothing});
     return t;
 }
 

@@ -16,6 +16,7 @@ constexpr std::array<int, CommandAvailability::kCommandCount> kCommands = {
     cmd::CurrentValues,
     cmd::Tuning,
     cmd::Adjust,
+    cmd::Realism,
     cmd::Integration,
     1021,
     1022,
@@ -72,7 +73,9 @@ std::optional<int> ResultVarOfGraphItem(int id) {
 }
 
 CommandAvailability::CommandAvailability() {
-    for (int id : {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About}) {
+    // The options of the drive as it is built belong to no step of a study: open at any time.
+    for (int id :
+         {cmd::Setup, cmd::Realism, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About}) {
         set(id, true);
     }
 }

@@ -20,6 +20,7 @@ int HelpTopicOfDialog(int dialogId) {
         case 1116:   // integration
         case 10002:  // about box
         case 10006:  // adjustment
+        case 1940:   // the drive as it is built
         case kHelpTopicTransientFigures:
         case kHelpTopicFrequencyResponse:
             return dialogId;
@@ -35,6 +36,7 @@ int HelpTopicOfCommand(int commandId) {
         case cmd::CurrentValues:
         case cmd::Tuning:
         case cmd::Adjust:
+        case cmd::Realism:
         case cmd::Integration:
         case cmd::Save:
         case cmd::HelpIndex:

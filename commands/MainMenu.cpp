@@ -1,6 +1,7 @@
 #include "commands/MainMenu.h"
 
 #include "commands/CommandAvailability.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -29,6 +30,7 @@ std::vector<MenuPopup> BuildMainMenu() {
              {cmd::CurrentValues, "&Текущие значения\tF5", Key::F5},
              {cmd::Tuning, "&Расчет настройки\tF6", Key::F6},
              {cmd::Adjust, "П&одстройка регуляторов\tF7", Key::F7},
+             {cmd::Realism, LoadString(str::MenuRealism), Key::None},
          }},
         {"&Счет", {{cmd::Integration, "&Интегрирование\tF8", Key::F8}}},
         {"&Результаты", VariableItems(ResultItemId)},

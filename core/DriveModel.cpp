@@ -142,6 +142,8 @@ ModelCoefficients Coefficients(const DriveState& s, Checks& checks) {
         checks.finite(p.UptKt, [] { return Product(param::Upt.name(), param::Kt.name()); });
     k.currentLimit = p.UptKt;
     k.speedLimit = p.UpcKc;
+    // The ideal current loop has no converter to limit.
+    if (!relay && s.realism.Ud > 0) k.converterLimit = s.realism.Ud;
     if (on(c.PosLoopOn))
         k.positionReference = p.Upp;
     else

@@ -59,8 +59,9 @@ struct ModelCoefficients {
     // Read as typed: the coupling's torque Cn*(phi - phin) + Xn*(w - wn), the relay's current
     // Urt/Kt.
     float Kt = 0, Cn = 0, Xn = 0;
-    float currentLimit = 0;  // Upt*Kt, on Urt
-    float speedLimit = 0;    // Upc*Kc, on Urs
+    float currentLimit = 0;    // Upt*Kt, on Urt
+    float speedLimit = 0;      // Upc*Kc, on Urs
+    float converterLimit = 0;  // Ud, on Ua; 0: the converter is unlimited
     // The outermost loop's constant reference: Upc*Kc without a position loop, Upp with one.
     float speedReference = 0, positionReference = 0;
 };

@@ -36,6 +36,13 @@ struct DriveParams {
     float UptKt = 1.88f;     // Upt*Kt, V
 };
 
+// What the drive as it is built adds to the ideal model. Every option is off by default, and
+// off is 0: a drive without them runs the ideal model's very equations.
+struct RealismOptions {
+    float Ud = 0;  // the converter's output limit, +-Ud on Ua, V; 0: unlimited
+    bool operator==(const RealismOptions&) const = default;
+};
+
 // Regulator kinds as the setup dialog's lists index them.
 inline constexpr std::int16_t kPI = 0;
 inline constexpr std::int16_t kP = 1;
@@ -128,6 +135,7 @@ int ResultVarColumn(int v);
 // The one record of the program.
 struct DriveState {
     DriveParams params;
+    RealismOptions realism;
     LoopConfig config;
     RegulatorSettings regs;
     PositionDesign design;

@@ -112,6 +112,20 @@ KELDAN_INLINE_STEP inline V PinnedOutput(float limit, V unlimited, V magnitude) 
     return V(0);
 }
 
+// A regulator's rate with its integral terms dropped: what drives a saturated converter while
+// it waits, as a saturated limiter's unlimited output does.
+template <class A, class V>
+KELDAN_INLINE_STEP inline V IntegralFrozenRate(const RegulatorWeights& a,
+                                               const RegulatorInputs<V>& in) {
+    return A::store(double(a.referenceRate) * in.referenceRate +
+                    double(a.feedbackRate) * in.feedbackRate);
+}
+
+// The converter's output limit +-Ud acts only in the run's arithmetic (the linear view has no
+// limit), only where a converter is modelled, and only when set.
+template <class S, class A>
+inline constexpr bool kConverterLimitable = !S::kRelay && std::is_same_v<A, RunArithmetic>;
+
 template <class V>
 struct RegulatorResult {
     V unlimitedRate;
@@ -162,6 +176,15 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
     using V = typename A::Value;
     const V Mapp = in.torque();
 
+    // A converter at its limit holds Ua at +-Ud, pinned as a limiter pins its output (a scheme's
+    // combination may have stepped past it). While its input drives it further out, Ua stands
+    // still and the regulator that drives the converter stops integrating.
+    [[maybe_unused]] bool converterSaturated = false;
+    if constexpr (kConverterLimitable<S, A>) {
+        if (k.converterLimit > 0 && std::fabs(X[sv::Ua]) >= k.converterLimit)
+            X[sv::Ua] = X[sv::Ua] > 0 ? k.converterLimit : -k.converterLimit;
+    }
+
     // Shaft torque: through the coupling with an elastic load, else the applied torque itself.
     V Mload = Mapp;
     if constexpr (S::kElastic)
@@ -179,6 +202,14 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
                              double(k.kIU) * X[sv::Ua]);
         R[sv::Ua] =
             A::store(double(k.kUU) * X[sv::Ua] + double(k.kUy) * in.converterInput(X[sv::Uy]));
+        if constexpr (kConverterLimitable<S, A>) {
+            const V Ua = X[sv::Ua], rate = R[sv::Ua];
+            if (k.converterLimit > 0 && std::fabs(Ua) >= k.converterLimit &&
+                (Ua > 0 ? rate > 0 : rate < 0)) {
+                R[sv::Ua] = 0;
+                converterSaturated = true;
+            }
+        }
     }
 
     Signal<V> speedReference;
@@ -213,7 +244,8 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
                                          R[sv::w]};
     if constexpr (S::kCurrent == CurrentLoop::None) {
         // The speed regulator drives the converter directly; nothing limits it.
-        const V rate = TermByTerm<A>(k.SpeedReg, speedInputs);
+        const V rate = converterSaturated ? IntegralFrozenRate<A>(k.SpeedReg, speedInputs)
+                                          : TermByTerm<A>(k.SpeedReg, speedInputs);
         R[sv::UrtUnlim] = rate;
         R[sv::Urt] = rate;
         R[sv::Uy] = rate;
@@ -230,8 +262,9 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
             R[sv::Ia] = A::store(double(R[sv::Ua]) / k.Kt);
         } else {  // the current regulator has no limiter
             const Signal<V> Urt = in.currentReference({X[sv::Urt], R[sv::Urt]});
-            R[sv::Uy] = OneExpression<A>(
-                k.CurReg, RegulatorInputs<V>{Urt.value, Urt.rate, X[sv::Ia], R[sv::Ia]});
+            const RegulatorInputs<V> currentInputs{Urt.value, Urt.rate, X[sv::Ia], R[sv::Ia]};
+            R[sv::Uy] = converterSaturated ? IntegralFrozenRate<A>(k.CurReg, currentInputs)
+                                           : OneExpression<A>(k.CurReg, currentInputs);
         }
     }
 }

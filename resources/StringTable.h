@@ -210,6 +210,15 @@ inline constexpr int BodeOverlayNoLoop = 1588;
 inline constexpr int BodeOverlayCursor = 1589;  // %.6g: the cursor's frequency
 inline constexpr int BodeOverlayHint = 1590;
 inline constexpr int BodeOverlayView = 1591;
+// The drive as it is built: its menu item and dialog, the dialog's refusal (%7.7f: the value),
+// and what the transient figures say of the converter's limit.
+inline constexpr int MenuRealism = 1940;
+inline constexpr int RealismCaption = 1941;
+inline constexpr int RealismConverterNote = 1942;
+inline constexpr int RealismUdLabel = 1943;
+inline constexpr int RealismUdUnit = 1944;
+inline constexpr int RealismUdNegative = 1945;
+inline constexpr int ConverterLimitTime = 1946;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "commands/RealismDialog.h"
+#include "commands/Shell.h"
+#include "core/RealismLabels.h"
+#include "resources/StringTable.h"
+#include "support/ScriptedConversation.h"
+
+namespace keldan {
+namespace {
+
+using testing::ScriptedConversation;
+
+TEST(RealismDialog, OpensOnTheStoredOptionsAllOffAtFirst) {
+    DriveState s = MakeStartupState();
+    EXPECT_EQ(s.realism, RealismOptions{});
+    Form f = MakeRealismForm(s);
+    EXPECT_EQ(f.id, kRealismDialog);
+    EXPECT_EQ(f.caption, "Реализм привода");
+    ASSERT_EQ(f.fields.size(), size_t(kRealismParamCount));
+    EXPECT_EQ(f.fields[0].label, "Ud =");
+    EXPECT_EQ(f.fields[0].unit, "В");
+    EXPECT_EQ(f.fields[0].text, "0.0000000");
+    s.realism.Ud = 440.0f;
+    EXPECT_EQ(MakeRealismForm(s).fields[0].text, "440.0000000");
+}
+
+// What OK does with each kind of text: a limit is stored, 0 switches the option off, a negative
+// limit is refused by name and changes nothing.
+TEST(RealismCommand, StoresALimitOrRefusesANegativeOneByName) {
+    struct Case {
+        const char* typed;
+        std::int16_t result;
+        float stored;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"440", 1, 440.0f, false}, {"515,5", 1, 515.5f, false}, {"0", 1, 0.0f, false},
+        {"-0", 1, 0.0f, false},    {"-10", 0, 77.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DriveState s = MakeStartupState();
+        s.realism.Ud = 77.0f;
+        ScriptedConversation talk;
+        talk.ok({{realism::Ud.id, c.typed}});
+        EXPECT_EQ(RunRealismCommand(s, talk), c.result);
+        EXPECT_EQ(s.realism.Ud, c.stored);
+        const auto warnings = talk.of(ScriptedConversation::Kind::Warn);
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(warnings[0].caption, LoadString(str::Attention));
+            EXPECT_EQ(warnings[0].text,
+                      "Величина предела напряжения преобразователя Ud не может быть "
+                      "отрицательной:\r\nUd = -10.0000000");
+        }
+    }
+}
+
+TEST(RealismCommand, CancelKeepsTheOptions) {
+    DriveState s = MakeStartupState();
+    s.realism.Ud = 300.0f;
+    ScriptedConversation talk;
+    talk.cancel();
+    EXPECT_EQ(RunRealismCommand(s, talk), 0);
+    EXPECT_EQ(s.realism.Ud, 300.0f);
+}
+
+}  // namespace
+}  // namespace keldan
