@@ -216,6 +216,10 @@ void readRealism(const json& g, Variant& v, const std::string& at) {
     v.realismGiven = true;
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const std::string here = at + "." + key;
+        if (key == "twoMassLoad") {
+            v.twoMassLoad = flagValue(value, here);
+            continue;
+        }
         int i = 0;
         while (i < kRealismParamCount && kRealismParams[i]->key != key) ++i;
         if (i == kRealismParamCount) throw Fault{"неизвестный ключ " + here + "."};

@@ -62,6 +62,7 @@ struct Variant {
     // off; with it the realism dialog is answered before the setup.
     bool realismGiven = false;
     std::array<TypedNumber, kRealismParamCount> realism{};  // in kRealismParams' order
+    std::optional<int> twoMassLoad;                         // the elastic load's model: 0, 1
     // The tuning group given as a list of attempts: the first stands in relayBand and position,
     // the later ones here. Each answers the position design once more after it warned and went
     // back to an earlier dialog.

@@ -184,6 +184,7 @@ std::string FiguresJson(const std::vector<VariantAnalysis>& variants) {
             json realism = json::object();
             for (const RealismLabel* r : kRealismParams)
                 realism[std::string(r->key)] = Number(a.realism.*(r->field));
+            realism["twoMassLoad"] = a.realism.twoMassLoad;
             j["realism"] = std::move(realism);
         }
         j["transient"] = TransientJson(a.transient);

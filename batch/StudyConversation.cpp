@@ -130,6 +130,7 @@ bool StudyConversation::typeAnswers(Form& form) {
         case kRealismDialog:
             for (int i = 0; i < kRealismParamCount; ++i)
                 if (!type(form, kRealismParams[i]->id, variant_.realism[i])) return false;
+            if (variant_.twoMassLoad && form.choice) form.choice->selected = *variant_.twoMassLoad;
             return true;
         case kIntegrationDialog:
             if (!type(form, kIntTimeField, variant_.IntTime) ||

@@ -110,6 +110,7 @@ json integrationGroup(const Variant& v) {
 json realismGroup(const Variant& v) {
     json g = json::object();
     for (int i = 0; i < kRealismParamCount; ++i) put(g, kRealismParams[i]->key, v.realism[i]);
+    if (v.twoMassLoad) g["twoMassLoad"] = *v.twoMassLoad;
     return g;
 }
 

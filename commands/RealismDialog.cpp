@@ -15,12 +15,17 @@ Form MakeRealismForm(const DriveState& state) {
     for (const RealismLabel* p : kRealismParams)
         f.fields.push_back(NumberField(p->id, std::string(p->label()), std::string(p->unit()),
                                        state.realism.*(p->field)));
+    f.choice = TwoWayChoice(std::string(LoadString(str::RealismLoadHeading)), kLoadModelButton,
+                            std::string(LoadString(str::RealismLoadPartsModel)), kTwoMassButton,
+                            std::string(LoadString(str::RealismLoadTwoMass)),
+                            state.realism.twoMassLoad ? 1 : 0);
     return f;
 }
 
 RealismOptions RealismOfForm(const Form& form, const RealismOptions& opened) {
     RealismOptions r = opened;
     for (const RealismLabel* p : kRealismParams) ReadNumber(form, p->id, r.*(p->field));
+    if (form.choice) r.twoMassLoad = form.choice->selected == 1;
     return r;
 }
 

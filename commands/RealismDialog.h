@@ -11,6 +11,9 @@ namespace keldan {
 // The dialog of the drive as it is built: the options beyond the ideal model, each off at 0.
 // Field ids are the controls' ids (core/RealismLabels.h); its help topic is its id.
 inline constexpr int kRealismDialog = 1940;
+// The elastic load's model: the motor carrying J = Jd + Jn, or the two-mass system.
+inline constexpr int kLoadModelButton = 1951;
+inline constexpr int kTwoMassButton = 1952;
 
 // The dialog as it opens on `state`: every option's value.
 Form MakeRealismForm(const DriveState& state);

@@ -104,10 +104,20 @@ ModelCoefficients Coefficients(const DriveState& s, Checks& checks) {
     const auto RaTe = [] { return "(" + Product(param::Ra.name(), param::Te.name()) + ")"; };
     ModelCoefficients k;
 
-    k.kwM = f(-1.0 / p.J);
-    checks.finite(k.kwM, [&] { return Quotient("1", J()); });
-    k.kwI = f(double(p.Km) / p.J);
-    checks.finite(k.kwI, [&] { return Quotient(param::Km.name(), J()); });
+    if (on(c.ElasticLoadOn) && s.realism.twoMassLoad) {
+        // The two-mass system: the load reaches the motor through the coupling alone.
+        checks.divisor(p.Jd, [] { return param::Jd.name(); });
+        const auto Jd = [] { return std::string(param::Jd.name()); };
+        k.kwM = f(-1.0 / p.Jd);
+        checks.finite(k.kwM, [&] { return Quotient("1", Jd()); });
+        k.kwI = f(double(p.Km) / p.Jd);
+        checks.finite(k.kwI, [&] { return Quotient(param::Km.name(), Jd()); });
+    } else {
+        k.kwM = f(-1.0 / p.J);
+        checks.finite(k.kwM, [&] { return Quotient("1", J()); });
+        k.kwI = f(double(p.Km) / p.J);
+        checks.finite(k.kwI, [&] { return Quotient(param::Km.name(), J()); });
+    }
     if (!relay) {
         k.kUy = f(double(p.Ky) / p.Ty);
         checks.finite(k.kUy, [] { return Quotient(param::Ky.name(), param::Ty.name()); });

@@ -40,6 +40,9 @@ struct DriveParams {
 // off is 0: a drive without them runs the ideal model's very equations.
 struct RealismOptions {
     float Ud = 0;  // the converter's output limit, +-Ud on Ua, V; 0: unlimited
+    // With an elastic load, the physical two-mass system: the motor carries Jd alone and the
+    // load Jn through the coupling. Off: the motor carries J = Jd + Jn and the coupling adds Jn.
+    bool twoMassLoad = false;
     bool operator==(const RealismOptions&) const = default;
 };
 

@@ -219,6 +219,10 @@ inline constexpr int RealismUdLabel = 1943;
 inline constexpr int RealismUdUnit = 1944;
 inline constexpr int RealismUdNegative = 1945;
 inline constexpr int ConverterLimitTime = 1946;
+// The elastic load's two models, as the realism dialog offers them.
+inline constexpr int RealismLoadHeading = 1947;
+inline constexpr int RealismLoadPartsModel = 1948;
+inline constexpr int RealismLoadTwoMass = 1949;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

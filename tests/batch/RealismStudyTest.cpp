@@ -83,6 +83,7 @@ TEST(RealismStudy, FaultsOfTheGroupAreFaultsOfTheFile) {
         {R"(, "realism": {"Uq": 1})", "неизвестный ключ realism.Uq."},
         {R"(, "realism": {"Ud": "440 В"})", "realism.Ud: текст"},
         {R"(, "realism": 440)", "realism: группа должна быть объектом."},
+        {R"(, "realism": {"twoMassLoad": 2})", "realism.twoMassLoad: значение 2 вне диапазона"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);

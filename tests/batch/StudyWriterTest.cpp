@@ -77,6 +77,7 @@ std::vector<RoundTrip> RoundTrips() {
     Variant limited = PositionVariant();
     limited.realismGiven = true;
     limited.realism[0] = "440";  // Ud
+    limited.twoMassLoad = 1;
     Variant ideal;
     ideal.realismGiven = true;  // the group given, empty: the dialog opened and confirmed
     cases.push_back({"the drive as built", Study{{limited, ideal}}});

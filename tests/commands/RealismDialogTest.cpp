@@ -57,6 +57,23 @@ TEST(RealismCommand, StoresALimitOrRefusesANegativeOneByName) {
     }
 }
 
+// The elastic load's model is the dialog's radio pair: opened on the stored model, OK stores the
+// one selected.
+TEST(RealismCommand, TheLoadModelFollowsTheRadioPair) {
+    DriveState s = MakeStartupState();
+    ASSERT_TRUE(MakeRealismForm(s).choice);
+    EXPECT_EQ(MakeRealismForm(s).choice->selected, 0);
+    EXPECT_EQ(MakeRealismForm(s).choice->second, "двухмассовая: двигатель несет Jд");
+    ScriptedConversation talk;
+    talk.okChoice(1);
+    ASSERT_EQ(RunRealismCommand(s, talk), 1);
+    EXPECT_TRUE(s.realism.twoMassLoad);
+    EXPECT_EQ(MakeRealismForm(s).choice->selected, 1);
+    talk.okChoice(0);
+    ASSERT_EQ(RunRealismCommand(s, talk), 1);
+    EXPECT_FALSE(s.realism.twoMassLoad);
+}
+
 TEST(RealismCommand, CancelKeepsTheOptions) {
     DriveState s = MakeStartupState();
     s.realism.Ud = 300.0f;
