@@ -157,7 +157,7 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
         if (kRealismParams[i]->key == name) axis.realism = i;
     if (eq == std::string::npos || (axis.param < 0 && axis.realism < 0)) {
         error = "--sweep " + text + ": нужен параметр окна параметров (Ra, Te, ... Msk) или " +
-                "реализма привода (Ud), '=' и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].";
+                "реализма привода (Ud, Bd, Bn, Mc), '=' и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].";
         return std::nullopt;
     }
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');

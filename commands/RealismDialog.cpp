@@ -12,6 +12,7 @@ Form MakeRealismForm(const DriveState& state) {
     f.id = kRealismDialog;
     f.caption = std::string(LoadString(str::RealismCaption));
     f.statics.emplace_back(LoadString(str::RealismConverterNote));
+    f.statics.emplace_back(LoadString(str::RealismFrictionNote));
     for (const RealismLabel* p : kRealismParams)
         f.fields.push_back(NumberField(p->id, std::string(p->label()), std::string(p->unit()),
                                        state.realism.*(p->field)));
@@ -38,6 +39,17 @@ std::int16_t RunRealismCommand(DriveState& state, Conversation& talk) {
         talk.warn(LoadString(str::Attention),
                   FormatC(std::string(LoadString(str::RealismUdNegative)).c_str(), double(r.Ud)));
         return 0;
+    }
+    // Friction takes energy out of the drive: a negative one would feed it.
+    for (const RealismLabel* p : {&realism::Bd, &realism::Bn, &realism::Mc}) {
+        const float value = r.*(p->field);
+        if (value < 0) {
+            const std::string name(p->name());
+            talk.warn(LoadString(str::Attention),
+                      FormatC(std::string(LoadString(str::RealismFrictionNegative)).c_str(),
+                              name.c_str(), name.c_str(), double(value)));
+            return 0;
+        }
     }
     state.realism = r;
     return 1;

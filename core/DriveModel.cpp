@@ -152,6 +152,12 @@ ModelCoefficients Coefficients(const DriveState& s, Checks& checks) {
         checks.finite(p.UptKt, [] { return Product(param::Upt.name(), param::Kt.name()); });
     k.currentLimit = p.UptKt;
     k.speedLimit = p.UpcKc;
+    k.Bd = s.realism.Bd;
+    k.Mc = s.realism.Mc;
+    if (on(c.ElasticLoadOn) && s.realism.Bn != 0) {
+        k.knB = f(-double(s.realism.Bn) / p.Jn);
+        checks.finite(k.knB, [] { return Quotient("B'н", param::Jn.name()); });
+    }
     // The ideal current loop has no converter to limit.
     if (!relay && s.realism.Ud > 0) k.converterLimit = s.realism.Ud;
     if (on(c.PosLoopOn))

@@ -191,6 +191,15 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
         Mload = A::store(double(k.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
                          double(k.Xn) * (double(X[sv::w]) - X[sv::wn]));
 
+    // Friction brakes the motor: viscous in every arithmetic (it is linear), Coulomb only in the
+    // run's (the linear view has no sign function).
+    if (k.Bd != 0) Mload = A::store(double(Mload) + double(k.Bd) * X[sv::w]);
+    if constexpr (std::is_same_v<A, RunArithmetic>) {
+        if (k.Mc != 0)
+            Mload = A::store(double(Mload) +
+                             double(k.Mc) * std::tanh(double(X[sv::w]) / kCoulombVelocityScale));
+    }
+
     if constexpr (S::kRelay) {
         // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt
         // (the rate of the reference is not read here).
@@ -238,6 +247,7 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
             A::store(double(k.knphi) * X[sv::phi] + double(k.knphin) * X[sv::phin] +
                      double(k.knw) * X[sv::w] + double(k.knwn) * X[sv::wn] + double(k.knM) * Mapp);
         R[sv::phin] = X[sv::wn];
+        if (k.knB != 0) R[sv::wn] = A::store(double(R[sv::wn]) + double(k.knB) * X[sv::wn]);
     }
 
     const RegulatorInputs<V> speedInputs{speedReference.value, speedReference.rate, X[sv::w],

@@ -32,13 +32,22 @@ struct RealismLabel {
 namespace realism {
 inline constexpr RealismLabel Ud{1950, str::RealismUdLabel, str::RealismUdUnit, "Ud",
                                  &RealismOptions::Ud};
+inline constexpr RealismLabel Bd{1953, str::RealismBdLabel, str::RealismViscousUnit, "Bd",
+                                 &RealismOptions::Bd};
+inline constexpr RealismLabel Bn{1954, str::RealismBnLabel, str::RealismViscousUnit, "Bn",
+                                 &RealismOptions::Bn};
+inline constexpr RealismLabel Mc{1955, str::RealismMcLabel, str::RealismTorqueUnit, "Mc",
+                                 &RealismOptions::Mc};
 }  // namespace realism
 
-inline constexpr int kRealismParamCount = 1;
+inline constexpr int kRealismParamCount = 4;
 
 // In the dialog's order, which is also the study file's.
 inline constexpr std::array<const RealismLabel*, kRealismParamCount> kRealismParams = {
     &realism::Ud,
+    &realism::Bd,
+    &realism::Bn,
+    &realism::Mc,
 };
 
 }  // namespace keldan

@@ -223,6 +223,15 @@ inline constexpr int ConverterLimitTime = 1946;
 inline constexpr int RealismLoadHeading = 1947;
 inline constexpr int RealismLoadPartsModel = 1948;
 inline constexpr int RealismLoadTwoMass = 1949;
+// Friction: the dialog's note, labels and units, and the refusal (%s the label's symbol, twice;
+// %7.7f the value).
+inline constexpr int RealismFrictionNote = 1960;
+inline constexpr int RealismBdLabel = 1961;
+inline constexpr int RealismBnLabel = 1962;
+inline constexpr int RealismMcLabel = 1963;
+inline constexpr int RealismViscousUnit = 1964;
+inline constexpr int RealismTorqueUnit = 1965;
+inline constexpr int RealismFrictionNegative = 1966;
 }  // namespace str
 
 // The text of a string-table entry; an unknown id gives an empty text.

@@ -74,6 +74,38 @@ TEST(RealismCommand, TheLoadModelFollowsTheRadioPair) {
     EXPECT_FALSE(s.realism.twoMassLoad);
 }
 
+// A negative friction would feed the drive: each is refused by its name, and nothing of the
+// dialog is stored, the fields accepted beside it neither.
+TEST(RealismCommand, ANegativeFrictionIsRefusedByName) {
+    struct Case {
+        int field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {realism::Bd.id, "Величина трения Bд не может быть отрицательной:\r\nBд = -1.0000000"},
+        {realism::Bn.id, "Величина трения B'н не может быть отрицательной:\r\nB'н = -1.0000000"},
+        {realism::Mc.id, "Величина трения Mтр не может быть отрицательной:\r\nMтр = -1.0000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        DriveState s = MakeStartupState();
+        ScriptedConversation talk;
+        talk.ok({{realism::Ud.id, "440"}, {c.field, "-1"}});
+        EXPECT_EQ(RunRealismCommand(s, talk), 0);
+        EXPECT_EQ(s.realism, RealismOptions{});
+        const auto warnings = talk.of(ScriptedConversation::Kind::Warn);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].text, c.text);
+    }
+    DriveState s = MakeStartupState();
+    ScriptedConversation talk;
+    talk.ok({{realism::Bd.id, "0.5"}, {realism::Bn.id, "0,25"}, {realism::Mc.id, "2"}});
+    ASSERT_EQ(RunRealismCommand(s, talk), 1);
+    EXPECT_EQ(s.realism.Bd, 0.5f);
+    EXPECT_EQ(s.realism.Bn, 0.25f);
+    EXPECT_EQ(s.realism.Mc, 2.0f);
+}
+
 TEST(RealismCommand, CancelKeepsTheOptions) {
     DriveState s = MakeStartupState();
     s.realism.Ud = 300.0f;
