@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <variant>
 
 #include "core/IntegrationRun.h"
+#include "core/ModelShape.h"
 #include "core/TransientFigures.h"
 #include "support/Bits.h"
 #include "support/StartupStudy.h"
@@ -134,6 +136,58 @@ TEST_P(ConverterLimit, LeavesTheLimitWhenTheReferenceIsReachedAndSettlesOnIt) {
 INSTANTIATE_TEST_SUITE_P(BothSchemes, ConverterLimit,
                          ::testing::Values(IntegrationMethod::Trapezoid,
                                            IntegrationMethod::RungeKutta4));
+
+// The equations at one state of the start-up study's current loop, its converter at 440 V: the
+// current regulator's rate is its proportional terms alone while its input drives Ua further
+// out, and all four terms once it drives Ua back in; Ua past the limit is pinned.
+TEST(ConverterLimitEquations, TheCurrentRegulatorWaitsOnlyWhileItDrivesTheConverterOut) {
+    DriveState s = testing::TunedStartupStudy();
+    s.realism.Ud = 440.0f;
+    const auto built = InitModel(s);
+    ASSERT_TRUE(std::holds_alternative<DriveModel>(built));
+    const DriveModel& m = std::get<DriveModel>(built);
+    const ModelCoefficients& k = m.coeffs;
+    struct Case {
+        const char* name;
+        float Ua, Uy;
+        bool saturated;
+        float pinnedUa;
+    };
+    // Ky*Uy against Ud = 440 V: Uy = 20 asks 778 V, Uy = 5 asks 194.5 V.
+    const Case cases[] = {
+        {"AtTheLimitDrivenOut", 440.0f, 20.0f, true, 440.0f},
+        {"PastTheLimitDrivenOut", 450.0f, 20.0f, true, 440.0f},
+        {"NegativeLimitDrivenOut", -440.0f, -20.0f, true, -440.0f},
+        {"AtTheLimitDrivenBack", 440.0f, 5.0f, false, 440.0f},
+        {"BelowTheLimit", 300.0f, 20.0f, false, 300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateVector X = m.ModelState;
+        X[sv::w] = 3.0f;
+        X[sv::Ia] = 50.0f;
+        X[sv::Ua] = c.Ua;
+        X[sv::Uy] = c.Uy;
+        StateVector R{};
+        WithModelShape(s.config, [&](auto shape) {
+            rates::EvaluateRates<decltype(shape), rates::RunArithmetic>(
+                k, rates::RunSignals{k, 0.0f}, X, R);
+        });
+        EXPECT_EQ(X[sv::Ua], c.pinnedUa);
+        const float Urt = X[sv::Urt], UrtRate = R[sv::Urt], Ia = X[sv::Ia], IaRate = R[sv::Ia];
+        const float proportional = float(double(k.CurReg.referenceRate) * UrtRate +
+                                         double(k.CurReg.feedbackRate) * IaRate);
+        const float whole =
+            float(double(k.CurReg.reference) * Urt + double(k.CurReg.referenceRate) * UrtRate +
+                  double(k.CurReg.feedback) * Ia + double(k.CurReg.feedbackRate) * IaRate);
+        ASSERT_NE(proportional, whole);
+        EXPECT_EQ(R[sv::Uy], c.saturated ? proportional : whole);
+        if (c.saturated)
+            EXPECT_EQ(R[sv::Ua], 0.0f);
+        else
+            EXPECT_NE(R[sv::Ua], 0.0f);
+    }
+}
 
 // A limit the run never reaches changes no bit of any row: the option off and an option that
 // never acts are the same run.
