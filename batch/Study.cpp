@@ -218,6 +218,24 @@ void readAdjust(const json& g, Variant& v, const std::string& at) {
     }
 }
 
+void readRealism(const json& g, Variant& v, const std::string& at) {
+    v.realismGiven = true;
+    for (const auto& [key, value] : groupObject(g, at).items()) {
+        const std::string here = at + "." + key;
+        if (key == "twoMassLoad") {
+            v.twoMassLoad = flagValue(value, here);
+            continue;
+        }
+        int i = 0;
+        while (i < kRealismParamCount && kRealismParams[i]->key != key) ++i;
+        if (i == kRealismParamCount) throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};
+        v.realism[i] = typedNumber(value, here);
+        // Every option's value is a size, off at 0: a negative one is no drive's.
+        if (ReadField(*v.realism[i]).value < 0)
+            throw Fault{here + KELDAN_TR(": значение не может быть отрицательным.")};
+    }
+}
+
 void readIntegration(const json& g, Variant& v, const std::string& at) {
     for (const auto& [key, value] : groupObject(g, at).items()) {
         const std::string here = at + "." + key;
@@ -247,7 +265,10 @@ Variant readVariant(const json& j, const std::string& prefix) {
                 readAdjust(g, v, group);
             else if (group == "integration")
                 readIntegration(g, v, group);
+            else if (group == "realism")
+                readRealism(g, v, group);
             else
+                // The list names the groups of the ideal drive's study, whose message this is.
                 throw Fault{KELDAN_TR("неизвестная группа ") + group +
                             KELDAN_TR(" (setup, params, tuning, adjust или integration).")};
         }

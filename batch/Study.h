@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ParamLabels.h"
+#include "core/RealismLabels.h"
 #include "core/SettingLabels.h"
 
 namespace keldan::batch {
@@ -57,6 +58,11 @@ struct Variant {
     std::array<TypedNumber, kAdjustCount> adjustments{};  // in kAdjustedSettings' order
     TypedNumber IntTime, IntParam;
     std::optional<int> method;  // 0 trapezoid, 1 RK4
+    // The drive as it is built: a variant without the group runs the ideal model, every option
+    // off; with it the realism dialog is answered before the setup.
+    bool realismGiven = false;
+    std::array<TypedNumber, kRealismParamCount> realism{};  // in kRealismParams' order
+    std::optional<int> twoMassLoad;                         // the elastic load's model: 0, 1
     // The tuning group given as a list of attempts: the first stands in relayBand and position,
     // the later ones here. Each answers the position design once more after it warned and went
     // back to an earlier dialog.

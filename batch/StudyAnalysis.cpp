@@ -7,6 +7,7 @@
 
 #include "batch/OutputFile.h"
 #include "core/NumberText.h"
+#include "core/RealismLabels.h"
 #include "core/SettingLabels.h"
 
 namespace keldan::batch {
@@ -75,6 +76,7 @@ json TransientJson(const TransientFigures& f) {
     j["maxVoltageTime"] = Number(f.maxVoltageTime);
     j["currentLimitTime"] = Number(f.currentLimitTime);
     j["speedLimitTime"] = Number(f.speedLimitTime);
+    if (f.converterLimitOn) j["converterLimitTime"] = Number(f.converterLimitTime);
     j["steps"] = f.steps;
     return j;
 }
@@ -167,6 +169,7 @@ VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& 
     VariantAnalysis a;
     a.regs = state.regs;
     a.design = state.design;
+    a.realism = state.realism;
     a.transient = transient;
     a.loops = AnalyseLoops(state, FrequencyGrid(state, kBatchGridPoints));
     return a;
@@ -191,6 +194,14 @@ std::string FiguresJson(const std::vector<VariantAnalysis>& variants) {
         for (const SettingLabel* s : kReportedSettings)
             settings[std::string(s->key)] = settingValue(*s, a);
         j["settings"] = std::move(settings);
+        // The drive as it was built, where it was not the ideal one.
+        if (a.realism != RealismOptions{}) {
+            json realism = json::object();
+            for (const RealismLabel* r : kRealismParams)
+                realism[std::string(r->key)] = Number(a.realism.*(r->field));
+            realism["twoMassLoad"] = a.realism.twoMassLoad;
+            j["realism"] = std::move(realism);
+        }
         j["transient"] = TransientJson(a.transient);
         j["loops"] = json::array();
         for (const LoopResponse& r : a.loops) j["loops"].push_back(LoopJson(r));

@@ -17,6 +17,7 @@ inline constexpr int kBatchGridPoints = 400;
 struct VariantAnalysis {
     RegulatorSettings regs;
     PositionDesign design;
+    RealismOptions realism;
     TransientFigures transient;
     std::vector<LoopResponse> loops;
 };

@@ -9,6 +9,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
+#include "commands/RealismDialog.h"
 #include "commands/RelayDialog.h"
 #include "resources/StringTable.h"
 
@@ -58,11 +59,12 @@ bool StudyConversation::type(Form& form, ControlId fieldId, const TypedNumber& t
     if (!text) return true;
     FormField* f = form.field(fieldId);
     if (f == nullptr || !f->enabled) {
-        reason_ =
-            KELDAN_TR("Поле \"") +
-            (f ? std::string(Translated(std::string_view(f->label))) : std::to_string(fieldId.value)) +
-            KELDAN_TR("\" диалога \"") + std::string(Translated(std::string_view(form.caption))) +
-            KELDAN_TR("\" закрыто для ввода в этой настройке.");
+        reason_ = KELDAN_TR("Поле \"") +
+                  (f ? std::string(Translated(std::string_view(f->label)))
+                     : std::to_string(fieldId.value)) +
+                  KELDAN_TR("\" диалога \"") +
+                  std::string(Translated(std::string_view(form.caption))) +
+                  KELDAN_TR("\" закрыто для ввода в этой настройке.");
         return false;
     }
     f->text = *text;
@@ -130,6 +132,11 @@ bool StudyConversation::typeAnswers(Form& form) {
             for (int i = 0; i < kAdjustCount; ++i)
                 if (!type(form, ControlId{adjust::Kpt.value + i}, variant_.adjustments[i]))
                     return false;
+            return true;
+        case kRealismDialog.value:
+            for (int i = 0; i < kRealismParamCount; ++i)
+                if (!type(form, kRealismParams[i]->id, variant_.realism[i])) return false;
+            if (variant_.twoMassLoad && form.choice) form.choice->selected = *variant_.twoMassLoad;
             return true;
         case kIntegrationDialog.value:
             if (!type(form, kIntTimeField, variant_.IntTime) ||

@@ -13,6 +13,7 @@
 #include "commands/AdjustDialog.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/ParamsDialog.h"
+#include "commands/RealismDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SaveReport.h"
 #include "commands/SetupCommand.h"
@@ -49,6 +50,7 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
             err << variant << LoadString(command) << ": " << talk.reason() << "\n";
             return kCommandRefused;
         };
+        if (!AnswerRealism(v, state, talk)) return refused(str::BatchStepRealism);
         if (RunSetupCommand(state, talk) == 0) {
             err << variant << talk.reason() << "\n";
             return talk.studyFault() ? kBadStudy : kCommandRefused;
@@ -84,6 +86,13 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
 }
 
 }  // namespace
+
+// Each variant states its own drive as built, so that a variant means the same alone or after
+// another.
+bool AnswerRealism(const Variant& v, DriveState& state, Conversation& talk) {
+    state.realism = RealismOptions{};
+    return !v.realismGiven || RunRealismCommand(state, talk) != 0;
+}
 
 int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
              std::ostream& err) {

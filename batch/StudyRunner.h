@@ -9,6 +9,7 @@
 
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
+#include "commands/Conversation.h"
 #include "core/DriveState.h"
 #include "report/ReportFile.h"
 
@@ -30,6 +31,10 @@ struct RunOptions {
 inline constexpr int kStudyDone = 0;
 inline constexpr int kCommandRefused = 1;  // a command refused the data or could not be met
 inline constexpr int kBadStudy = 2;        // the study file or the options are at fault
+
+// A variant's drive as built, before its setup: the ideal drive without the group, the realism
+// dialog answered from the group with it. False when the dialog refused its answers.
+bool AnswerRealism(const Variant& v, DriveState& state, Conversation& talk);
 
 // Runs every variant of a study in one drive state, as one session of the program would: the
 // setup, the parameters, the tuning, the adjustment (when the variant has it), the integration

@@ -107,6 +107,13 @@ json integrationGroup(const Variant& v) {
     return g;
 }
 
+json realismGroup(const Variant& v) {
+    json g = json::object();
+    for (int i = 0; i < kRealismParamCount; ++i) put(g, kRealismParams[i]->key, v.realism[i]);
+    if (v.twoMassLoad) g["twoMassLoad"] = *v.twoMassLoad;
+    return g;
+}
+
 json variantObject(const Variant& v) {
     json j = json::object();
     auto group = [&j](const char* name, json g, bool always = false) {
@@ -118,6 +125,7 @@ json variantObject(const Variant& v) {
     // The adjustment dialog is opened only for a variant that has the group, empty or not.
     if (v.adjust) group("adjust", adjustGroup(v), true);
     group("integration", integrationGroup(v));
+    if (v.realismGiven) group("realism", realismGroup(v), true);
     return j;
 }
 

@@ -23,6 +23,7 @@
 
 #include "batch/StudyAnalysis.h"
 #include "batch/StudyConversation.h"
+#include "batch/StudyRunner.h"
 #include "commands/AdjustDialog.h"
 #include "commands/FormCheck.h"
 #include "commands/IntegrationCommand.h"
@@ -126,7 +127,9 @@ std::string PointRow(const Study& study) {
         const bool last = &v == &study.variants.back();
         TransientRecorder recorder;
         const char* refused = nullptr;
-        if (RunSetupCommand(state, talk) == 0)
+        if (!AnswerRealism(v, state, talk))
+            refused = KELDAN_TR("реализм привода");
+        else if (RunSetupCommand(state, talk) == 0)
             refused = KELDAN_TR("установка");
         else if (RunParamsCommand(state, talk) == 0)
             refused = KELDAN_TR("ввод параметров");
@@ -158,10 +161,12 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
     axis.param = -1;
     for (int i = 0; i < kParamCount; ++i)
         if (kParamsInTabOrder[i]->key == name) axis.param = i;
-    if (eq == std::string::npos || axis.param < 0) {
+    for (int i = 0; i < kRealismParamCount; ++i)
+        if (kRealismParams[i]->key == name) axis.realism = i;
+    if (eq == std::string::npos || (axis.param < 0 && axis.realism < 0)) {
         error = "--sweep " + text +
-                KELDAN_TR(": нужен параметр окна параметров (Ra, Te, ... Msk), '=' и ") +
-                KELDAN_TR("НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].");
+                KELDAN_TR(": нужен параметр окна параметров (Ra, Te, ... Msk) или ") +
+                KELDAN_TR("реализма привода (Ud, Bd, Bn, Mc), '=' и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].");
         return std::nullopt;
     }
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');
@@ -237,7 +242,14 @@ Study StudyAtPoint(const Study& study, const std::vector<SweepAxis>& axes,
                    const std::vector<double>& point) {
     Study s = study;
     for (Variant& v : s.variants)
-        for (std::size_t a = 0; a < axes.size(); ++a) v.params[axes[a].param] = Typed(point[a]);
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            if (axes[a].realism >= 0) {
+                v.realismGiven = true;
+                v.realism[axes[a].realism] = Typed(point[a]);
+            } else {
+                v.params[axes[a].param] = Typed(point[a]);
+            }
+        }
     return s;
 }
 

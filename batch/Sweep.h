@@ -15,7 +15,8 @@ namespace keldan::batch {
 // or "NAME=FROM:TO:COUNT:log" gives them: COUNT values from FROM to TO, evenly spaced, or evenly
 // on a logarithmic scale (FROM and TO then of one sign and not 0).
 struct SweepAxis {
-    int param = 0;  // in the parameters dialog's tab order
+    int param = 0;     // in the parameters dialog's tab order
+    int realism = -1;  // or, when not -1 (param then -1), an option of the drive as built
     std::string name;
     std::vector<double> values;
 };

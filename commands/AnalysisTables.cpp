@@ -213,6 +213,9 @@ AnalysisTable TransientFiguresTable(const RunAnalysis& run) {
     t.rows.push_back({KELDAN_TR("Работа токоограничения, с"), Num(f.currentLimitTime), kNothing});
     t.rows.push_back(
         {KELDAN_TR("Работа ограничения скорости, с"), Num(f.speedLimitTime), kNothing});
+    if (f.converterLimitOn)
+        t.rows.push_back({std::string(LoadString(str::ConverterLimitTime)),
+                          Num(f.converterLimitTime), kNothing});
     return t;
 }
 

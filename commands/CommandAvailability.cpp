@@ -17,6 +17,7 @@ constexpr std::array<CommandId, CommandAvailability::kCommandCount> kCommands = 
     cmd::CurrentValues,
     cmd::Tuning,
     cmd::Adjust,
+    cmd::Realism,
     cmd::Integration,
     CommandId{1021},
     CommandId{1022},
@@ -73,7 +74,9 @@ std::optional<int> ResultVarOfGraphItem(CommandId id) {
 }
 
 CommandAvailability::CommandAvailability() {
-    for (CommandId id : {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About}) {
+    // The options of the drive as it is built belong to no step of a study: open at any time.
+    for (CommandId id :
+         {cmd::Setup, cmd::Realism, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About}) {
         set(id, true);
     }
 }

@@ -13,6 +13,8 @@ namespace cmd {
 inline constexpr CommandId HelpIndex{512}, HelpOnHelp{513}, About{514}, Exit{515};
 inline constexpr CommandId Setup{1001}, Params{1002}, CurrentValues{1003}, Tuning{1004},
     Adjust{1005}, Integration{1011}, Save{1020};
+// The drive as it is built: the options beyond the ideal model, last of the input popup.
+inline constexpr CommandId Realism{1940};
 inline constexpr CommandId GraphFirst{1031};  // + ResultVar
 // The analysis popup: the figures of the last run, the frequency responses of the tuned loops.
 inline constexpr CommandId TransientFigures{1041}, FrequencyResponse{1042};
@@ -44,7 +46,7 @@ class CommandAvailability {
     void afterIntegration(const LoopConfig& config);
 
     // Every command of the menu, in menu order.
-    static constexpr int kCommandCount = 29;
+    static constexpr int kCommandCount = 30;
     static const std::array<CommandId, kCommandCount>& commands();
 
   private:

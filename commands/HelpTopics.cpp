@@ -20,6 +20,7 @@ int HelpTopicOfDialog(DialogId dialogId) {
         case 1116:   // integration
         case 10002:  // about box
         case 10006:  // adjustment
+        case 1940:   // the drive as it is built
         case kHelpTopicTransientFigures:
         case kHelpTopicFrequencyResponse:
             return dialogId.value;
@@ -35,6 +36,7 @@ int HelpTopicOfCommand(CommandId commandId) {
         case cmd::CurrentValues.value:
         case cmd::Tuning.value:
         case cmd::Adjust.value:
+        case cmd::Realism.value:
         case cmd::Integration.value:
         case cmd::Save.value:
         case cmd::HelpIndex.value:

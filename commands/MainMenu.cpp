@@ -30,6 +30,7 @@ std::vector<MenuPopup> BuildMainMenu() {
              {cmd::CurrentValues, KELDAN_TEXT("&Текущие значения\tF5"), Key::F5},
              {cmd::Tuning, KELDAN_TEXT("&Расчет настройки\tF6"), Key::F6},
              {cmd::Adjust, KELDAN_TEXT("П&одстройка регуляторов\tF7"), Key::F7},
+             {cmd::Realism, LoadString(str::MenuRealism), Key::None},
          }},
         {KELDAN_TEXT("&Счет"), {{cmd::Integration, KELDAN_TEXT("&Интегрирование\tF8"), Key::F8}}},
         {KELDAN_TEXT("&Результаты"), VariableItems(ResultItemId)},

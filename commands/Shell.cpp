@@ -5,6 +5,7 @@
 #include "commands/HelpTopics.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/ParamsDialog.h"
+#include "commands/RealismDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SaveReport.h"
 #include "commands/SetupCommand.h"
@@ -42,6 +43,9 @@ bool Shell::run(CommandId id) {
             break;
         case cmd::Adjust.value:
             done_ = RunAdjustCommand(state_, talk_) != 0;
+            break;
+        case cmd::Realism.value:
+            done_ = RunRealismCommand(state_, talk_) != 0;
             break;
         case cmd::Integration.value:
             integrate();

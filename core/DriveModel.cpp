@@ -104,10 +104,20 @@ ModelCoefficients Coefficients(const DriveState& s, Checks& checks) {
     const auto RaTe = [] { return "(" + Product(param::Ra.name(), param::Te.name()) + ")"; };
     ModelCoefficients k;
 
-    k.kwM = f(-1.0 / p.J);
-    checks.finite(k.kwM, [&] { return Quotient("1", J()); });
-    k.kwI = f(double(p.Km) / p.J);
-    checks.finite(k.kwI, [&] { return Quotient(param::Km.name(), J()); });
+    if (on(c.ElasticLoadOn) && s.realism.twoMassLoad) {
+        // The two-mass system: the load reaches the motor through the coupling alone.
+        checks.divisor(p.Jd, [] { return param::Jd.name(); });
+        const auto Jd = [] { return std::string(param::Jd.name()); };
+        k.kwM = f(-1.0 / p.Jd);
+        checks.finite(k.kwM, [&] { return Quotient("1", Jd()); });
+        k.kwI = f(double(p.Km) / p.Jd);
+        checks.finite(k.kwI, [&] { return Quotient(param::Km.name(), Jd()); });
+    } else {
+        k.kwM = f(-1.0 / p.J);
+        checks.finite(k.kwM, [&] { return Quotient("1", J()); });
+        k.kwI = f(double(p.Km) / p.J);
+        checks.finite(k.kwI, [&] { return Quotient(param::Km.name(), J()); });
+    }
     if (!relay) {
         k.kUy = f(double(p.Ky) / p.Ty);
         checks.finite(k.kUy, [] { return Quotient(param::Ky.name(), param::Ty.name()); });
@@ -142,6 +152,14 @@ ModelCoefficients Coefficients(const DriveState& s, Checks& checks) {
         checks.finite(p.UptKt, [] { return Product(param::Upt.name(), param::Kt.name()); });
     k.currentLimit = p.UptKt;
     k.speedLimit = p.UpcKc;
+    k.Bd = s.realism.Bd;
+    k.Mc = s.realism.Mc;
+    if (on(c.ElasticLoadOn) && s.realism.Bn != 0) {
+        k.knB = f(-double(s.realism.Bn) / p.Jn);
+        checks.finite(k.knB, [] { return Quotient(KELDAN_TEXT("B'н"), param::Jn.name()); });
+    }
+    // The ideal current loop has no converter to limit.
+    if (!relay && s.realism.Ud > 0) k.converterLimit = s.realism.Ud;
     if (on(c.PosLoopOn))
         k.positionReference = p.Upp;
     else

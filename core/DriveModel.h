@@ -59,8 +59,12 @@ struct ModelCoefficients {
     // Read as typed: the coupling's torque Cn*(phi - phin) + Xn*(w - wn), the relay's current
     // Urt/Kt.
     float Kt = 0, Cn = 0, Xn = 0;
-    float currentLimit = 0;  // Upt*Kt, on Urt
-    float speedLimit = 0;    // Upc*Kc, on Urs
+    float currentLimit = 0;    // Upt*Kt, on Urt
+    float speedLimit = 0;      // Upc*Kc, on Urs
+    float converterLimit = 0;  // Ud, on Ua; 0: the converter is unlimited
+    // Friction, on the torque against the motor: Bd*w + Mc*tanh(w/kCoulombVelocityScale); and
+    // -Bn/Jn on the load's speed. All 0 without friction.
+    float Bd = 0, Mc = 0, knB = 0;
     // The outermost loop's constant reference: Upc*Kc without a position loop, Upp with one.
     float speedReference = 0, positionReference = 0;
 };

@@ -36,6 +36,24 @@ struct DriveParams {
     float UptKt = 1.88f;     // Upt*Kt, V
 };
 
+// What the drive as it is built adds to the ideal model. Every option is off by default, and
+// off is 0: a drive without them runs the ideal model's very equations.
+struct RealismOptions {
+    float Ud = 0;  // the converter's output limit, +-Ud on Ua, V; 0: unlimited
+    // With an elastic load, the physical two-mass system: the motor carries Jd alone and the
+    // load Jn through the coupling. Off: the motor carries J = Jd + Jn and the coupling adds Jn.
+    bool twoMassLoad = false;
+    // Friction: viscous on the motor (Bd) and, with an elastic load, on the load (Bn), in
+    // N*m*s/rad; Coulomb on the motor (Mc, N*m), smoothed over kCoulombVelocityScale.
+    float Bd = 0, Bn = 0, Mc = 0;
+    bool operator==(const RealismOptions&) const = default;
+};
+
+// The Coulomb friction torque is Mc*tanh(w/scale): a smooth sign, so that the model stays an
+// ordinary differential equation the schemes can step through zero speed. Below this speed the
+// friction acts as a viscous one of Mc/scale.
+inline constexpr float kCoulombVelocityScale = 0.01f;  // rad/s
+
 // Regulator kinds as the setup dialog's lists index them.
 inline constexpr std::int16_t kPI = 0;
 inline constexpr std::int16_t kP = 1;
@@ -129,6 +147,7 @@ int ResultVarColumn(int v);
 // dialog the configuration (all of it but PosRegKind, which the position design decides).
 struct DriveDescription {
     DriveParams params;
+    RealismOptions realism;
     LoopConfig config;
 };
 

@@ -121,6 +121,20 @@ KELDAN_INLINE_STEP inline V PinnedOutput(float limit, V unlimited, V magnitude) 
     return V(0);
 }
 
+// A regulator's rate with its integral terms dropped: what drives a saturated converter while
+// it waits, as a saturated limiter's unlimited output does.
+template <class A, class V>
+KELDAN_INLINE_STEP inline V IntegralFrozenRate(const RegulatorWeights& a, Signal<V> reference,
+                                               Signal<V> feedback) {
+    return A::store(double(a.referenceRate) * reference.rate +
+                    double(a.feedbackRate) * feedback.rate);
+}
+
+// The converter's output limit +-Ud acts only in the run's arithmetic (the linear view has no
+// limit), only where a converter is modelled, and only when set.
+template <class S, class A>
+inline constexpr bool kConverterLimitable = !S::kRelay && std::is_same_v<A, RunArithmetic>;
+
 template <class V>
 struct RegulatorResult {
     V unlimitedRate;
@@ -183,11 +197,29 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
     using V = typename A::Value;
     const V Mapp = in.torque();
 
+    // A converter at its limit holds Ua at +-Ud, pinned as a limiter pins its output (a scheme's
+    // combination may have stepped past it). While its input drives it further out, Ua stands
+    // still and the regulator that drives the converter stops integrating.
+    [[maybe_unused]] bool converterSaturated = false;
+    if constexpr (kConverterLimitable<S, A>) {
+        if (k.converterLimit > 0 && std::fabs(X[sv::Ua]) >= k.converterLimit)
+            X[sv::Ua] = X[sv::Ua] > 0 ? k.converterLimit : -k.converterLimit;
+    }
+
     // Shaft torque: through the coupling with an elastic load, else the applied torque itself.
     V Mload = Mapp;
     if constexpr (S::kElastic)
         Mload = A::store(double(k.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
                          double(k.Xn) * (double(X[sv::w]) - X[sv::wn]));
+
+    // Friction brakes the motor: viscous in every arithmetic (it is linear), Coulomb only in the
+    // run's (the linear view has no sign function).
+    if (k.Bd != 0) Mload = A::store(double(Mload) + double(k.Bd) * X[sv::w]);
+    if constexpr (std::is_same_v<A, RunArithmetic>) {
+        if (k.Mc != 0)
+            Mload = A::store(double(Mload) +
+                             double(k.Mc) * std::tanh(double(X[sv::w]) / kCoulombVelocityScale));
+    }
 
     if constexpr (S::kRelay) {
         // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt
@@ -200,6 +232,14 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
                              double(k.kIU) * X[sv::Ua]);
         R[sv::Ua] =
             A::store(double(k.kUU) * X[sv::Ua] + double(k.kUy) * in.converterInput(X[sv::Uy]));
+        if constexpr (kConverterLimitable<S, A>) {
+            const V Ua = X[sv::Ua], rate = R[sv::Ua];
+            if (k.converterLimit > 0 && std::fabs(Ua) >= k.converterLimit &&
+                (Ua > 0 ? rate > 0 : rate < 0)) {
+                R[sv::Ua] = 0;
+                converterSaturated = true;
+            }
+        }
     }
 
     Reference<V> speedReference;
@@ -229,12 +269,15 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
             A::store(double(k.knphi) * X[sv::phi] + double(k.knphin) * X[sv::phin] +
                      double(k.knw) * X[sv::w] + double(k.knwn) * X[sv::wn] + double(k.knM) * Mapp);
         R[sv::phin] = X[sv::wn];
+        if (k.knB != 0) R[sv::wn] = A::store(double(R[sv::wn]) + double(k.knB) * X[sv::wn]);
     }
 
     const Signal<V> speed{X[sv::w], R[sv::w]};
     if constexpr (S::kCurrent == CurrentLoop::None) {
         // The speed regulator drives the converter directly; nothing limits it.
-        const V rate = TermByTerm<A>(k.SpeedReg, speedReference, speed);
+        const V rate = converterSaturated
+                           ? IntegralFrozenRate<A>(k.SpeedReg, speedReference.signal, speed)
+                           : TermByTerm<A>(k.SpeedReg, speedReference, speed);
         R[sv::UrtUnlim] = rate;
         R[sv::Urt] = rate;
         R[sv::Uy] = rate;
@@ -250,8 +293,10 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
             R[sv::Ua] = R[sv::Uy];
             R[sv::Ia] = A::store(double(R[sv::Ua]) / k.Kt);
         } else {  // the current regulator has no limiter
-            R[sv::Uy] = OneExpression<A>(k.CurReg, in.currentReference({X[sv::Urt], R[sv::Urt]}),
-                                         Signal<V>{X[sv::Ia], R[sv::Ia]});
+            const Signal<V> Urt = in.currentReference({X[sv::Urt], R[sv::Urt]});
+            const Signal<V> Ia{X[sv::Ia], R[sv::Ia]};
+            R[sv::Uy] = converterSaturated ? IntegralFrozenRate<A>(k.CurReg, Urt, Ia)
+                                           : OneExpression<A>(k.CurReg, Urt, Ia);
         }
     }
 }

@@ -132,6 +132,8 @@ void TransientRecorder::prepare(const DriveState& state, const StepPlan& plan,
     // The first step's base, row 0, is the model's initial state.
     noteExtremes(0, 0, model.ModelState[sv::Ia], model.ModelState[sv::Ua]);
     currentLimitSteps_ = speedLimitSteps_ = 0;
+    Ud_ = model.coeffs.converterLimit;
+    converterLimitSteps_ = 0;
     load_ = TransientFigures{};
     load_.variable = variable_;
     prevOutside_ = false;
@@ -167,6 +169,8 @@ TransientFigures TransientRecorder::figures() const {
     f.steps = steps_;
     f.currentLimitTime = double(currentLimitSteps_) * h_;
     f.speedLimitTime = double(speedLimitSteps_) * h_;
+    f.converterLimitOn = Ud_ > 0;
+    f.converterLimitTime = double(converterLimitSteps_) * h_;
     f.maxCurrent = maxCurrent_;
     f.maxCurrentTime = maxCurrentTime_;
     f.maxVoltage = maxVoltage_;

@@ -76,9 +76,11 @@ struct TransientFigures {
     DisturbanceFigures disturbance;
     double maxCurrent = 0, maxCurrentTime = 0;  // the largest |Ia|, with its sign
     double maxVoltage = 0, maxVoltageTime = 0;  // the largest |Ua|, with its sign
-    double currentLimitTime = 0;  // how long the current limiter held Urt at its limit, s
-    double speedLimitTime = 0;    // how long the speed limiter held Urs at its limit, s
-    long steps = 0;               // steps in the run
+    double currentLimitTime = 0;    // how long the current limiter held Urt at its limit, s
+    double speedLimitTime = 0;      // how long the speed limiter held Urs at its limit, s
+    bool converterLimitOn = false;  // the converter's output was limited to +-Ud
+    double converterLimitTime = 0;  // how long Ua stood at that limit, s
+    long steps = 0;                 // steps in the run
 };
 
 // Gathers the figures of one integration run from every step, not only the rows: each step's
@@ -106,6 +108,9 @@ class TransientRecorder {
             currentLimitSteps_ += std::fabs(base[sv::UrtUnlim]) >= UptKt_;
         if constexpr (Shape::kSpeedLimit)
             speedLimitSteps_ += std::fabs(base[sv::UrsUnlim]) >= UpcKc_;
+        // The converter is saturated on a step that starts with Ua pinned at its limit.
+        if constexpr (!Shape::kRelay)
+            if (Ud_ > 0) converterLimitSteps_ += std::fabs(base[sv::Ua]) >= Ud_;
         const float y = base[!Shape::kPosition ? sv::w : Shape::kElastic ? sv::phin : sv::phi];
         if (row <= kLastReferenceRow) {
             if (count_ < capacity_) {
@@ -163,8 +168,11 @@ class TransientRecorder {
             maxCurrentTime_ = t + dt;
         }
         if (absUa > maxVoltageAbs_) {
-            maxVoltageAbs_ = absUa;
-            maxVoltage_ = Ua;
+            // A scheme's combination may step past the converter's limit; the next evaluation
+            // pins it there, so the drive never sees more.
+            const bool pinned = Ud_ > 0 && absUa > Ud_;
+            maxVoltageAbs_ = pinned ? Ud_ : absUa;
+            maxVoltage_ = pinned ? std::copysign(Ud_, Ua) : Ua;
             maxVoltageTime_ = t + dt;
         }
     }
@@ -179,6 +187,8 @@ class TransientRecorder {
     float maxCurrentAbs_ = 0, maxVoltageAbs_ = 0;
     float maxCurrent_ = 0, maxCurrentTime_ = 0, maxVoltage_ = 0, maxVoltageTime_ = 0;
     long currentLimitSteps_ = 0, speedLimitSteps_ = 0;  // steps with the limiter active
+    float Ud_ = 0;                                      // the model's converter limit; 0: none
+    long converterLimitSteps_ = 0;                      // steps with the converter saturated
 
     std::unique_ptr<float[]> t_, y_;  // the reference part, sized before the run
     std::size_t capacity_ = 0;

@@ -245,6 +245,29 @@ inline constexpr int FigurePeakTime = 1880;
 inline constexpr int FigurePhaseCrossover = 1881;
 inline constexpr int FigureDesignedM = 1882;
 inline constexpr int FigureDesignedDobr = 1883;
+// The drive as it is built: its menu item and dialog, the dialog's refusal (%7.7f: the value),
+// and what the transient figures say of the converter's limit.
+inline constexpr int MenuRealism = 1940;
+inline constexpr int RealismCaption = 1941;
+inline constexpr int RealismConverterNote = 1942;
+inline constexpr int RealismUdLabel = 1943;
+inline constexpr int RealismUdUnit = 1944;
+inline constexpr int RealismUdNegative = 1945;
+inline constexpr int ConverterLimitTime = 1946;
+// The elastic load's two models, as the realism dialog offers them.
+inline constexpr int RealismLoadHeading = 1947;
+inline constexpr int RealismLoadPartsModel = 1948;
+inline constexpr int RealismLoadTwoMass = 1949;
+// Friction: the dialog's note, labels and units, and the refusal (%s the label's symbol, twice;
+// %7.7f the value).
+inline constexpr int RealismFrictionNote = 1960;
+inline constexpr int RealismBdLabel = 1961;
+inline constexpr int RealismBnLabel = 1962;
+inline constexpr int RealismMcLabel = 1963;
+inline constexpr int RealismViscousUnit = 1964;
+inline constexpr int RealismTorqueUnit = 1965;
+inline constexpr int RealismFrictionNegative = 1966;
+inline constexpr int BatchStepRealism = 1967;  // the step a refusal names
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the

@@ -1714,6 +1714,82 @@ The output files must differ, and none of them may be the study file.
         <source>Добротность по расчету, 1/с</source>
         <translation>Quality factor as designed, 1/s</translation>
     </message>
+    <message>
+        <source>B&apos;н</source>
+        <translation>B&apos;l</translation>
+    </message>
+    <message>
+        <source>Реали&amp;зм привода…</source>
+        <translation>Drive &amp;realism…</translation>
+    </message>
+    <message>
+        <source>Реализм привода</source>
+        <translation>Drive realism</translation>
+    </message>
+    <message>
+        <source>Ограничение напряжения преобразователя: |Uя| &lt;= Ud (Ud = 0 - без ограничения)</source>
+        <translation>Converter voltage limit: |Ua| &lt;= Ud (Ud = 0 - no limit)</translation>
+    </message>
+    <message>
+        <source>Ud =</source>
+        <translation>Ud =</translation>
+    </message>
+    <message>
+        <source>Величина предела напряжения преобразователя Ud не может быть отрицательной:<byte value="xd"/>
+Ud = %7.7f</source>
+        <translation>The converter voltage limit Ud cannot be negative:<byte value="xd"/>
+Ud = %7.7f</translation>
+    </message>
+    <message>
+        <source>Работа ограничения напряжения, с</source>
+        <translation>Time at the voltage limit, s</translation>
+    </message>
+    <message>
+        <source>Упругая нагрузка</source>
+        <translation>Elastic load</translation>
+    </message>
+    <message>
+        <source>двигатель несет J = Jд + Jн</source>
+        <translation>the motor carries J = Jd + Jl</translation>
+    </message>
+    <message>
+        <source>двухмассовая: двигатель несет Jд</source>
+        <translation>two-mass: the motor carries Jd</translation>
+    </message>
+    <message>
+        <source>Трение: вязкое на двигателе Bд и на упругой нагрузке B&apos;н, сухое Mтр (Mтр*th(w/0.01 рад/с))</source>
+        <translation>Friction: viscous on the motor Bd and on the elastic load B&apos;l, Coulomb Mc (Mc*tanh(w/0.01 rad/s))</translation>
+    </message>
+    <message>
+        <source>Bд =</source>
+        <translation>Bd =</translation>
+    </message>
+    <message>
+        <source>B&apos;н =</source>
+        <translation>B&apos;l =</translation>
+    </message>
+    <message>
+        <source>Mтр =</source>
+        <translation>Mc =</translation>
+    </message>
+    <message>
+        <source>Н*м*с/рад</source>
+        <translation>N*m*s/rad</translation>
+    </message>
+    <message>
+        <source>Н*м</source>
+        <translation>N*m</translation>
+    </message>
+    <message>
+        <source>Величина трения %s не может быть отрицательной:<byte value="xd"/>
+%s = %7.7f</source>
+        <translation>The friction %s cannot be negative:<byte value="xd"/>
+%s = %7.7f</translation>
+    </message>
+    <message>
+        <source>реализм привода</source>
+        <translation>drive realism</translation>
+    </message>
 </context>
 <context>
     <name>keldan::batch</name>
@@ -1862,14 +1938,6 @@ The output files must differ, and none of them may be the study file.
         <translation>blanks are not allowed in the value</translation>
     </message>
     <message>
-        <source>: нужен параметр окна параметров (Ra, Te, ... Msk), &apos;=&apos; и </source>
-        <translation>: a parameter of the parameters window (Ra, Te, ... Msk), &apos;=&apos; and </translation>
-    </message>
-    <message>
-        <source>НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].</source>
-        <translation>FROM:TO:COUNT[:log] are needed.</translation>
-    </message>
-    <message>
         <source>: значения задаются как НАЧАЛО:КОНЕЦ:ЧИСЛО или </source>
         <translation>: the values are given as FROM:TO:COUNT or </translation>
     </message>
@@ -1916,6 +1984,18 @@ The output files must differ, and none of them may be the study file.
     <message>
         <source>&quot;: знаки &apos;:&apos; и &apos;=&apos; в числе не допускаются.</source>
         <translation>&quot;: the characters &apos;:&apos; and &apos;=&apos; are not allowed in a number.</translation>
+    </message>
+    <message>
+        <source>: значение не может быть отрицательным.</source>
+        <translation>: the value cannot be negative.</translation>
+    </message>
+    <message>
+        <source>: нужен параметр окна параметров (Ra, Te, ... Msk) или </source>
+        <translation>: needs a parameter of the parameters dialog (Ra, Te, ... Msk) or </translation>
+    </message>
+    <message>
+        <source>реализма привода (Ud, Bd, Bn, Mc), &apos;=&apos; и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].</source>
+        <translation>of the drive realism (Ud, Bd, Bn, Mc), &apos;=&apos; and FROM:TO:COUNT[:log].</translation>
     </message>
 </context>
 <context>
@@ -2432,6 +2512,10 @@ The output files must differ, and none of them may be the study file.
     <message>
         <source>, рад/с</source>
         <translation>, rad/s</translation>
+    </message>
+    <message>
+        <source>реализм привода</source>
+        <translation>drive realism</translation>
     </message>
 </context>
 </TS>

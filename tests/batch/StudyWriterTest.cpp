@@ -73,6 +73,14 @@ std::vector<RoundTrip> RoundTrips() {
     p.setup[kSpeedTuneKind] = 1;
     p.setup[kSpeedRegKind] = 1;
     cases.push_back({"several variants", Study{{relay, p, retried, Variant{}}}});
+
+    Variant limited = PositionVariant();
+    limited.realismGiven = true;
+    limited.realism[0] = "440";  // Ud
+    limited.twoMassLoad = 1;
+    Variant ideal;
+    ideal.realismGiven = true;  // the group given, empty: the dialog opened and confirmed
+    cases.push_back({"the drive as built", Study{{limited, ideal}}});
     return cases;
 }
 

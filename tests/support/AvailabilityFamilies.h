@@ -11,7 +11,9 @@ namespace keldan::testing {
 using Ids = std::set<CommandId>;
 
 // What is available in every state, a study or none.
-inline const Ids kAlways = {cmd::Setup, cmd::Exit, cmd::HelpIndex, cmd::HelpOnHelp, cmd::About};
+// The realism options belong to no step of a study and are open from the start.
+inline const Ids kAlways = {cmd::Setup,     cmd::Realism,    cmd::Exit,
+                            cmd::HelpIndex, cmd::HelpOnHelp, cmd::About};
 
 inline Ids With(Ids base, std::initializer_list<CommandId> more) {
     base.insert(more);
