@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/DriveState.h"
-#include "resources/StringTable.h"
 #include "resources/Ids.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 
@@ -34,10 +34,12 @@ struct ParamLabel {
 namespace param {
 inline constexpr ParamLabel Ra{ParamId{1001}, KELDAN_TEXT("Rя ="), KELDAN_TEXT("Ом"), "Ra",
                                &DriveParams::Ra};
-inline constexpr ParamLabel Te{ParamId{1010}, KELDAN_TEXT("Тэ ="), KELDAN_TEXT("с"), "Te", &DriveParams::Te};
+inline constexpr ParamLabel Te{ParamId{1010}, KELDAN_TEXT("Тэ ="), KELDAN_TEXT("с"), "Te",
+                               &DriveParams::Te};
 inline constexpr ParamLabel Km{ParamId{1002}, KELDAN_TEXT("Кm ="), KELDAN_TEXT("Н*м/А"), "Km",
                                &DriveParams::Km};
-inline constexpr ParamLabel Kw{ParamId{1011}, "Kw =", KELDAN_TEXT("В*с/рад"), "Kw", &DriveParams::Kw};
+inline constexpr ParamLabel Kw{ParamId{1011}, "Kw =", KELDAN_TEXT("В*с/рад"), "Kw",
+                               &DriveParams::Kw};
 inline constexpr ParamLabel Ky{ParamId{1003}, "Ky =", "", "Ky", &DriveParams::Ky};
 inline constexpr ParamLabel Ty{ParamId{1012}, "Ty =", "", "Ty", &DriveParams::Ty};
 inline constexpr ParamLabel Kt{ParamId{1004}, KELDAN_TEXT("Kт ="), KELDAN_TEXT("В/А"), "Kt",
@@ -52,9 +54,12 @@ inline constexpr ParamLabel Upc{ParamId{1006}, KELDAN_TEXT("Upс ="), KELDAN_TEX
                                 &DriveParams::Upc};
 inline constexpr ParamLabel Upp{ParamId{1015}, KELDAN_TEXT("Upп="), KELDAN_TEXT("рад"), "Upp",
                                 &DriveParams::Upp};
-inline constexpr ParamLabel Ired{ParamId{1007}, KELDAN_TEXT("Iред ="), "", "Ired", &DriveParams::Ired};
-inline constexpr ParamLabel Cn{ParamId{1016}, "c' =", KELDAN_TEXT("Н*м/рад"), "Cn", &DriveParams::Cn};
-inline constexpr ParamLabel Xn{ParamId{1008}, "x' =", KELDAN_TEXT("Н*м*с/рад"), "Xn", &DriveParams::Xn};
+inline constexpr ParamLabel Ired{ParamId{1007}, KELDAN_TEXT("Iред ="), "", "Ired",
+                                 &DriveParams::Ired};
+inline constexpr ParamLabel Cn{ParamId{1016}, "c' =", KELDAN_TEXT("Н*м/рад"), "Cn",
+                               &DriveParams::Cn};
+inline constexpr ParamLabel Xn{ParamId{1008}, "x' =", KELDAN_TEXT("Н*м*с/рад"), "Xn",
+                               &DriveParams::Xn};
 inline constexpr ParamLabel Upt{ParamId{1017}, KELDAN_TEXT("Upт ="), KELDAN_TEXT("А"), "Upt",
                                 &DriveParams::Upt};
 inline constexpr ParamLabel Mv{ParamId{1009}, KELDAN_TEXT("M'в ="), KELDAN_TEXT("Н*м"), "Mv",
