@@ -1716,7 +1716,7 @@ The output files must differ, and none of them may be the study file.
     </message>
     <message>
         <source>B&apos;н</source>
-        <translation>B&apos;l</translation>
+        <translation>B&apos;n</translation>
     </message>
     <message>
         <source>Реали&amp;зм привода…</source>
@@ -1750,7 +1750,7 @@ Ud = %7.7f</translation>
     </message>
     <message>
         <source>двигатель несет J = Jд + Jн</source>
-        <translation>the motor carries J = Jd + Jl</translation>
+        <translation>the motor carries J = Jd + J&apos;n</translation>
     </message>
     <message>
         <source>двухмассовая: двигатель несет Jд</source>
@@ -1758,7 +1758,7 @@ Ud = %7.7f</translation>
     </message>
     <message>
         <source>Трение: вязкое на двигателе Bд и на упругой нагрузке B&apos;н, сухое Mтр (Mтр*th(w/0.01 рад/с))</source>
-        <translation>Friction: viscous on the motor Bd and on the elastic load B&apos;l, Coulomb Mc (Mc*tanh(w/0.01 rad/s))</translation>
+        <translation>Friction: viscous on the motor Bd and on the elastic load B&apos;n, Coulomb Mc (Mc*tanh(w/0.01 rad/s))</translation>
     </message>
     <message>
         <source>Bд =</source>
@@ -1766,7 +1766,7 @@ Ud = %7.7f</translation>
     </message>
     <message>
         <source>B&apos;н =</source>
-        <translation>B&apos;l =</translation>
+        <translation>B&apos;n =</translation>
     </message>
     <message>
         <source>Mтр =</source>
