@@ -63,20 +63,11 @@ BodeOverlay::BodeOverlay(const RunStore& runs, QWidget* parent)
         connect(b, &QPushButton::clicked, this, slot);
         bar->addWidget(b);
     };
-    button(str::CompareReset, [this] { resetZoom(); });
-    button(str::CompareSavePng, [this] {
-        ExportPlotWith(this, QStringLiteral("PNG (*.png)"),
-                       [this](const QString& path) { return savePng(path); });
-    });
-    button(str::CompareSaveSvg, [this] {
-        ExportPlotWith(this, QStringLiteral("SVG (*.svg)"),
-                       [this](const QString& path) { return saveSvg(path); });
-    });
-    button(str::CompareSaveCsv, [this] {
-        ExportPlotWith(this, QStringLiteral("CSV (*.csv)"),
-                       [this](const QString& path) { return saveCsv(path); });
-    });
-    button(str::CompareCopy, [this] { copyPicture(); });
+    AddPlotButtons(this,
+                   {[this] { resetZoom(); }, [this](const QString& p) { return savePng(p); },
+                    [this](const QString& p) { return saveSvg(p); },
+                    [this](const QString& p) { return saveCsv(p); }, [this] { copyPicture(); }},
+                   button);
 
     plot_ = new QCustomPlot(this);
     plot_->setObjectName("plot");

@@ -65,4 +65,16 @@ void ExportPlotWith(QWidget* owner, const QString& filter,
     }
 }
 
+void AddPlotButtons(QWidget* owner, const PlotActions& actions,
+                    const std::function<void(int text, std::function<void()> slot)>& button) {
+    const auto exportTo = [owner](QString filter, std::function<bool(const QString&)> save) {
+        return [owner, filter, save] { ExportPlotWith(owner, filter, save); };
+    };
+    button(str::CompareReset, actions.resetZoom);
+    button(str::CompareSavePng, exportTo(QStringLiteral("PNG (*.png)"), actions.savePng));
+    button(str::CompareSaveSvg, exportTo(QStringLiteral("SVG (*.svg)"), actions.saveSvg));
+    button(str::CompareSaveCsv, exportTo(QStringLiteral("CSV (*.csv)"), actions.saveCsv));
+    button(str::CompareCopy, actions.copyPicture);
+}
+
 }  // namespace keldan::ui

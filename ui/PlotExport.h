@@ -21,4 +21,17 @@ void CopyPlotPicture(QCustomPlot* plot);
 void ExportPlotWith(QWidget* owner, const QString& filter,
                     const std::function<bool(const QString&)>& save);
 
+// What a plot window's own buttons do.
+struct PlotActions {
+    std::function<void()> resetZoom;
+    std::function<bool(const QString&)> savePng, saveSvg, saveCsv;
+    std::function<void()> copyPicture;
+};
+
+// The buttons every plot window has, in their order: reset, PNG, SVG, CSV, copy. `button` makes
+// each with its text's string-table id where the window keeps its buttons; an export asks for its
+// file first.
+void AddPlotButtons(QWidget* owner, const PlotActions& actions,
+                    const std::function<void(int text, std::function<void()> slot)>& button);
+
 }  // namespace keldan::ui
