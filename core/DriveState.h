@@ -36,6 +36,10 @@ struct DriveParams {
     float UptKt = 1.88f;     // Upt*Kt, V
 };
 
+// How a sampled regulator's integral is discretised: the trapezoid (Tustin) rule, or the forward
+// (Euler) rule that drive firmware commonly runs.
+enum class DiscretisationRule : std::uint8_t { Tustin, Forward };
+
 // What the drive as it is built adds to the ideal model. Every option is off by default, and
 // off is 0: a drive without them runs the ideal model's very equations.
 struct RealismOptions {
@@ -46,6 +50,17 @@ struct RealismOptions {
     // Friction: viscous on the motor (Bd) and, with an elastic load, on the load (Bn), in
     // N*m*s/rad; Coulomb on the motor (Mc, N*m), smoothed over kCoulombVelocityScale.
     float Bd = 0, Bn = 0, Mc = 0;
+    // A digital controller: every regulator sampled every Ts seconds (0: continuous), its output
+    // held between samples, and, with the delay, applied one period after its sample.
+    float Ts = 0;
+    bool computationDelay = false;
+    DiscretisationRule rule = DiscretisationRule::Tustin;
+    // An encoder on the motor shaft: the angle the regulators read is quantised to N lines a
+    // revolution (0: the exact angle), the speed is its difference over Ts, and the angle carries
+    // a measurement noise of RMS `noise` rad drawn from `seed` (0: none).
+    float N = 0;
+    float noise = 0;
+    std::uint32_t seed = 1;
     bool operator==(const RealismOptions&) const = default;
 };
 
