@@ -137,6 +137,62 @@ std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::ve
     return out;
 }
 
+// An open loop's response on the grid, as ResponseOnGrid gives it for the margins, from values
+// known only to a few digits where the reduced form is not trusted to its last ones (far down
+// the grid, where an integrating loop's gain is huge): MarginsOf reads of each point only the
+// gain's side of 0 dB, the branch of the phase and the -180 degree levels it lies between, and
+// none of them moves while the value stays within kDecisionMargin times its estimate of where
+// it was taken. A point whose side or level is not that clear is taken as operator() gives it;
+// false, when the phase's branch is not that clear (a step of nearly half a turn).
+constexpr double kRoughShare = 1e-6;
+constexpr double kDecisionMargin = 1e3;
+bool RoughSignsAndPhases(const LoopEvaluator& g, const std::vector<double>& grid,
+                         std::vector<FrequencyPoint>& out) {
+    out.clear();
+    out.reserve(grid.size());
+    double phase = 0, previousError = 0;
+    std::complex<double> responses[64];
+    double relError[64];
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const std::size_t block = i % std::size(responses);
+        if (block == 0)
+            g.approximate(grid.data() + i, responses, relError,
+                          std::min(std::size(responses), grid.size() - i), kRoughShare);
+        std::complex<double> r = responses[block];
+        double error = relError[block];
+        double raw = std::arg(r) * kRadToDeg;
+        if (error > 0) {
+            // The phase's distance from -180 degrees (mod 360), and |r|^2's from 1, which is
+            // known to about twice the share of |r|.
+            const double power = std::norm(r);
+            const double fromLevel = std::fabs(std::remainder(raw + 180.0, 360.0));
+            if (!(fromLevel > kDecisionMargin * error * kRadToDeg) ||
+                !(std::fabs(power - 1.0) > kDecisionMargin * 2.0 * error * power)) {
+                r = g(grid[i]);
+                error = 0;
+                raw = std::arg(r) * kRadToDeg;
+            }
+        }
+        // How far, in degrees, the phase and the one it is unwrapped from may stand from their
+        // exact values, times the margin.
+        const double slack = kDecisionMargin * (error + previousError) * kRadToDeg;
+        if (i == 0) {
+            phase = raw;
+            if (slack > 0 && std::fabs(phase - 90.0) <= slack) return false;
+            if (phase > 90.0) phase -= 360.0;
+        } else {
+            // PhaseNear's branch, from the phase already taken.
+            const double turns = (phase - raw) / 360.0;
+            if (slack > 0 && (0.5 - std::fabs(turns - std::round(turns))) * 360.0 <= slack)
+                return false;
+            phase = raw + 360.0 * std::round(turns);
+        }
+        out.push_back({grid[i], GainSign(std::norm(r)), phase});
+        previousError = error;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<double>& grid) {
@@ -330,9 +386,10 @@ std::vector<LoopResponse> Analyse(const DriveState& state, const std::vector<dou
             const LoopTransfer& minimal = closed.reduced();
             // MarginsOf reads the open loop's gains only against 0 dB, and the closed loop's
             // phases not at all.
-            r.open = ResponseOnGrid(
-                open, grid,
-                responses ? OnGridParts::GainsAndPhases : OnGridParts::PhasesAndGainSigns);
+            if (responses)
+                r.open = ResponseOnGrid(open, grid, OnGridParts::GainsAndPhases);
+            else if (!RoughSignsAndPhases(open, grid, r.open))
+                r.open = ResponseOnGrid(open, grid, OnGridParts::PhasesAndGainSigns);
             r.closed = ResponseOnGrid(closed, grid,
                                       responses ? OnGridParts::GainsAndPhases : OnGridParts::Gains);
             const std::vector<std::complex<double>> poles = Poles(minimal);

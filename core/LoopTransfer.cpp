@@ -645,6 +645,10 @@ std::complex<double> LoopEvaluator::operator()(double w) const {
         const std::complex<double> f = Response(full_, w, &error);
         if (error * error <= kFullFormShare * kFullFormShare * kTrusted2 * std::norm(f)) return f;
     }
+    return fallback(w);
+}
+
+std::complex<double> LoopEvaluator::fallback(double w) const {
     ++fallbacks_;
     return EliminationResponse(system_, w);
 }
@@ -660,13 +664,50 @@ void LoopEvaluator::operator()(const double* w, std::complex<double>* out,
             SolveFromLastLanes(reduced_, w + i, y, error, inRange);
             for (int l = 0; l < kLanes; ++l) {
                 const std::complex<double> g(y.re[l], y.im[l]);
-                out[i + l] = inRange[l] && error[l] * error[l] <= kTrusted2 * std::norm(g)
-                                 ? g
-                                 : (*this)(w[i + l]);
+                // A lane in range that is not trusted is what the one-frequency path would
+                // solve again, to the same value, before it falls back.
+                if (!inRange[l])
+                    out[i + l] = (*this)(w[i + l]);
+                else if (error[l] * error[l] <= kTrusted2 * std::norm(g))
+                    out[i + l] = g;
+                else
+                    out[i + l] = fallback(w[i + l]);
             }
         }
     }
     for (; i < count; ++i) out[i] = (*this)(w[i]);
+}
+
+void LoopEvaluator::approximate(const double* w, std::complex<double>* out, double* relError,
+                                std::size_t count, double share) const {
+    std::size_t i = 0;
+    if (!fullFirst_ && reduced_.inputOnFirst) {
+        for (; i + kLanes <= count; i += kLanes) {
+            Lanes y;
+            double error[kLanes];
+            bool inRange[kLanes];
+            SolveFromLastLanes(reduced_, w + i, y, error, inRange);
+            for (int l = 0; l < kLanes; ++l) {
+                const std::complex<double> g(y.re[l], y.im[l]);
+                const double size2 = std::norm(g), error2 = error[l] * error[l];
+                relError[i + l] = 0;
+                if (!inRange[l]) {
+                    out[i + l] = (*this)(w[i + l]);
+                } else if (error2 <= kTrusted2 * size2) {
+                    out[i + l] = g;
+                } else if (error2 <= share * share * size2) {
+                    out[i + l] = g;
+                    relError[i + l] = error[l] / std::sqrt(size2);
+                } else {
+                    out[i + l] = fallback(w[i + l]);
+                }
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        out[i] = (*this)(w[i]);
+        relError[i] = 0;
+    }
 }
 
 // The straightforward solve of (jw I - A) z = B0 + jw B1 on the model itself, with partial

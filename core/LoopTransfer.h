@@ -62,10 +62,20 @@ class LoopEvaluator {
     // The responses at `count` frequencies, each the value operator() gives, solved several at
     // a time where the reduced form serves.
     void operator()(const double* w, std::complex<double>* out, std::size_t count) const;
+    // The same for a caller that reads only a few digits of each response (a sign, a branch of
+    // the phase): where the reduced form's own estimate keeps a value within `share` of its
+    // size, though not within kTrustedError, that value is taken, with the estimate over its
+    // size in `relError`, instead of the elimination's; elsewhere relError is 0 and the value
+    // is operator()'s.
+    void approximate(const double* w, std::complex<double>* out, double* relError,
+                     std::size_t count, double share) const;
     const LoopTransfer& reduced() const { return reduced_; }
     long fallbacks() const { return fallbacks_; }
 
   private:
+    // The elimination on the model, where neither reduced form is trusted.
+    std::complex<double> fallback(double w) const;
+
     LinearSystem system_;
     LoopTransfer reduced_, full_;
     bool fullFirst_ = false;

@@ -653,5 +653,47 @@ TEST_P(FiguresOnly, ResponsesSeveralAtATimeAreTheOneAtATimeValues) {
 INSTANTIATE_TEST_SUITE_P(Studies, FiguresOnly, ::testing::ValuesIn(kStudies),
                          [](const auto& info) { return info.param.name; });
 
+// Where the evaluator hands out a value known to a few digits only, its estimate holds: the
+// value stands within that share of its size from the trusted one, and everywhere else it is
+// the trusted value to the bit. Far down an integrating speed loop's grid such values are the
+// rule, so the suite's studies must meet some.
+TEST(RoughResponses, StandWithinTheirEstimateOfTheTrustedValues) {
+    constexpr double kShare = 1e-6;
+    long rough = 0;
+    for (const StudyCase& study : kStudies) {
+        SCOPED_TRACE(study.name);
+        const DriveState s = StudyOf(study);
+        ASSERT_FALSE(HasFailure());
+        const std::vector<double> grid = FrequencyGrid(s, kGridPoints + 3);
+        for (Loop loop : kLoops) {
+            if (!LoopIsLinear(s.config, loop)) continue;
+            for (LoopView view : {LoopView::Open, LoopView::Closed}) {
+                const LinearSystem sys = LinearLoop(s, loop, view);
+                const LoopEvaluator trusted(sys), evaluator(sys);
+                std::vector<std::complex<double>> values(grid.size());
+                std::vector<double> relError(grid.size());
+                evaluator.approximate(grid.data(), values.data(), relError.data(), grid.size(),
+                                      kShare);
+                for (std::size_t i = 0; i < grid.size(); ++i) {
+                    const std::complex<double> exact = trusted(grid[i]);
+                    if (relError[i] == 0) {
+                        ASSERT_TRUE(Same(values[i].real(), exact.real()) &&
+                                    Same(values[i].imag(), exact.imag()))
+                            << LoopName(loop) << " at " << grid[i];
+                        continue;
+                    }
+                    ++rough;
+                    ASSERT_LE(relError[i], kShare) << LoopName(loop) << " at " << grid[i];
+                    ASSERT_GT(relError[i], kTrustedError) << LoopName(loop) << " at " << grid[i];
+                    ASSERT_LE(std::abs(values[i] - exact), relError[i] * std::abs(values[i]))
+                        << LoopName(loop) << " at " << grid[i];
+                }
+            }
+        }
+    }
+    EXPECT_GT(rough, 0);
+    RecordProperty("rough", int(rough));
+}
+
 }  // namespace
 }  // namespace keldan
