@@ -28,7 +28,7 @@ double Db(double ratio) {
 // The branch of arg g (degrees) nearest to `near`.
 double PhaseNear(std::complex<double> g, double near) {
     double p = std::arg(g) * kRadToDeg;
-    p += 360.0 * std::round((near - p) / 360.0);
+    p += 360.0 * RoundHalfAway((near - p) / 360.0);
     return p;
 }
 
@@ -139,18 +139,21 @@ std::vector<FrequencyPoint> ResponseOnGrid(const LoopEvaluator& g, const std::ve
 
 // An open loop's response on the grid, as ResponseOnGrid gives it for the margins, from values
 // known only to a few digits where the reduced form is not trusted to its last ones (far down
-// the grid, where an integrating loop's gain is huge): MarginsOf reads of each point only the
-// gain's side of 0 dB, the branch of the phase and the -180 degree levels it lies between, and
-// none of them moves while the value stays within kDecisionMargin times its estimate of where
-// it was taken. A point whose side or level is not that clear is taken as operator() gives it;
-// false, when the phase's branch is not that clear (a step of nearly half a turn).
+// the grid, where an integrating loop's gain is huge), and phases from QuickArg: MarginsOf reads
+// of each point only the gain's side of 0 dB, the branch of the phase and the -180 degree
+// levels it lies between, and none of them moves while the value and its phase stay within
+// kDecisionMargin times their estimates of where they were taken. A point whose side or level
+// is not that clear is taken as operator() and std::arg give it; false, when the phase's branch
+// is not that clear (a step of nearly half a turn).
 constexpr double kRoughShare = 1e-6;
 constexpr double kDecisionMargin = 1e3;
 bool RoughSignsAndPhases(const LoopEvaluator& g, const std::vector<double>& grid,
                          std::vector<FrequencyPoint>& out) {
     out.clear();
     out.reserve(grid.size());
-    double phase = 0, previousError = 0;
+    // The phase taken, and how far, in degrees, it may stand from the exact one, times the
+    // margin.
+    double phase = 0, previousSlack = 0;
     std::complex<double> responses[64];
     double relError[64];
     for (std::size_t i = 0; i < grid.size(); ++i) {
@@ -160,35 +163,32 @@ bool RoughSignsAndPhases(const LoopEvaluator& g, const std::vector<double>& grid
                           std::min(std::size(responses), grid.size() - i), kRoughShare);
         std::complex<double> r = responses[block];
         double error = relError[block];
-        double raw = std::arg(r) * kRadToDeg;
-        if (error > 0) {
-            // The phase's distance from -180 degrees (mod 360), and |r|^2's from 1, which is
-            // known to about twice the share of |r|.
-            const double power = std::norm(r);
-            const double fromLevel = std::fabs(std::remainder(raw + 180.0, 360.0));
-            if (!(fromLevel > kDecisionMargin * error * kRadToDeg) ||
-                !(std::fabs(power - 1.0) > kDecisionMargin * 2.0 * error * power)) {
-                r = g(grid[i]);
-                error = 0;
-                raw = std::arg(r) * kRadToDeg;
-            }
+        double raw = QuickArg(r) * kRadToDeg;
+        double slack = kDecisionMargin * (error + kQuickArgError) * kRadToDeg;
+        // The phase's distance from -180 degrees (mod 360), and |r|^2's from 1, which is known
+        // to about twice the share of |r|.
+        const double power = std::norm(r);
+        if (!(std::fabs(std::remainder(raw + 180.0, 360.0)) > slack) ||
+            (error > 0 && !(std::fabs(power - 1.0) > kDecisionMargin * 2.0 * error * power))) {
+            if (error > 0) r = g(grid[i]);
+            error = 0;
+            raw = std::arg(r) * kRadToDeg;
+            slack = 0;
         }
-        // How far, in degrees, the phase and the one it is unwrapped from may stand from their
-        // exact values, times the margin.
-        const double slack = kDecisionMargin * (error + previousError) * kRadToDeg;
+        const double both = slack + previousSlack;
         if (i == 0) {
             phase = raw;
-            if (slack > 0 && std::fabs(phase - 90.0) <= slack) return false;
+            if (both > 0 && std::fabs(phase - 90.0) <= both) return false;
             if (phase > 90.0) phase -= 360.0;
         } else {
             // PhaseNear's branch, from the phase already taken.
             const double turns = (phase - raw) / 360.0;
-            if (slack > 0 && (0.5 - std::fabs(turns - std::round(turns))) * 360.0 <= slack)
-                return false;
-            phase = raw + 360.0 * std::round(turns);
+            const double k = RoundHalfAway(turns);
+            if (both > 0 && (0.5 - std::fabs(turns - k)) * 360.0 <= both) return false;
+            phase = raw + 360.0 * k;
         }
         out.push_back({grid[i], GainSign(std::norm(r)), phase});
-        previousError = error;
+        previousSlack = slack;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "core/DriveState.h"
@@ -79,6 +80,14 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
 // computed: the closed loops' phases, and the open loops' gains in dB beyond their sign.
 std::vector<LoopResponse> AnalyseLoopFigures(const DriveState& state,
                                              const std::vector<double>& grid);
+
+// std::round's value (half away from 0, the sign of 0 kept), without its call: the phase's
+// unwrapping rounds at every point of a grid.
+inline double RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 0x1p52)) return std::round(x);  // an integer already, or not finite
+    const double whole = std::copysign(double(static_cast<long long>(x)), x);
+    return std::fabs(x - whole) >= 0.5 ? whole + std::copysign(1.0, x) : whole;
+}
 
 // The name of a loop in the program's words ("контур тока" ...).
 const char* LoopName(Loop loop);

@@ -777,6 +777,34 @@ ResponseAndSlope ResponseWithSlope(const LoopTransfer& g, double w) {
     return {{y.re, y.im}, {-dGds.im, dGds.re}};
 }
 
+double QuickArg(std::complex<double> z) {
+    constexpr double kPi = 3.141592653589793;
+    constexpr double kSqrt3 = 1.7320508075688772;
+    constexpr double kTanPiOver12 = 0.2679491924311228;
+    const double ax = std::fabs(z.real()), ay = std::fabs(z.imag());
+    const double hi = std::max(ax, ay), lo = std::min(ax, ay);
+    if (!(hi > 0 && std::isfinite(z.real()) && std::isfinite(z.imag())))
+        return std::numeric_limits<double>::quiet_NaN();
+    // atan t on [0, 1], from atan t = pi/6 + atan((sqrt3 t - 1) / (t + sqrt3)) above tan(pi/12)
+    // down to |t| <= tan(pi/12), where the series' first term left out, t^17/17, is below 2e-11.
+    double t = lo / hi, base = 0;
+    if (t > kTanPiOver12) {
+        t = (t * kSqrt3 - 1) / (t + kSqrt3);
+        base = kPi / 6;
+    }
+    const double t2 = t * t;
+    const double series =
+        1 -
+        t2 * (1.0 / 3 -
+              t2 * (1.0 / 5 -
+                    t2 * (1.0 / 7 -
+                          t2 * (1.0 / 9 - t2 * (1.0 / 11 - t2 * (1.0 / 13 - t2 * (1.0 / 15)))))));
+    double a = base + t * series;  // atan(lo / hi), in [0, pi/4]
+    if (ay > ax) a = kPi / 2 - a;
+    if (z.real() < 0) a = kPi - a;
+    return std::signbit(z.imag()) ? -a : a;
+}
+
 std::vector<std::complex<double>> Poles(const LoopTransfer& g) {
     std::vector<std::complex<double>> poles;
     if (!HessenbergEigenvalues(g.H, g.n, poles)) poles.clear();

@@ -91,6 +91,12 @@ struct ResponseAndSlope {
 };
 ResponseAndSlope ResponseWithSlope(const LoopTransfer& g, double w);
 
+// arg z in radians, within kQuickArgError of std::arg's, for z finite and not 0 (NaN
+// otherwise): an octant's reduction and a short odd series, where the library's atan2 guards
+// every edge of its domain at several times the cost.
+inline constexpr double kQuickArgError = 1e-10;
+double QuickArg(std::complex<double> z);
+
 // The eigenvalues of H (the Francis double-shift QR iteration), in no particular order; empty
 // when the iteration does not converge.
 std::vector<std::complex<double>> Poles(const LoopTransfer& g);

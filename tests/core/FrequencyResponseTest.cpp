@@ -695,5 +695,64 @@ TEST(RoughResponses, StandWithinTheirEstimateOfTheTrustedValues) {
     RecordProperty("rough", int(rough));
 }
 
+// The quick phase stays within its bound of the library's all round the circle, on the axes
+// and the diagonals (where its octants meet), at the sizes a response takes from far below to
+// far above 1; an edge of its domain gives NaN, for the caller to take std::arg.
+TEST(QuickArg, WithinItsBoundOfTheLibrarysArg) {
+    constexpr double kPi = 3.141592653589793;
+    const double sizes[] = {1e-300, 1e-20, 1e-3, 1.0, 7.5e5, 1e40, 1e300};
+    std::vector<double> angles;
+    for (int k = -2000; k <= 2000; ++k) angles.push_back(kPi * k / 2000.0);
+    for (int k = -8; k <= 8; ++k)
+        for (double off : {-1e-13, 0.0, 1e-13}) angles.push_back(kPi * k / 8 + off);
+    for (double size : sizes) {
+        for (double angle : angles) {
+            const std::complex<double> z = std::polar(size, angle);
+            EXPECT_NEAR(QuickArg(z), std::arg(z), kQuickArgError) << z;
+        }
+        for (const std::complex<double> z :
+             {std::complex<double>(-size, 0.0), std::complex<double>(-size, -0.0),
+              std::complex<double>(0.0, size), std::complex<double>(0.0, -size)})
+            EXPECT_NEAR(QuickArg(z), std::arg(z), kQuickArgError) << z;
+    }
+    const double kInf = std::numeric_limits<double>::infinity();
+    for (const std::complex<double> z :
+         {std::complex<double>(0, 0), std::complex<double>(kInf, 1), std::complex<double>(1, NAN)})
+        EXPECT_TRUE(std::isnan(QuickArg(z))) << z;
+}
+
+// The phase's rounding is std::round's to the bit: halves away from 0, the sign of a zero
+// result, and what is already whole or not finite.
+TEST(RoundHalfAway, IsTheLibrarysRound) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double cases[] = {0.0,
+                            -0.0,
+                            0.3,
+                            -0.3,
+                            0.5,
+                            -0.5,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            1.5,
+                            -1.5,
+                            2.5,
+                            -2.5,
+                            2.4999999999999996,
+                            -7.0,
+                            1e15 + 0.5,
+                            -(1e15 + 0.5),
+                            0x1p52,
+                            -0x1p52 - 2,
+                            0x1p52 + 1,
+                            1e300,
+                            kInf,
+                            -kInf,
+                            NAN};
+    for (double x : cases) {
+        const double a = RoundHalfAway(x), b = std::round(x);
+        EXPECT_TRUE(Same(a, b)) << FormatC("%a: %a against %a", x, a, b);
+    }
+}
+
 }  // namespace
 }  // namespace keldan
