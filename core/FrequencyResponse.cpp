@@ -168,7 +168,8 @@ bool RoughSignsAndPhases(const LoopEvaluator& g, const std::vector<double>& grid
         // The phase's distance from -180 degrees (mod 360), and |r|^2's from 1, which is known
         // to about twice the share of |r|.
         const double power = std::norm(r);
-        if (!(std::fabs(std::remainder(raw + 180.0, 360.0)) > slack) ||
+        const double turns180 = (raw + 180.0) / 360.0;  // nearly exact: far inside the margin
+        if (!(std::fabs(turns180 - RoundHalfAway(turns180)) * 360.0 > slack) ||
             (error > 0 && !(std::fabs(power - 1.0) > kDecisionMargin * 2.0 * error * power))) {
             if (error > 0) r = g(grid[i]);
             error = 0;
