@@ -77,7 +77,9 @@ std::vector<LoopResponse> AnalyseLoops(const DriveState& state, const std::vecto
 
 // The same loops' design and margins (the same figures, to the bit) without their responses on
 // the grid (`open` and `closed` empty): what a sweep's row holds. What no figure reads is not
-// computed: the closed loops' phases, and the open loops' gains in dB beyond their sign.
+// computed: the closed loops' phases, the open loops' gains in dB beyond their sign, and the
+// open loops' responses on the grid beyond the digits that decide each point's side of 0 dB
+// and its phase's branch and levels.
 std::vector<LoopResponse> AnalyseLoopFigures(const DriveState& state,
                                              const std::vector<double>& grid);
 
