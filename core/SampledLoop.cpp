@@ -317,8 +317,11 @@ std::optional<SampledMargins> SampledLoopMargins(const DriveState& state, Loop l
                                                  double lowest) {
     if (!(state.realism.Ts > 0) || !LoopIsLinear(state.config, loop)) return std::nullopt;
     const LinearSystem plant = LinearPlant(state);
-    const SampledSystem sys = SampledOpenLoop(plant, DriveChain(state, plant, loop));
-    return SampledMarginsOf(sys, lowest, kSampledGridPoints);
+    const SampledChain chain = DriveChain(state, plant, loop);
+    SampledMargins m = SampledMarginsOf(SampledOpenLoop(plant, chain), lowest, kSampledGridPoints);
+    m.rule = chain.rule;
+    m.computationDelay = chain.computationDelay;
+    return m;
 }
 
 }  // namespace keldan

@@ -72,6 +72,8 @@ std::complex<double> SampledResponse(const SampledSystem& sys, double w);
 // unit circle is unstable, and then only its crossover stands.
 struct SampledMargins {
     double Ts = 0, nyquist = 0;  // s, and pi/Ts in rad/s
+    DiscretisationRule rule = DiscretisationRule::Tustin;
+    bool computationDelay = false;
     double crossover = 0, phaseMarginDeg = 0;
     double phaseCrossover = 0, gainMarginDb = 0;
     bool unstable = false;
