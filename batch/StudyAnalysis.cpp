@@ -107,12 +107,13 @@ json LoopJson(const LoopResponse& r) {
     j["Mr"] = Number(m.Mr);
     j["MrFrequency"] = Number(m.MrFrequency);
     if (r.sampled) {
-        // The same loop under the digital controller; unstable, it has only its crossover.
+        // The same loop under the digital controller; unstable, it has only its crossover, and
+        // at a period it cannot be read at, nothing (null).
         const SampledMargins& s = *r.sampled;
         j["sampled"] = {{"Ts", s.Ts},
                         {"nyquist", s.nyquist},
-                        {"stable", !s.unstable},
-                        {"largestPoleModulus", s.largestPoleModulus},
+                        {"stable", s.readable ? json(!s.unstable) : json(nullptr)},
+                        {"largestPoleModulus", Number(s.largestPoleModulus)},
                         {"crossover", Number(s.crossover)},
                         {"phaseMarginDeg", Number(s.phaseMarginDeg)},
                         {"phaseCrossover", Number(s.phaseCrossover)},

@@ -75,6 +75,7 @@ void AddSampledRows(AnalysisTable& t, const SampledMargins& m) {
                                                                      : str::SampledRuleTustin)),
         std::string(LoadString(m.computationDelay ? str::SampledDelay : str::SampledNoDelay))));
     const char* missing = KELDAN_TR("нет");
+    if (!m.readable) t.notes.push_back(Filled(str::SampledUnreadable, Ts));
     if (m.unstable) {
         t.notes.push_back(Filled(str::SampledUnstable, Num(m.largestPoleModulus)));
         missing = LoadString(str::UnstableMark).data();

@@ -18,10 +18,16 @@ using Eigen::VectorXd;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-// A closed loop is unstable when a pole lies this far outside the unit circle: the drive's
-// angle and a load's common angle are integrators that no speed loop reads, poles at z = 1
-// that the eigenvalue solver returns to within rounding.
+// A closed loop is unstable when a pole lies this far outside the unit circle. Some loops have
+// a pole at z = 1 exactly, which the eigenvalue solver returns to within rounding: a PI current
+// loop holds any speed (its integral takes up the back-EMF), and a speed loop around an elastic
+// load leaves the common angle of motor and load free.
 constexpr double kUnitCircleTolerance = 1e-7;
+// The periods a sampled loop is read at, in units of the plant's fastest rate (its largest
+// coefficient): below, e^{A Ts} - I keeps fewer than seven of a double's digits; above, the
+// hold's integral of e^{A t} B over the period runs out of range.
+constexpr double kFinestReadablePeriod = 1e-9;
+constexpr double kCoarsestReadablePeriod = 1e9;
 // With a lowest frequency at or beyond the Nyquist frequency, the reading starts this factor
 // below it.
 constexpr double kLowestBelowNyquist = 1e-3;
@@ -186,6 +192,17 @@ SampledSystem SampledOpenLoop(const LinearSystem& plant, const SampledChain& cha
     }
     sys.D = period.step(VectorXd::Zero(sys.n), 1.0, next);
     for (int i = 0; i < sys.n; ++i) sys.B[i] = next[i];
+
+    // A lone integrator (a plant without a coefficient) is held exactly at any period.
+    double fastest = 0;
+    for (int i : layout.plantStates)
+        for (int j : layout.plantStates) fastest = std::max(fastest, std::fabs(plant.a(i, j)));
+    const double span = fastest * chain.Ts;
+    bool finite = std::isfinite(sys.D);
+    for (const std::vector<double>* m : {&sys.A, &sys.B, &sys.C})
+        for (double x : *m) finite = finite && std::isfinite(x);
+    sys.readable = finite && (fastest == 0 ||
+                              (span >= kFinestReadablePeriod && span <= kCoarsestReadablePeriod));
     return sys;
 }
 
@@ -210,6 +227,12 @@ SampledMargins SampledMarginsOf(const SampledSystem& sys, double lowest, int poi
     SampledMargins m;
     m.Ts = sys.Ts;
     m.nyquist = std::numbers::pi / sys.Ts;
+    if (!sys.readable) {
+        m.readable = false;
+        m.crossover = m.phaseMarginDeg = m.phaseCrossover = m.gainMarginDb = kNaN;
+        m.largestPoleModulus = kNaN;
+        return m;
+    }
     const auto L = [&](double w) { return SampledResponse(sys, w); };
 
     // The frequencies, the last one the Nyquist frequency itself, and the phases unwrapped from
@@ -282,7 +305,11 @@ SampledMargins SampledMarginsOf(const SampledSystem& sys, double lowest, int poi
         for (Eigen::Index i = 0; i < poles.size(); ++i)
             m.largestPoleModulus = std::max(m.largestPoleModulus, std::abs(poles[i]));
     }
-    if (!(m.largestPoleModulus <= 1.0 + kUnitCircleTolerance)) {
+    // A pole at z = 1 comes back from the eigenvalue solver within about sqrt(eps |A|) (a double
+    // pole's error), which a long period's large entries make more than the tolerance.
+    const double solverError =
+        std::sqrt(std::numeric_limits<double>::epsilon() * (n > 0 ? closed.norm() : 0.0));
+    if (!(m.largestPoleModulus <= 1.0 + std::max(kUnitCircleTolerance, solverError))) {
         m.unstable = true;
         m.phaseMarginDeg = m.phaseCrossover = m.gainMarginDb = kNaN;
     }

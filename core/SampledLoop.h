@@ -42,12 +42,16 @@ struct SampledChain {
 };
 
 // A discrete state-space system X[k+1] = A X[k] + B v[k], y[k] = C X[k] + D v[k], the matrices
-// row-major; y is the loop gain's output -u.
+// row-major; y is the loop gain's output -u. Not readable when the period is so far from the
+// plant's time constants that the system cannot be read in double precision: so short that
+// e^{A Ts} differs from I by less than the digits its response is read to, or so long that its
+// entries leave the range of doubles.
 struct SampledSystem {
     int n = 0;
     double Ts = 0;
     std::vector<double> A, B, C;
     double D = 0;
+    bool readable = true;
 };
 
 // The plant's held input discretised exactly, by the exponential of the augmented matrix
@@ -78,6 +82,7 @@ struct SampledMargins {
     double phaseCrossover = 0, gainMarginDb = 0;
     bool unstable = false;
     double largestPoleModulus = 0;  // of the closed loop's poles in z
+    bool readable = true;           // false: no figure at all (NaN), see SampledSystem
 };
 
 // The frequencies a loop's sampled margins are read on before they are refined.

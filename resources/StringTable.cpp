@@ -384,6 +384,8 @@ constexpr Entry kStrings[] = {
     {2046, KELDAN_TEXT("Цифровой контур неустойчив: полюс замкнутого контура |z| = %s вне "
                        "единичной окружности")},
     {2047, KELDAN_TEXT(", цифровой регулятор")},
+    {2048, KELDAN_TEXT("Цифровой контур при Ts = %s с не рассчитывается: период несоизмерим с "
+                       "постоянными времени привода")},
 };
 
 // LoadString halves the table to find an id, so the ids must ascend.

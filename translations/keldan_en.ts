@@ -1816,11 +1816,15 @@ Ud = %7.7f</translation>
     </message>
     <message>
         <source>Цифровой контур неустойчив: полюс замкнутого контура |z| = %s вне единичной окружности</source>
-        <translation>The sampled loop is unstable: the closed loop's pole |z| = %s lies outside the unit circle</translation>
+        <translation>The sampled loop is unstable: the closed loop&apos;s pole |z| = %s lies outside the unit circle</translation>
     </message>
     <message>
         <source>, цифровой регулятор</source>
         <translation>, digital controller</translation>
+    </message>
+    <message>
+        <source>Цифровой контур при Ts = %s с не рассчитывается: период несоизмерим с постоянными времени привода</source>
+        <translation>The sampled loop at Ts = %s s is not computed: the period is out of all proportion to the drive's time constants</translation>
     </message>
 </context>
 <context>

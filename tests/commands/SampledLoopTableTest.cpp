@@ -105,6 +105,22 @@ TEST(SampledLoopTable, UnstableSampledLoopIsMarked) {
     EXPECT_EQ(Row(t, "Запас по амплитуде, дБ" + suffix)->value, mark);
 }
 
+// A period the loop cannot be read at: the note says so, the rows say there is nothing.
+TEST(SampledLoopTable, UnreadablePeriodIsSaid) {
+    DriveState s = testing::TunedStartupStudy();
+    s.realism.Ts = 1e-30f;
+    const LoopResponse current = LoopsOf(s).front();
+    ASSERT_TRUE(current.sampled && !current.sampled->readable);
+    const AnalysisTable t = LoopFiguresTable(current);
+    EXPECT_TRUE(HasNote(t,
+                        "Цифровой контур при Ts = 1e-30 с не рассчитывается: период "
+                        "несоизмерим с постоянными времени привода"));
+    const std::string suffix = " (цифровой регулятор, Ts = 1e-30 с)";
+    for (const char* row :
+         {"Частота среза ωср, рад/с", "Запас по фазе, град", "Запас по амплитуде, дБ"})
+        EXPECT_EQ(Row(t, row + suffix)->value, "нет") << row;
+}
+
 TEST(SampledLoopTable, SampledColumnsAreTitled) {
     struct Case {
         const char* column;

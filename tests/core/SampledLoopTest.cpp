@@ -150,6 +150,38 @@ TEST(SampledLoop, ProportionalFirstOrderMarginsInClosedForm) {
     EXPECT_TRUE(std::isnan(m.crossover));
 }
 
+// A period so far from the plant's time constants that the loop cannot be read in double
+// precision gives no figure rather than a wrong one; a lone integrator is held exactly at any
+// period, and its P loop Kp K/s crosses over at 2 asin(Kp K Ts/2)/Ts.
+TEST(SampledLoop, PeriodsBeyondReadingGiveNoFigures) {
+    const FirstOrderLoop lag{"lag", 2, 0.01, 0.001, 5, 0, kTustin, false};
+    for (const double Ts : {1e-30, 1e-13, 1e10, 1e30}) {
+        SCOPED_TRACE(Ts);
+        SampledChain chain = lag.chain();
+        chain.Ts = Ts;
+        const SampledSystem sys = SampledOpenLoop(lag.plant(), chain);
+        EXPECT_FALSE(sys.readable);
+        const SampledMargins m = SampledMarginsOf(sys, 1.0, kGridPoints);
+        EXPECT_FALSE(m.readable);
+        EXPECT_FALSE(m.unstable);
+        for (double figure : {m.crossover, m.phaseMarginDeg, m.phaseCrossover, m.gainMarginDb,
+                              m.largestPoleModulus})
+            EXPECT_TRUE(std::isnan(figure));
+    }
+    LinearSystem integrator;
+    integrator.n = 1;
+    integrator.B0[0] = 4;  // K
+    for (const double Ts : {1e-15, 1e-3}) {
+        SCOPED_TRACE(Ts);
+        SampledChain chain = lag.chain();  // Kp = 5
+        chain.Ts = Ts;
+        const SampledSystem sys = SampledOpenLoop(integrator, chain);
+        ASSERT_TRUE(sys.readable);
+        const SampledMargins m = SampledMarginsOf(sys, 1e-3, kGridPoints);
+        EXPECT_NEAR(m.crossover, 2 * std::asin(20 * Ts / 2) / Ts, 1e-9 * m.crossover);
+    }
+}
+
 // |L| falls monotonically for these loops: bisection on the closed form finds the crossover.
 double ClosedFormCrossover(const FirstOrderLoop& c) {
     double lo = 1e-3, hi = std::numbers::pi / c.Ts;
