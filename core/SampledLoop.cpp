@@ -14,6 +14,13 @@ namespace {
 
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
+// The response is solved at every frequency read: on the stack, a loop's discrete state being
+// at most the plant's six states, three integrals, the delay and the encoder's previous angle.
+constexpr int kMostSampledStates = 16;
+using ResponseMatrix = Eigen::Matrix<std::complex<double>, Eigen::Dynamic, Eigen::Dynamic, 0,
+                                     kMostSampledStates, kMostSampledStates>;
+using ResponseVector =
+    Eigen::Matrix<std::complex<double>, Eigen::Dynamic, 1, 0, kMostSampledStates, 1>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -210,18 +217,78 @@ std::complex<double> SampledResponse(const SampledSystem& sys, double w) {
     const double nyquist = std::numbers::pi / sys.Ts;
     const std::complex<double> z = w >= nyquist ? -1.0 : std::polar(1.0, w * sys.Ts);
     const int n = sys.n;
-    Eigen::MatrixXcd M(n, n);
-    Eigen::VectorXcd b(n);
+    ResponseMatrix M(n, n);
+    ResponseVector b(n);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) M(i, j) = -sys.A[i * n + j];
         M(i, i) += z;
         b[i] = sys.B[i];
     }
-    const Eigen::VectorXcd x = M.partialPivLu().solve(b);
+    const ResponseVector x = M.partialPivLu().solve(b);
     std::complex<double> y = sys.D;
     for (int i = 0; i < n; ++i) y += sys.C[i] * x[i];
     return y;
 }
+
+namespace {
+
+// The loop's response at the many frequencies its figures are read at: A reduced once to upper
+// Hessenberg form H = Q^T A Q (an orthogonal similarity, the response the same), after which
+// each frequency's (zI - H) y = Q^T B eliminates one subdiagonal, about n^2 operations where a
+// dense solve takes n^3/3.
+class HessenbergResponse {
+  public:
+    explicit HessenbergResponse(const SampledSystem& sys)
+        : n_(sys.n), Ts_(sys.Ts), nyquist_(std::numbers::pi / sys.Ts), D_(sys.D) {
+        if (n_ == 0) return;
+        const MatrixXd A = Eigen::Map<
+            const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(
+            sys.A.data(), n_, n_);
+        const Eigen::HessenbergDecomposition<MatrixXd> h(A);
+        H_ = h.matrixH();
+        const MatrixXd Q = h.matrixQ();
+        b_ = Q.transpose() * Eigen::Map<const VectorXd>(sys.B.data(), n_);
+        c_ = Q.transpose() * Eigen::Map<const VectorXd>(sys.C.data(), n_);
+    }
+
+    std::complex<double> operator()(double w) const {
+        const std::complex<double> z = w >= nyquist_ ? -1.0 : std::polar(1.0, w * Ts_);
+        ResponseMatrix M(n_, n_);
+        ResponseVector y(n_);
+        for (int i = 0; i < n_; ++i) {
+            for (int j = 0; j < n_; ++j) M(i, j) = j + 1 >= i ? -H_(i, j) : 0.0;
+            M(i, i) += z;
+            y[i] = b_[i];
+        }
+        // Partial pivoting between neighbouring rows keeps the form.
+        for (int k = 0; k + 1 < n_; ++k) {
+            if (std::abs(M(k + 1, k)) > std::abs(M(k, k))) {
+                for (int j = k; j < n_; ++j) std::swap(M(k, j), M(k + 1, j));
+                std::swap(y[k], y[k + 1]);
+            }
+            if (M(k + 1, k) == 0.0) continue;
+            const std::complex<double> f = M(k + 1, k) / M(k, k);
+            for (int j = k; j < n_; ++j) M(k + 1, j) -= f * M(k, j);
+            y[k + 1] -= f * y[k];
+        }
+        std::complex<double> out = D_;
+        for (int i = n_ - 1; i >= 0; --i) {
+            std::complex<double> sum = y[i];
+            for (int j = i + 1; j < n_; ++j) sum -= M(i, j) * y[j];
+            y[i] = sum / M(i, i);
+            out += c_[i] * y[i];
+        }
+        return out;
+    }
+
+  private:
+    int n_;
+    double Ts_, nyquist_, D_;
+    MatrixXd H_;
+    VectorXd b_, c_;
+};
+
+}  // namespace
 
 SampledMargins SampledMarginsOf(const SampledSystem& sys, double lowest, int points) {
     SampledMargins m;
@@ -233,7 +300,7 @@ SampledMargins SampledMarginsOf(const SampledSystem& sys, double lowest, int poi
         m.largestPoleModulus = kNaN;
         return m;
     }
-    const auto L = [&](double w) { return SampledResponse(sys, w); };
+    const HessenbergResponse L(sys);
 
     // The frequencies, the last one the Nyquist frequency itself, and the phases unwrapped from
     // the low end, where they start in (-270, 90] degrees.

@@ -316,6 +316,54 @@ TEST(SampledLoop, FastSamplingGivesTheContinuousMarginsBack) {
     }
 }
 
+// The figures are read off the loop's own response (the dense solve at z = e^{jwTs}): |L| = 1
+// at the crossover, the phase margin its phase, a negative real L at the phase crossover.
+TEST(SampledLoop, FiguresAreTheLoopsOwnResponse) {
+    // The encoder's 1/Ts weights beside the held plant's entries of order 1 leave the reduced
+    // and the dense solve a few 1e-9 apart.
+    constexpr double kSolvesAgree = 1e-8;
+    struct Case {
+        const char* name;
+        DriveState state;
+        bool delay, encoder;
+        DiscretisationRule rule;
+    };
+    const Case cases[] = {
+        {"C2", Tuned(testing::kC2), false, false, kTustin},
+        {"C2, delay, forward", Tuned(testing::kC2), true, false, kForward},
+        {"B2, encoder", Tuned(testing::kB2), false, true, kTustin},
+        {"C3, elastic, position, delay", TunedWithPosition(testing::kC3, true), true, false,
+         kTustin},
+        {"D2, position, encoder", TunedWithPosition(testing::kD2, false), false, true, kForward},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveState s = c.state;
+        s.realism.Ts = 0.0001f;
+        s.realism.computationDelay = c.delay;
+        s.realism.rule = c.rule;
+        s.realism.N = c.encoder ? 4096.0f : 0.0f;
+        const LinearSystem plant = LinearPlant(s);
+        for (Loop loop : kLoops) {
+            if (!LoopIsLinear(s.config, loop)) continue;
+            SCOPED_TRACE(LoopName(loop));
+            const SampledSystem sys = SampledOpenLoop(plant, DriveChain(s, plant, loop));
+            const SampledMargins m = SampledMarginsOf(sys, 0.1, kGridPoints);
+            ASSERT_FALSE(m.unstable);
+            ASSERT_TRUE(std::isfinite(m.crossover));
+            const Complex Lc = SampledResponse(sys, m.crossover);
+            EXPECT_NEAR(std::abs(Lc), 1.0, kSolvesAgree);
+            const double pm = std::remainder(180 + std::arg(Lc) * kDeg - m.phaseMarginDeg, 360);
+            EXPECT_NEAR(pm, 0, kSolvesAgree * kDeg);
+            if (!std::isfinite(m.gainMarginDb)) continue;
+            const Complex Lp = SampledResponse(sys, m.phaseCrossover);
+            EXPECT_LT(std::fabs(Lp.imag()), kSolvesAgree * std::abs(Lp));
+            EXPECT_LT(Lp.real(), 0);
+            EXPECT_NEAR(m.gainMarginDb, -20 * std::log10(std::abs(Lp)), 10 * kSolvesAgree);
+        }
+    }
+}
+
 // For a small period the hold is a delay of Ts/2 and costs wc Ts/2 of phase in the loop it
 // closes directly, the computation delay wc Ts more, and the encoder's difference speed another
 // wc Ts/2; the error is of the order of (wc Ts)^2. (Tustin's integral has no phase error.)
