@@ -106,6 +106,19 @@ json LoopJson(const LoopResponse& r) {
     j["bandwidth"] = Number(m.bandwidth);
     j["Mr"] = Number(m.Mr);
     j["MrFrequency"] = Number(m.MrFrequency);
+    if (r.sampled) {
+        // The same loop under the digital controller; unstable, it has only its crossover, and
+        // at a period it cannot be read at, nothing (null).
+        const SampledMargins& s = *r.sampled;
+        j["sampled"] = {{"Ts", s.Ts},
+                        {"nyquist", s.nyquist},
+                        {"stable", s.readable ? json(!s.unstable) : json(nullptr)},
+                        {"largestPoleModulus", Number(s.largestPoleModulus)},
+                        {"crossover", Number(s.crossover)},
+                        {"phaseMarginDeg", Number(s.phaseMarginDeg)},
+                        {"phaseCrossover", Number(s.phaseCrossover)},
+                        {"gainMarginDb", Number(s.gainMarginDb)}};
+    }
     return j;
 }
 
@@ -133,6 +146,19 @@ void AppendLoopCells(std::string& out, const LoopResponse* r) {
     }
 }
 
+// The sampled loop's figures as cells, empty when the loop has none.
+constexpr int kSampledCells = 3;
+void AppendSampledCells(std::string& out, const LoopResponse* r) {
+    const bool none = r == nullptr || !r->sampled;
+    const double cells[] = {none ? NAN : r->sampled->crossover,
+                            none ? NAN : r->sampled->phaseMarginDeg,
+                            none ? NAN : r->sampled->gainMarginDb};
+    for (int i = 0; i < kSampledCells; ++i) {
+        out += ',';
+        out += CsvNumber(cells[i], i == 2);
+    }
+}
+
 constexpr const char* kTransientColumns[] = {"finalValue",
                                              "idealValue",
                                              "steadyStateErrorPct",
@@ -152,6 +178,9 @@ constexpr const char* kTransientColumns[] = {"finalValue",
 constexpr const char* kLoopColumns[] = {"crossover",         "phaseMarginDeg", "phaseCrossover",
                                         "gainMarginDb",      "bandwidth",      "Mr",
                                         "designedCrossover", "designedM",      "designedDobr"};
+constexpr const char* kSampledColumns[] = {"sampledCrossover", "sampledPhaseMarginDeg",
+                                           "sampledGainMarginDb"};
+static_assert(std::size(kSampledColumns) == kSampledCells);
 
 }  // namespace
 
@@ -226,17 +255,20 @@ std::string BodeCsv(const std::vector<VariantAnalysis>& variants) {
     return out;
 }
 
-std::string AnalysisCsvHeader() {
+std::string AnalysisCsvHeader(bool sampled) {
     std::string out;
     for (const SettingLabel* s : kReportedSettings)
         out += std::string(out.empty() ? "" : ",") + std::string(s->key);
     for (const char* c : kTransientColumns) out += std::string(",") + c;
     for (Loop loop : kLoops)
         for (const char* c : kLoopColumns) out += std::string(",") + LoopKey(loop) + "." + c;
+    if (sampled)
+        for (Loop loop : kLoops)
+            for (const char* c : kSampledColumns) out += std::string(",") + LoopKey(loop) + "." + c;
     return out;
 }
 
-std::string AnalysisCsvCells(const VariantAnalysis& a) {
+std::string AnalysisCsvCells(const VariantAnalysis& a, bool sampled) {
     std::string out;
     for (const SettingLabel* s : kReportedSettings) {
         if (!out.empty()) out += ',';
@@ -266,12 +298,15 @@ std::string AnalysisCsvCells(const VariantAnalysis& a) {
         out += CsvNumber(v);
     }
     for (Loop loop : kLoops) AppendLoopCells(out, Find(a.loops, loop));
+    if (sampled)
+        for (Loop loop : kLoops) AppendSampledCells(out, Find(a.loops, loop));
     return out;
 }
 
-std::string EmptyAnalysisCsvCells() {
-    const std::size_t columns = kReportedSettings.size() + std::size(kTransientColumns) +
-                                std::size(kLoops) * std::size(kLoopColumns);
+std::string EmptyAnalysisCsvCells(bool sampled) {
+    const std::size_t columns =
+        kReportedSettings.size() + std::size(kTransientColumns) +
+        std::size(kLoops) * (std::size(kLoopColumns) + (sampled ? std::size(kSampledColumns) : 0));
     return std::string(columns - 1, ',');
 }
 

@@ -27,18 +27,21 @@ VariantAnalysis AnalyseVariant(const DriveState& state, const TransientFigures& 
 VariantAnalysis AnalyseVariantFigures(const DriveState& state, const TransientFigures& transient);
 
 // --figures: one JSON object per variant, in order. A figure that does not exist is null; a gain
-// margin of a loop whose phase never reaches -180 degrees is the string "inf".
+// margin of a loop whose phase never reaches -180 degrees is the string "inf". Under a digital
+// controller each linear loop also has its "sampled" figures.
 std::string FiguresJson(const std::vector<VariantAnalysis>& variants);
 
 // --bode: variant, loop, open or closed, w, magnitude in dB, phase in degrees, one line each.
 std::string BodeCsv(const std::vector<VariantAnalysis>& variants);
 
 // The settings and figures as CSV cells (after the swept values of a sweep's row), with their
-// header; a figure that does not exist is an empty cell, an infinite gain margin "inf".
-std::string AnalysisCsvHeader();
-std::string AnalysisCsvCells(const VariantAnalysis& a);
+// header; a figure that does not exist is an empty cell, an infinite gain margin "inf". With
+// `sampled` (a sweep of a digital controller) each loop's sampled crossover, phase and gain
+// margins follow, after all the others.
+std::string AnalysisCsvHeader(bool sampled = false);
+std::string AnalysisCsvCells(const VariantAnalysis& a, bool sampled = false);
 // As many empty cells, for a point that was refused.
-std::string EmptyAnalysisCsvCells();
+std::string EmptyAnalysisCsvCells(bool sampled = false);
 
 // Writes a whole output file as WriteOutputFile does: a regular file replaced only when the new
 // one is whole, a pipe or a device written in place; false with the system's reason.

@@ -33,6 +33,7 @@
 #include "commands/SystemReason.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
+#include "core/RealismLabels.h"
 #include "resources/StringTable.h"
 
 namespace keldan::batch {
@@ -116,7 +117,7 @@ std::string QuotedCell(const std::string& text) {
 }
 
 // One point: the study's variants in one fresh session, as RunStudy runs them, less the saving.
-std::string PointRow(const Study& study) {
+std::string PointRow(const Study& study, bool sampled) {
     DriveState state = MakeStartupState();
     std::ostream silent(nullptr);
     VariantAnalysis analysis;
@@ -144,11 +145,26 @@ std::string PointRow(const Study& study) {
             // reason beside it is a message and speaks the runner's language.
             return std::string(KELDAN_DATA("отказ,")) +
                    QuotedCell(std::string(refused) + ": " + talk.reason()) + "," +
-                   EmptyAnalysisCsvCells();
+                   EmptyAnalysisCsvCells(sampled);
         if (last) analysis.transient = recorder.figures();
     }
     analysis = AnalyseVariantFigures(state, analysis.transient);
-    return "ok,," + AnalysisCsvCells(analysis);
+    return "ok,," + AnalysisCsvCells(analysis, sampled);
+}
+
+// A sweep has a digital controller when an axis or a variant gives the sampling period a value
+// above 0: its rows then carry the sampled loops' figures too.
+bool SweepSamples(const Study& study, const std::vector<SweepAxis>& axes) {
+    for (int i = 0; i < kRealismParamCount; ++i) {
+        if (kRealismParams[i]->field != &RealismOptions::Ts) continue;
+        for (const SweepAxis& axis : axes)
+            if (axis.realism == i)
+                for (double v : axis.values)
+                    if (v > 0) return true;
+        for (const Variant& v : study.variants)
+            if (v.realismGiven && v.realism[i] && ReadField(*v.realism[i]).value > 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -379,7 +395,8 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
               const SweepSink& sink, const SweepProgress& progress) {
     std::string header;
     for (const SweepAxis& axis : axes) header += axis.name + ',';
-    header += "status,reason," + AnalysisCsvHeader() + '\n';
+    const bool sampled = SweepSamples(study, axes);
+    header += "status,reason," + AnalysisCsvHeader(sampled) + '\n';
     if (!sink(header)) return false;
 
     // Plain names, not a structured binding: the lambdas below capture them.
@@ -391,7 +408,7 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
         const std::vector<double> point = SweepPoint(axes, i);
         std::string row;
         for (double v : point) row += CsvNumber(v) + ',';
-        row += PointRow(StudyAtPoint(study, axes, point));
+        row += PointRow(StudyAtPoint(study, axes, point), sampled);
         row += '\n';
         return row;
     };

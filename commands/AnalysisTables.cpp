@@ -60,9 +60,33 @@ std::string CriterionNote(Loop loop, const LoopDesign& d) {
 }
 
 // A string-table text with %s in it, each filled in turn.
-std::string Filled(int id, const std::string& first, const std::string& second = "") {
+std::string Filled(int id, const std::string& first, const std::string& second = "",
+                   const std::string& third = "", const std::string& fourth = "") {
     const std::string format(LoadString(id));
-    return FormatC(format.c_str(), first.c_str(), second.c_str());
+    return FormatC(format.c_str(), first.c_str(), second.c_str(), third.c_str(), fourth.c_str());
+}
+
+// The loop under the digital controller, in rows named as the continuous ones with the period.
+void AddSampledRows(AnalysisTable& t, const SampledMargins& m) {
+    const std::string Ts = Num(m.Ts);
+    t.notes.push_back(Filled(
+        str::SampledNote, Ts, Num(m.nyquist),
+        std::string(LoadString(m.rule == DiscretisationRule::Forward ? str::SampledRuleForward
+                                                                     : str::SampledRuleTustin)),
+        std::string(LoadString(m.computationDelay ? str::SampledDelay : str::SampledNoDelay))));
+    const char* missing = KELDAN_TR("нет");
+    if (!m.readable) t.notes.push_back(Filled(str::SampledUnreadable, Ts));
+    if (m.unstable) {
+        t.notes.push_back(Filled(str::SampledUnstable, Num(m.largestPoleModulus)));
+        missing = LoadString(str::UnstableMark).data();
+    }
+    const std::string suffix = Filled(str::SampledRowSuffix, Ts);
+    t.rows.push_back({KELDAN_TR("Частота среза ωср, рад/с") + suffix, Num(m.crossover), kNothing});
+    t.rows.push_back(
+        {KELDAN_TR("Запас по фазе, град") + suffix, Num(m.phaseMarginDeg, missing), kNothing});
+    std::string gain = Num(m.gainMarginDb, missing);
+    if (std::isfinite(m.gainMarginDb)) gain += KELDAN_TR(" при ω = ") + Num(m.phaseCrossover);
+    t.rows.push_back({KELDAN_TR("Запас по амплитуде, дБ") + suffix, gain, kNothing});
 }
 
 }  // namespace
@@ -262,6 +286,7 @@ AnalysisTable LoopFiguresTable(const LoopResponse& response) {
         t.rows.push_back({KELDAN_TR("Добротность, 1/с"),
                           Num(low.w * std::pow(10.0, low.magDb / 20)), Num(d.Dobr)});
     }
+    if (response.sampled) AddSampledRows(t, *response.sampled);
     return t;
 }
 
@@ -316,6 +341,16 @@ std::string FigureTitle(std::string_view column, GovernedVariable variable) {
         };
         for (const Title& t : loopFigures)
             if (t.column == figure) return t.text + " (" + Translated(LoopName(loop)) + ")";
+        // The same figures of the loop under the digital controller.
+        const Title sampledFigures[] = {
+            {"sampledCrossover", KELDAN_TR("Частота среза ωср, рад/с")},
+            {"sampledPhaseMarginDeg", KELDAN_TR("Запас по фазе, град")},
+            {"sampledGainMarginDb", KELDAN_TR("Запас по амплитуде, дБ")},
+        };
+        for (const Title& t : sampledFigures)
+            if (t.column == figure)
+                return t.text + " (" + Translated(LoopName(loop)) +
+                       std::string(LoadString(str::SampledFigureSuffix)) + ")";
     }
     return {};
 }

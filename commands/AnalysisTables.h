@@ -53,7 +53,8 @@ StepFigures PromisedStep(const LoopDesign& design);
 AnalysisTable TransientFiguresTable(const RunAnalysis& run);
 
 // One loop's frequency figures beside its design. A loop without a linear model gets its note
-// and no rows.
+// and no rows. Under a digital controller (the response's sampled margins) the same figures of
+// the sampled loop follow, with a note on the controller.
 AnalysisTable LoopFiguresTable(const LoopResponse& response);
 
 // A figure's name with its unit as the tables above show it, by its column in the batch

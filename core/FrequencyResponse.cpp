@@ -338,6 +338,10 @@ LoopMargins MarginsOf(const LoopEvaluator& open, const std::vector<FrequencyPoin
     return m;
 }
 
+double SignChangeBetween(const std::function<double(double)>& f, double w0, double w1) {
+    return RootBetween(f, w0, w1);
+}
+
 LoopDesign DesignOf(const DriveState& state, Loop loop) {
     const LoopConfig& c = state.config;
     LoopDesign d;
@@ -409,6 +413,7 @@ std::vector<LoopResponse> Analyse(const DriveState& state, const std::vector<dou
                 m.phaseMarginDeg = m.phaseCrossover = m.gainMarginDb = kNaN;
                 m.bandwidth = m.Mr = m.MrFrequency = kNaN;
             }
+            r.sampled = SampledLoopMargins(state, loop, grid.empty() ? 0.0 : grid.front());
         }
         out.push_back(std::move(r));
     }

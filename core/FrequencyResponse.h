@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/DriveState.h"
 #include "core/LinearLoops.h"
 #include "core/LoopTransfer.h"
+#include "core/SampledLoop.h"
 #include "core/TuningCriterion.h"
 
 namespace keldan {
@@ -51,6 +54,8 @@ struct LoopResponse {
     std::vector<FrequencyPoint> open, closed;
     LoopMargins margins;
     LoopDesign design;
+    // The same loop under the digital controller, when the drive has one (Ts > 0).
+    std::optional<SampledMargins> sampled;
 };
 
 // A logarithmic grid of `count` frequencies from two decades below the slowest to two decades
@@ -69,6 +74,10 @@ std::vector<FrequencyPoint> OnGrid(const LoopEvaluator& g, const std::vector<dou
 LoopMargins MarginsOf(const LoopEvaluator& open, const std::vector<FrequencyPoint>& L,
                       const LoopEvaluator& closed, const std::vector<FrequencyPoint>& T,
                       double staticGain);
+
+// Where f, continuous in log w, changes sign between w0 and w1: the bracketing root finder the
+// margins are refined by.
+double SignChangeBetween(const std::function<double(double)>& f, double w0, double w1);
 
 LoopDesign DesignOf(const DriveState& state, Loop loop);
 

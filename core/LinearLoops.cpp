@@ -36,6 +36,9 @@ struct Wiring {
     bool relay = false, curLoop = false, posLoop = false, elastic = false;
     Loop loop = Loop::Speed;
     LoopView view = LoopView::Closed;
+    // The plant alone: the injected signal is the converter's input, or with a relay current
+    // regulator the ideal current loop's reference.
+    bool plant = false;
     bool open(Loop l) const { return view == LoopView::Open && loop == l; }
 };
 
@@ -57,12 +60,13 @@ struct LinearSignals {
         return c.open(Loop::Position) ? S{in.v, in.vdot} : Urs;
     }
     S currentReference(S Urt) const {
+        if (c.plant) return {in.v, in.vdot};
         if (c.loop == Loop::Current) return {in.r, in.rdot};
         return c.open(Loop::Speed) ? S{in.v, in.vdot} : Urt;
     }
     // Without a current loop the speed regulator's output is the converter's input.
     double converterInput(double Uy) const {
-        const bool open = c.open(Loop::Current) || (!c.curLoop && c.open(Loop::Speed));
+        const bool open = c.plant || c.open(Loop::Current) || (!c.curLoop && c.open(Loop::Speed));
         return open ? in.v : Uy;
     }
 
@@ -225,6 +229,52 @@ LinearSystem LinearLoop(const DriveState& state, Loop loop, LoopView view) {
     for (int i = 0; i < sys.n; ++i)
         if (states[i] == output) sys.C[i] = gain;
     sys.outputSign = open ? -1 : 1;
+    return sys;
+}
+
+LinearSystem LinearPlant(const DriveState& state) {
+    Wiring c = WiringOf(state.config, Loop::Speed, LoopView::Open);
+    c.plant = true;
+    const ModelCoefficients k = UncheckedModel(state).coeffs;
+    LoopConfig unlimited = state.config;
+    unlimited.CurLimitOn = 0;
+    unlimited.SpeedLimitOn = 0;
+    // A rigid drive without a position loop does not integrate the shaft's angle; its rate is
+    // the speed all the same, and an encoder reads it.
+    const bool angleIntegrated = c.posLoop || c.elastic;
+    const auto plantRates = [&](const Vec& x, const Inputs& in) {
+        Vec R = WithModelShape(
+            unlimited, [&](auto shape) { return LinearRates<decltype(shape)>(k, c, x, in); });
+        if (!angleIntegrated) R[sv::phi] = x[sv::w];
+        return R;
+    };
+    std::vector<int> states{sv::w};
+    if (!c.relay) {
+        states.push_back(sv::Ia);
+        states.push_back(sv::Ua);
+    }
+    states.push_back(sv::phi);
+    if (c.elastic) {
+        states.push_back(sv::wn);
+        states.push_back(sv::phin);
+    }
+    LinearSystem sys;
+    sys.n = int(states.size());
+    for (int i = 0; i < sys.n; ++i) sys.component[i] = states[i];
+    for (int j = 0; j < sys.n; ++j) {
+        Vec x{};
+        x[states[j]] = 1;
+        const Vec R = plantRates(x, Inputs{});
+        for (int i = 0; i < sys.n; ++i) sys.A[i * kStateSize + j] = R[states[i]];
+    }
+    Inputs u0, m;
+    u0.v = 1;
+    m.M = 1;
+    const Vec R0 = plantRates(Vec{}, u0), RM = plantRates(Vec{}, m);
+    for (int i = 0; i < sys.n; ++i) {
+        sys.B0[i] = R0[states[i]];
+        sys.BM[i] = RM[states[i]];
+    }
     return sys;
 }
 

@@ -51,6 +51,13 @@ struct LinearSystem {
 // (UncheckedModel) through the run's own equations, in double and with the limiters off.
 LinearSystem LinearLoop(const DriveState& state, Loop loop, LoopView view);
 
+// The plant a digital controller drives, without its regulators: from the held input (the
+// converter's input, or the ideal current loop's reference Urt with a relay current regulator)
+// to the motor's speed, the armature's current and voltage (no relay), the shaft's angle and,
+// with an elastic load, the load's speed and angle, in that order: x' = A x + B0 u + BM Mapp.
+// B1 and C are 0 (the plant passes no rate and has no output of its own).
+LinearSystem LinearPlant(const DriveState& state);
+
 // outputSign * C (jw I - A)^-1 (B0 + jw B1): the loop gain of an open loop, the closed loop's
 // response otherwise. A small dense solve with partial pivoting.
 std::complex<double> Response(const LinearSystem& sys, double w);

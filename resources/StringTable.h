@@ -268,6 +268,19 @@ inline constexpr int RealismViscousUnit = 1964;
 inline constexpr int RealismTorqueUnit = 1965;
 inline constexpr int RealismFrictionNegative = 1966;
 inline constexpr int BatchStepRealism = 1967;  // the step a refusal names
+// The loops under the digital controller beside the continuous ones: what the rows add to their
+// names (%s: Ts), the note on the controller (%s: Ts, the Nyquist frequency, the rule, the
+// delay), an unstable sampled loop (%s: its largest pole's modulus), the variation plot's axis
+// titles of the sampled figures, and a period too far from the drive's time constants to read.
+inline constexpr int SampledRowSuffix = 2040;
+inline constexpr int SampledNote = 2041;
+inline constexpr int SampledRuleTustin = 2042;
+inline constexpr int SampledRuleForward = 2043;
+inline constexpr int SampledDelay = 2044;
+inline constexpr int SampledNoDelay = 2045;
+inline constexpr int SampledUnstable = 2046;
+inline constexpr int SampledFigureSuffix = 2047;
+inline constexpr int SampledUnreadable = 2048;  // %s: Ts
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    libboost-dev nlohmann-json3-dev
+    libboost-dev nlohmann-json3-dev libeigen3-dev
     locales
     qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
     xvfb xauth xdotool imagemagick x11-utils python3

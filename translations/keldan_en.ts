@@ -1790,6 +1790,42 @@ Ud = %7.7f</translation>
         <source>реализм привода</source>
         <translation>drive realism</translation>
     </message>
+    <message>
+        <source> (цифровой регулятор, Ts = %s с)</source>
+        <translation> (digital controller, Ts = %s s)</translation>
+    </message>
+    <message>
+        <source>Цифровой регулятор: Ts = %s с, частота Найквиста π/Ts = %s рад/с; интеграл %s, %s</source>
+        <translation>Digital controller: Ts = %s s, Nyquist frequency π/Ts = %s rad/s; integral %s, %s</translation>
+    </message>
+    <message>
+        <source>по правилу трапеций (Тастина)</source>
+        <translation>by the trapezoid (Tustin) rule</translation>
+    </message>
+    <message>
+        <source>по правилу прямоугольников (прямой разности)</source>
+        <translation>by the rectangle (forward difference) rule</translation>
+    </message>
+    <message>
+        <source>выход на такт позже отсчета</source>
+        <translation>output one period after its sample</translation>
+    </message>
+    <message>
+        <source>выход в момент отсчета</source>
+        <translation>output at its sample</translation>
+    </message>
+    <message>
+        <source>Цифровой контур неустойчив: полюс замкнутого контура |z| = %s вне единичной окружности</source>
+        <translation>The sampled loop is unstable: the closed loop&apos;s pole |z| = %s lies outside the unit circle</translation>
+    </message>
+    <message>
+        <source>, цифровой регулятор</source>
+        <translation>, digital controller</translation>
+    </message>
+    <message>
+        <source>Цифровой контур при Ts = %s с не рассчитывается: период несоизмерим с постоянными времени привода</source>
+        <translation>The sampled loop at Ts = %s s is not computed: the period is out of all proportion to the drive's time constants</translation>
+    </message>
 </context>
 <context>
     <name>keldan::batch</name>
