@@ -31,7 +31,7 @@ namespace {
 
 // A message of the runner's own, its %s and %d filled in turn.
 template <typename... Args>
-std::string Said(int id, Args... args) {
+std::string Said(TextId id, Args... args) {
     return FormatC(std::string(LoadString(id)).c_str(), args...);
 }
 

@@ -46,7 +46,7 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
             study.variants.size() > 1
                 ? FormatC(std::string(LoadString(str::BatchVariantPrefix)).c_str(), int(i + 1))
                 : "";
-        auto refused = [&](int command) {
+        auto refused = [&](TextId command) {
             err << variant << LoadString(command) << ": " << talk.reason() << "\n";
             return kCommandRefused;
         };

@@ -24,7 +24,7 @@ constexpr Next go(Step s) {
 constexpr Next kDesigned{Next::Kind::Designed};
 constexpr Next kStopped{Next::Kind::Stopped};
 
-void appendFrequencies(std::string& text, const DriveState& s, int wcsText, int wnText) {
+void appendFrequencies(std::string& text, const DriveState& s, TextId wcsText, TextId wnText) {
     AppendValue(text, wcsText, s.design.Wcs);
     if (s.config.ElasticLoadOn) AppendValue(text, wnText, s.design.Wn);
 }
@@ -134,7 +134,7 @@ Next designByCrossover(DriveState& state, Conversation& talk) {
     if (step.verdict == PositionVerdict::Rejected) {
         std::string text;
         AppendValue(text, str::RangeMp, state.design.Mp);
-        for (int id :
+        for (TextId id :
              {str::RangeStability, str::RangeLimits, str::RangeRaiseCrossover, str::RangeUseIndex})
             AppendText(text, id);
         talk.warn(LoadString(str::Attention), text);

@@ -37,7 +37,7 @@ std::string U(const QString& s) {
 }
 
 // A string-table text with its "%s" and "%d" filled in order.
-std::string Filled(int id, std::initializer_list<std::string> values) {
+std::string Filled(TextId id, std::initializer_list<std::string> values) {
     std::string text(LoadString(id));
     size_t at = 0;
     for (const std::string& v : values) {

@@ -548,7 +548,7 @@ TEST(PositionSharedChoice, ModeDialogOpensOnTheSecondButtonAfterAnRk4Integration
 
 struct Said {
     Kind kind;
-    int caption;
+    TextId caption;
     std::string text;
 };
 
@@ -577,8 +577,8 @@ TEST_P(PositionMessages, AreAssembledFromTheirTextsInOrder) {
     }
 }
 
-constexpr int kInfo = str::Information;
-constexpr int kAttn = str::Attention;
+constexpr TextId kInfo = str::Information;
+constexpr TextId kAttn = str::Attention;
 
 std::string ErrorWarning(bool elastic = false) {
     return (elastic ? ElasticSeparationWarning() : RigidSeparationWarning()) +
@@ -924,7 +924,7 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
     const auto& refusal = talk.messages.back();
     EXPECT_EQ(refusal.kind, Kind::Warn);
     EXPECT_EQ(refusal.caption, LoadString(str::Attention));
-    const int format = c.infinite ? str::InfiniteValue : str::DegenerateValue;
+    const TextId format = c.infinite ? str::InfiniteValue : str::DegenerateValue;
     const std::string first = c.outsideRule ? std::string(c.outsideRule)
                                             : FormatC(std::string(LoadString(format)).c_str(),
                                                       std::string(c.value).c_str());

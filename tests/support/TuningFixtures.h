@@ -57,7 +57,7 @@ inline DriveState TunedUpToPositionLoop(const CurrentSpeedCase& c = kC2, bool el
 }
 
 // A string-table text with its "%7.7f" replaced by the figure the person is to see.
-inline std::string Shown(int id, std::string_view figure = {}) {
+inline std::string Shown(TextId id, std::string_view figure = {}) {
     std::string text(LoadString(id));
     const std::size_t at = text.find("%7.7f");
     if (at != std::string::npos) text.replace(at, 5, figure);

@@ -132,7 +132,7 @@ TEST(StudyCommands, FaultyStudyIsRefusedAndChangesNothing) {
         EXPECT_FALSE(d.window.studies().openStudy(path));
         ASSERT_FALSE(d.talk.messages.empty());
         EXPECT_EQ(d.lastMessage().kind, ScriptedConversation::Kind::Warn);
-        const int id = c.text ? str::StudyFaulty : str::StudyNotRead;
+        const TextId id = c.text ? str::StudyFaulty : str::StudyNotRead;
         std::string expected(LoadString(id));
         expected.replace(expected.find("%s"), 2, path.toStdString());
         expected.replace(expected.find("%s"), 2, c.fault);
