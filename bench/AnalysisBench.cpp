@@ -34,9 +34,10 @@ using bench::Agreeing;
 
 DriveState TunedStartup(float IntParam) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     Agreeing talk;
-    if (TuneRegulators(s, talk) != 1) std::abort();
+    if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
     s.integration.IntParam = IntParam;
     return s;
 }

@@ -24,9 +24,10 @@ using bench::Agreeing;
 // asked: the trace then folds all eleven state components.
 DriveState Study(float IntParam, bool elastic) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     Agreeing talk;
-    if (TuneRegulators(s, talk) != 1) std::abort();
+    if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
     s.integration.IntParam = IntParam;
     if (elastic) {
         s.config.PosLoopOn = 1;

@@ -179,7 +179,9 @@ struct DriveRun {
     ResultTable table{};
 };
 
-// What the commands keep from one to the next, beside the drive itself.
+// What the shell keeps from one command to the next, beside the drive itself; the shell owns it
+// (the window's, and the batch runner's for its session) and hands each command the field it
+// needs.
 struct ShellWorkingState {
     // The last answer of any two-way choice dialog (0 first button, 1 second): the position
     // design's mode and additional data, and the integration's method. The additional-data and
@@ -197,9 +199,9 @@ struct GraphSelection {
     std::int16_t MarkRow = -1;  // the results table's row marked in the graph, -1 none
 };
 
-// The record of one session: the drive's description, its tuning, its run and the working state
-// kept between commands. A function takes the parts it reads as const& and those it writes as &.
-struct DriveState : DriveDescription, DriveTuning, DriveRun, ShellWorkingState {};
+// The drive of one session: its description, its tuning and its run. A function takes the parts
+// it reads as const& and those it writes as &; the shell's working state is not part of it.
+struct DriveState : DriveDescription, DriveTuning, DriveRun {};
 
 // The state a run of the program starts from: the defaults, Kw := Km, then the derived values.
 DriveState MakeStartupState();

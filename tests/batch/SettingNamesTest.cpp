@@ -46,19 +46,23 @@ struct SettingCase {
     bool reported;  // a column of the analysis CSV and a key of the figures JSON
 };
 
+Form AdjustForm(const DriveState& s) {
+    return MakeAdjustForm(s, s);
+}
+
 const SettingCase kCases[] = {
-    {&setting::Kpt, "Kpt", [](DriveState& s) -> float& { return s.regs.Kpt; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Tt, "Tt", [](DriveState& s) -> float& { return s.regs.Tt; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Kpc, "Kpc", [](DriveState& s) -> float& { return s.regs.Kpc; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Tc, "Tc", [](DriveState& s) -> float& { return s.regs.Tc; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Kpp, "Kpp", [](DriveState& s) -> float& { return s.regs.Kpp; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Tp, "Tp", [](DriveState& s) -> float& { return s.regs.Tp; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
+    {&setting::Kpt, "Kpt", [](DriveState& s) -> float& { return s.regs.Kpt; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Tt, "Tt", [](DriveState& s) -> float& { return s.regs.Tt; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Kpc, "Kpc", [](DriveState& s) -> float& { return s.regs.Kpc; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Tc, "Tc", [](DriveState& s) -> float& { return s.regs.Tc; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Kpp, "Kpp", [](DriveState& s) -> float& { return s.regs.Kpp; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Tp, "Tp", [](DriveState& s) -> float& { return s.regs.Tp; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
     // Shown read-only beside the quality factor; typed as the relay regulator's pass band.
     {&setting::Wcs, "Wcs", [](DriveState& s) -> float& { return s.design.Wcs; },
      MakeQualityFactorForm, "tuning", MakeRelayForm, ApplyRelayForm, true},

@@ -383,13 +383,13 @@ TEST_F(HelpPages, EveryDialogPageNamesTheDialogsControlsAsTheDialogShowsThem) {
     DriveState s = MakeStartupState();
     const std::vector<std::function<Form(DriveState&)>> builders = {
         [](DriveState& d) { return MakeParamsForm(d); },
-        [](DriveState& d) { return MakeIntegrationForm(d); },
-        [](DriveState& d) { return MakeAdjustForm(d); },
+        [](DriveState& d) { return MakeIntegrationForm(d.integration, 0); },
+        [](DriveState& d) { return MakeAdjustForm(d, d); },
         [](DriveState& d) { return MakeRelayForm(d); },
-        [](DriveState& d) { return MakePositionModeForm(d); },
+        [](DriveState&) { return MakePositionModeForm(0); },
         [](DriveState& d) { return MakeQualityFactorForm(d); },
         [](DriveState& d) { return MakeDynamicErrorForm(d); },
-        [](DriveState& d) { return MakeAdditionalDataForm(d); },
+        [](DriveState&) { return MakeAdditionalDataForm(0); },
         [](DriveState& d) { return MakeCrossoverForm(d); },
         [](DriveState& d) { return MakeOscillationIndexForm(d); },
     };

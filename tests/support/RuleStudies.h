@@ -48,6 +48,7 @@ inline constexpr float kRelayBand = 628.0f;
 // position loop, no limiting; and the offer taken.
 inline DriveState StartupConfiguration() {
     DriveState s = MakeStartupState();
+    ShellWorkingState working;
     LoopConfig& c = s.config;
     c.PosLoopOn = false;
     c.CurLoopOn = true;
@@ -58,7 +59,7 @@ inline DriveState StartupConfiguration() {
     c.SpeedTuneKind = 1;
     c.CurLimitOn = false;
     c.SpeedLimitOn = false;
-    s.SetupDefaultsPending = 0;
+    working.SetupDefaultsPending = 0;
     return s;
 }
 
@@ -103,7 +104,6 @@ inline void TuneCurrentAndSpeed(DriveState& s) {
 // The P position regulator for the quality factor Dobr, chosen in the mode dialog's first
 // button; the design must pass its separation test.
 inline void DesignByQualityFactor(DriveState& s, float Dobr) {
-    s.Choice = 0;
     DriveState work = s;
     work.design.Dobr = Dobr;
     const PositionStep step = DesignForQualityFactor(work);
@@ -111,7 +111,7 @@ inline void DesignByQualityFactor(DriveState& s, float Dobr) {
         ADD_FAILURE() << "the quality factor " << Dobr << " gives no position regulator";
         return;
     }
-    step.settings.StoreIn(s);
+    step.settings.StoreIn(s, s.config);
 }
 
 // The same with the quality factor the dialog opens with.

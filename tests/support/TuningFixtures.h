@@ -24,7 +24,7 @@ namespace keldan::testing {
 // The start-up data and configuration defaults, then the case's regulators and a position loop.
 inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad = false) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     s.config.CurLoopOn = c.CurLoopOn;
     s.config.CurRegKind = c.CurRegKind;
     s.config.SpeedRegKind = c.SpeedRegKind;
@@ -47,9 +47,10 @@ inline ScriptedConversation& AnswerCurrentSpeedTuning(ScriptedConversation& talk
 // dialog: the tuning is run and the design cancelled in that dialog, which stores nothing.
 inline DriveState TunedUpToPositionLoop(const CurrentSpeedCase& c = kC2, bool elasticLoad = false) {
     DriveState s = WithPositionLoop(c, elasticLoad);
+    ShellWorkingState working;
     ScriptedConversation talk;
     AnswerCurrentSpeedTuning(talk, c).cancel();
-    EXPECT_EQ(TuneRegulators(s, talk), 0);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 0);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.unscripted, 0);
     EXPECT_EQ(talk.shown.back().id, kPositionModeDialog);

@@ -210,10 +210,11 @@ TEST(QtConversation, ProgressShowsItsCancelButtonWhole) {
 // stops it, a message says so, and the table still holds the run before.
 TEST(QtConversation, EscapeInTheProgressOfALongRunStopsItAndKeepsTheEarlierRun) {
     DriveState s = keldan::testing::TunedStartupStudy();
+    ShellWorkingState working;
     {
         keldan::testing::ScriptedConversation first;
         first.ok();
-        ASSERT_EQ(RunIntegration(s, first), 1);
+        ASSERT_EQ(RunIntegration(s, s, s, working.Choice, first), 1);
     }
     const ResultTable before = s.table;
     QtConversation talk(nullptr);
@@ -230,7 +231,7 @@ TEST(QtConversation, EscapeInTheProgressOfALongRunStopsItAndKeepsTheEarlierRun) 
         });
         Click(form, "ok");
     });
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
     EXPECT_TRUE(escaped);
     EXPECT_EQ(shown.caption, "Информация");
     const std::string_view cancelled = LoadString(str::IntegrationCancelled);

@@ -177,8 +177,10 @@ TEST(StudyCommands, OpenedStudyRunsAsTheBatchRunnerRunsIt) {
     options.reportPath = d.file("batch.res").toStdString();
     options.quiet = true;
     DriveState fresh = MakeStartupState();
+    ShellWorkingState working;
     std::ostringstream out, err;
-    ASSERT_EQ(batch::RunStudy(*parsed, fresh, options, out, err), batch::kStudyDone) << err.str();
+    ASSERT_EQ(batch::RunStudy(*parsed, fresh, working, options, out, err), batch::kStudyDone)
+        << err.str();
     const std::string bytes = ReadBytes(d.file("window.res"));
     EXPECT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == ReadBytes(d.file("batch.res")));
