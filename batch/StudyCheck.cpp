@@ -2,6 +2,7 @@
 
 #include "batch/SetupAnswers.h"
 #include "commands/ParamsDialog.h"
+#include "commands/WorkingState.h"
 #include "resources/StringTable.h"
 
 namespace keldan::batch {

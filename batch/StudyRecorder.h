@@ -6,6 +6,7 @@
 #include "batch/Study.h"
 #include "batch/StudyConversation.h"
 #include "commands/Conversation.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "resources/Ids.h"
 

@@ -10,6 +10,7 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "commands/Conversation.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "report/ReportFile.h"
 

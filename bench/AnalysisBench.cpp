@@ -20,6 +20,7 @@
 #include "batch/Sweep.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/FrequencyResponse.h"
 #include "core/IntegrationRun.h"
 #include "core/LinearLoops.h"

@@ -11,6 +11,7 @@
 #include "Agreeing.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "ui/GraphWidget.h"
 #include "view/GraphGeometry.h"

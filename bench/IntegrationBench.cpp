@@ -27,6 +27,7 @@
 #include "LatencyFloor.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveModel.h"
 #include "core/IntegrationRun.h"
 #include "core/ModelShape.h"

@@ -10,6 +10,7 @@
 #include "Agreeing.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "core/RunTrace.h"
 #include "core/TransientFigures.h"

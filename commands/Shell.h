@@ -7,6 +7,7 @@
 #include "commands/AnalysisTables.h"
 #include "commands/CommandAvailability.h"
 #include "commands/Conversation.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "core/IntegrationRun.h"
 #include "core/RunTrace.h"

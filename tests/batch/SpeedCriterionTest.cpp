@@ -12,6 +12,7 @@
 #include "batch/SetupAnswers.h"
 #include "batch/Study.h"
 #include "batch/StudyCheck.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 
 namespace keldan::batch {

@@ -15,6 +15,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/SaveReport.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "report/Cp866.h"
 #include "support/BatchRun.h"

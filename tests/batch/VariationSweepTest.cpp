@@ -17,6 +17,7 @@
 #include "commands/ParamsDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupCommand.h"
+#include "commands/WorkingState.h"
 #include "core/ParamLabels.h"
 #include "support/BatchMainCall.h"
 

@@ -7,6 +7,7 @@
 
 #include "commands/IntegrationCommand.h"
 #include "commands/IntegrationDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"

@@ -11,6 +11,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
 #include "support/StartupStudy.h"

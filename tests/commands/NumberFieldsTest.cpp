@@ -16,6 +16,7 @@
 #include "commands/PositionTuning.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
+#include "commands/WorkingState.h"
 #include "core/ParamLabels.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"

@@ -12,6 +12,7 @@
 #include "commands/PositionTuning.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/TuningText.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"

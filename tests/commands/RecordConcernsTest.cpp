@@ -127,6 +127,15 @@ TEST(RecordConcerns, TheParametersDialogStoresIntoABareDescription) {
     EXPECT_EQ(d.params.Mv, 0.0f);                               // no external torque
 }
 
+// A session starts with the first buttons answered, the first report section next and the
+// setup defaults still to apply.
+TEST(RecordConcerns, TheWorkingStateStartsAsASessionDoes) {
+    const ShellWorkingState working;
+    EXPECT_EQ(working.Choice, 0);
+    EXPECT_EQ(working.VariantNo, 1);
+    EXPECT_EQ(working.SetupDefaultsPending, 1);
+}
+
 TEST(RecordConcerns, TheIntegrationDialogStoresTheMethodWhereItIsGiven) {
     DriveState s = MakeStartupState();
     Form f = MakeIntegrationForm(s.integration, 0);

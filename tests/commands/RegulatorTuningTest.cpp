@@ -8,6 +8,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/NumberText.h"
 #include "support/Bits.h"
 #include "support/ScriptedConversation.h"

@@ -27,6 +27,7 @@
 
 #include "commands/SaveReport.h"
 #include "commands/SystemReason.h"
+#include "commands/WorkingState.h"
 #include "core/NumberText.h"
 #include "report/Cp866.h"
 #include "report/ReportFile.h"

@@ -7,6 +7,7 @@
 #include "commands/PositionDialogs.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "support/RuleStudies.h"
 #include "support/ScriptedConversation.h"

@@ -14,6 +14,7 @@
 
 #include "commands/SaveReport.h"
 #include "commands/SystemReason.h"
+#include "commands/WorkingState.h"
 #include "report/ReportSection.h"
 #include "support/ReportFixtures.h"
 #include "support/ScratchFiles.h"

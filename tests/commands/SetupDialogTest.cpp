@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 
 namespace keldan {
 namespace {

@@ -11,6 +11,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
 

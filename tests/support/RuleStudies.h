@@ -48,7 +48,6 @@ inline constexpr float kRelayBand = 628.0f;
 // position loop, no limiting; and the offer taken.
 inline DriveState StartupConfiguration() {
     DriveState s = MakeStartupState();
-    ShellWorkingState working;
     LoopConfig& c = s.config;
     c.PosLoopOn = false;
     c.CurLoopOn = true;
@@ -59,7 +58,6 @@ inline DriveState StartupConfiguration() {
     c.SpeedTuneKind = 1;
     c.CurLimitOn = false;
     c.SpeedLimitOn = false;
-    working.SetupDefaultsPending = 0;
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "support/ScriptedConversation.h"
 

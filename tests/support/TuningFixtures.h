@@ -13,6 +13,7 @@
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
 #include "commands/TuningText.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "core/NumberText.h"
 #include "resources/StringTable.h"

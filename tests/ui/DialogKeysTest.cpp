@@ -10,6 +10,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/SetupCommand.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalDialogs.h"

@@ -12,6 +12,7 @@
 #include "commands/Form.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/IntegrationDialog.h"
+#include "commands/WorkingState.h"
 #include "resources/StringTable.h"
 #include "support/StartupStudy.h"
 #include "ui/ModalDialogs.h"

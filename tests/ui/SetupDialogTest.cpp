@@ -10,6 +10,7 @@
 
 #include "commands/SetupCommand.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "ui/ModalDialogs.h"
 #include "ui/QtConversation.h"
