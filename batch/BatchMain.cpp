@@ -31,7 +31,7 @@ namespace {
 
 // A message of the runner's own, its %s and %d filled in turn.
 template <typename... Args>
-std::string Said(int id, Args... args) {
+std::string Said(TextId id, Args... args) {
     return FormatC(std::string(LoadString(id)).c_str(), args...);
 }
 
@@ -296,6 +296,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     std::vector<VariantAnalysis> analyses;
     if (figuresPath || bodePath) options.analyses = &analyses;
     DriveState state = MakeStartupState();
+    ShellWorkingState session;
     // A long list says how far it has got where a person watches the terminal.
     std::optional<ProgressLine> line;
     if (&err == &std::cerr && study->variants.size() > 1 && ProgressLineWanted(!options.quiet)) {
@@ -307,7 +308,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
     // The run's messages end it: held until the line is done, they stand on lines of their own.
     std::ostringstream held;
-    const int done = RunStudy(*study, state, options, out, line ? held : err);
+    const int done = RunStudy(*study, state, session, options, out, line ? held : err);
     if (line) {
         line->finish();
         err << held.str();

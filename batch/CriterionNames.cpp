@@ -10,7 +10,7 @@ namespace {
 // dialog's entries are its own texts, and an entry's index changes with the configuration.
 struct OfferedCriterion {
     TuningCriterion criterion;
-    int text;  // the dialog's entry
+    TextId text;  // the dialog's entry
 };
 constexpr OfferedCriterion kCriteria[] = {
     {TuningCriterion::ModularOptimum, str::TuneModularOptimum},

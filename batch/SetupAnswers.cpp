@@ -40,9 +40,10 @@ std::string NotOffered(const SetupDialog& dialog, const Variant& v) {
 
 }  // namespace
 
-bool AnswerSetupDialog(DriveState& state, const Variant& v, std::string& error) {
-    ApplySetupDefaultsIfPending(state);
-    SetupDialog dialog(state.config);
+bool AnswerSetupDialog(LoopConfig& config, std::int16_t& setupDefaultsPending, const Variant& v,
+                       std::string& error) {
+    ApplySetupDefaultsIfPending(config, setupDefaultsPending);
+    SetupDialog dialog(config);
     if (!AnswerSetup(dialog, v, error)) return false;
     dialog.accept();
     return true;

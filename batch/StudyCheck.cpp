@@ -2,17 +2,19 @@
 
 #include "batch/SetupAnswers.h"
 #include "commands/ParamsDialog.h"
+#include "commands/WorkingState.h"
 #include "resources/StringTable.h"
 
 namespace keldan::batch {
 
 bool CheckStudyAgainstDialogs(const Study& study, std::string& error) {
     DriveState s = MakeStartupState();
+    ShellWorkingState session;
     for (size_t i = 0; i < study.variants.size(); ++i) {
         const Variant& v = study.variants[i];
         const std::string prefix =
             study.variants.size() > 1 ? KELDAN_TR("вариант ") + std::to_string(i + 1) + ": " : "";
-        if (!AnswerSetupDialog(s, v, error)) {
+        if (!AnswerSetupDialog(s.config, session.SetupDefaultsPending, v, error)) {
             error = prefix + error;
             return false;
         }

@@ -105,9 +105,9 @@ void StudyRecorder::opened(const Study& study) {
     keepIntegration(initial_, answers_);
 }
 
-Study StudyRecorder::study(const DriveState& state) const {
+Study StudyRecorder::study(const DriveState& state, const ShellWorkingState& working) const {
     if (opened_) return *opened_;
-    Variant v = VariantOfState(state);
+    Variant v = VariantOfState(state, working);
     keepTuning(answers_, v);
     keepAdjust(answers_, v);
     keepIntegration(answers_, v);
@@ -209,12 +209,12 @@ void StudyRecorder::recordPosition(const Form& form) {
     }
 }
 
-Variant VariantOfState(const DriveState& state) {
+Variant VariantOfState(const DriveState& state, const ShellWorkingState& working) {
     Variant v;
     const LoopConfig& c = state.config;
     // Before the first setup the configuration is still to be defaulted: the study's setup
     // dialog then opens on the defaults, as the window's would.
-    if (state.SetupDefaultsPending == 0) {
+    if (working.SetupDefaultsPending == 0) {
         v.setup[kPosLoopOn] = c.PosLoopOn;
         v.setup[kCurLoopOn] = c.CurLoopOn;
         v.setup[kExtTorqueOn] = c.ExtTorqueOn;

@@ -6,6 +6,7 @@
 #include "batch/Study.h"
 #include "batch/StudyConversation.h"
 #include "commands/Conversation.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "resources/Ids.h"
 
@@ -29,8 +30,9 @@ class StudyRecorder : public Conversation {
     void opened(const Study& study);
 
     // The study the window holds: the opened one while nothing was changed since, otherwise one
-    // variant of the configuration and parameters in `state` and the answers last given.
-    Study study(const DriveState& state) const;
+    // variant of the configuration and parameters in `state` and the answers last given
+    // (`working`: the shell's, which says whether the setup defaults are still due).
+    Study study(const DriveState& state, const ShellWorkingState& working) const;
 
     bool ask(std::string_view caption, std::string_view text) override;
     void tell(std::string_view caption, std::string_view text) override;
@@ -59,6 +61,7 @@ class StudyRecorder : public Conversation {
 
 // The variant that sets up the configuration and types the parameters that `state` holds, each
 // parameter the dialog lets one edit in its shortest text that reads back as the same value.
-Variant VariantOfState(const DriveState& state);
+// While the shell's setup defaults are still due, the configuration is left to them.
+Variant VariantOfState(const DriveState& state, const ShellWorkingState& working);
 
 }  // namespace keldan::batch

@@ -37,8 +37,9 @@ std::string WrittenPath(const RunOptions& options) {
 }
 
 // Every variant in turn; `saved` tells whether a section went into the results file.
-int RunVariants(const Study& study, DriveState& state, const RunOptions& options,
-                ResultsFileSession& results, std::ostream& out, std::ostream& err, bool& saved) {
+int RunVariants(const Study& study, DriveState& state, ShellWorkingState& session,
+                const RunOptions& options, ResultsFileSession& results, std::ostream& out,
+                std::ostream& err, bool& saved) {
     for (size_t i = 0; i < study.variants.size(); ++i) {
         const Variant& v = study.variants[i];
         StudyConversation talk(v, out, options.quiet);
@@ -46,25 +47,29 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
             study.variants.size() > 1
                 ? FormatC(std::string(LoadString(str::BatchVariantPrefix)).c_str(), int(i + 1))
                 : "";
-        auto refused = [&](int command) {
+        auto refused = [&](TextId command) {
             err << variant << LoadString(command) << ": " << talk.reason() << "\n";
             return kCommandRefused;
         };
         if (!AnswerRealism(v, state, talk)) return refused(str::BatchStepRealism);
-        if (RunSetupCommand(state, talk) == 0) {
+        if (RunSetupCommand(state.config, session.SetupDefaultsPending, talk) == 0) {
             err << variant << talk.reason() << "\n";
             return talk.studyFault() ? kBadStudy : kCommandRefused;
         }
         if (RunParamsCommand(state, talk) == 0) return refused(str::BatchStepParams);
-        if (TuneRegulators(state, talk) == 0) return refused(str::BatchStepTuning);
-        if (v.adjust && RunAdjustCommand(state, talk) == 0) return refused(str::BatchStepAdjust);
+        if (TuneRegulators(state, state, session.Choice, talk) == 0)
+            return refused(str::BatchStepTuning);
+        if (v.adjust && RunAdjustCommand(state, state, talk) == 0)
+            return refused(str::BatchStepAdjust);
         TransientRecorder recorder;
-        if (RunIntegration(state, talk, options.analyses ? &recorder : nullptr) == 0)
+        if (RunIntegration(state, state, state, session.Choice, talk,
+                           options.analyses ? &recorder : nullptr) == 0)
             return refused(str::BatchStepIntegration);
         if (options.analyses)
             options.analyses->push_back(AnalyseVariant(state, recorder.figures()));
         // The sections go to the system's cache one by one and to the disk once, at the end.
-        if (!SaveReport(state, state.VariantNo, talk, results)) return refused(str::BatchStepSave);
+        if (!SaveReport(state, session.VariantNo, talk, results))
+            return refused(str::BatchStepSave);
         saved = true;
         // The window's confirmation names the program's own file; here the one written.
         if (!options.quiet)
@@ -89,17 +94,17 @@ int RunVariants(const Study& study, DriveState& state, const RunOptions& options
 
 // Each variant states its own drive as built, so that a variant means the same alone or after
 // another.
-bool AnswerRealism(const Variant& v, DriveState& state, Conversation& talk) {
-    state.realism = RealismOptions{};
-    return !v.realismGiven || RunRealismCommand(state, talk) != 0;
+bool AnswerRealism(const Variant& v, DriveDescription& drive, Conversation& talk) {
+    drive.realism = RealismOptions{};
+    return !v.realismGiven || RunRealismCommand(drive, talk) != 0;
 }
 
-int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
-             std::ostream& err) {
+int RunStudy(const Study& study, DriveState& state, ShellWorkingState& session,
+             const RunOptions& options, std::ostream& out, std::ostream& err) {
     bool saved = false;
     ResultsFileSession own(options.reportPath);
     ResultsFileSession& results = options.results ? *options.results : own;
-    const int code = RunVariants(study, state, options, results, out, err, saved);
+    const int code = RunVariants(study, state, session, options, results, out, err, saved);
     const int error = results.Finish();
     if (!saved) return code;
     if (error != 0) {

@@ -10,6 +10,7 @@
 #include "batch/Study.h"
 #include "batch/StudyAnalysis.h"
 #include "commands/Conversation.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "report/ReportFile.h"
 
@@ -34,14 +35,15 @@ inline constexpr int kBadStudy = 2;        // the study file or the options are 
 
 // A variant's drive as built, before its setup: the ideal drive without the group, the realism
 // dialog answered from the group with it. False when the dialog refused its answers.
-bool AnswerRealism(const Variant& v, DriveState& state, Conversation& talk);
+bool AnswerRealism(const Variant& v, DriveDescription& drive, Conversation& talk);
 
 // Runs every variant of a study in one drive state, as one session of the program would: the
 // setup, the parameters, the tuning, the adjustment (when the variant has it), the integration
-// and the saving of the report. Stops at the first refused command, after the sections already
-// written.
-int RunStudy(const Study& study, DriveState& state, const RunOptions& options, std::ostream& out,
-             std::ostream& err);
+// and the saving of the report. `session` is the working state the session's commands share, as
+// the window's shell keeps it: the two-way answer, the next report section, the setup defaults.
+// Stops at the first refused command, after the sections already written.
+int RunStudy(const Study& study, DriveState& state, ShellWorkingState& session,
+             const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // The table of the last run as CSV: a header of the column names, then every float printed so
 // that it reads back exactly. False, with the system's reason, when it could not be written.

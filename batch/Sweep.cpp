@@ -119,6 +119,7 @@ std::string QuotedCell(const std::string& text) {
 // One point: the study's variants in one fresh session, as RunStudy runs them, less the saving.
 std::string PointRow(const Study& study, bool sampled) {
     DriveState state = MakeStartupState();
+    ShellWorkingState session;
     std::ostream silent(nullptr);
     VariantAnalysis analysis;
     for (const Variant& v : study.variants) {
@@ -130,15 +131,16 @@ std::string PointRow(const Study& study, bool sampled) {
         const char* refused = nullptr;
         if (!AnswerRealism(v, state, talk))
             refused = KELDAN_TR("реализм привода");
-        else if (RunSetupCommand(state, talk) == 0)
+        else if (RunSetupCommand(state.config, session.SetupDefaultsPending, talk) == 0)
             refused = KELDAN_TR("установка");
         else if (RunParamsCommand(state, talk) == 0)
             refused = KELDAN_TR("ввод параметров");
-        else if (TuneRegulators(state, talk) == 0)
+        else if (TuneRegulators(state, state, session.Choice, talk) == 0)
             refused = KELDAN_TR("расчет настройки");
-        else if (v.adjust && RunAdjustCommand(state, talk) == 0)
+        else if (v.adjust && RunAdjustCommand(state, state, talk) == 0)
             refused = KELDAN_TR("подстройка регуляторов");
-        else if (RunIntegration(state, talk, last ? &recorder : nullptr) == 0)
+        else if (RunIntegration(state, state, state, session.Choice, talk,
+                                last ? &recorder : nullptr) == 0)
             refused = KELDAN_TR("интегрирование");
         if (refused != nullptr)
             // The status word is a value of the CSV's column, the same in every language; the

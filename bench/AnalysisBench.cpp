@@ -20,6 +20,7 @@
 #include "batch/Sweep.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/FrequencyResponse.h"
 #include "core/IntegrationRun.h"
 #include "core/LinearLoops.h"
@@ -34,9 +35,10 @@ using bench::Agreeing;
 
 DriveState TunedStartup(float IntParam) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     Agreeing talk;
-    if (TuneRegulators(s, talk) != 1) std::abort();
+    if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
     s.integration.IntParam = IntParam;
     return s;
 }

@@ -12,6 +12,7 @@
 #include "Agreeing.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "core/RunTrace.h"
 #include "core/TransientFigures.h"
@@ -27,9 +28,10 @@ const RunStore& TenRuns() {
         RunStore runs;
         for (int i = 0; i < 10; ++i) {
             DriveState s = MakeStartupState();
-            ApplySetupDefaultsIfPending(s);
+            ShellWorkingState working;
+            ApplySetupDefaults(s.config);
             Agreeing talk;
-            if (TuneRegulators(s, talk) != 1) std::abort();
+            if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
             s.config.PosLoopOn = 1;
             s.config.ElasticLoadOn = 1;
             s.regs.Kpp = 5.0f;
@@ -46,7 +48,7 @@ const RunStore& TenRuns() {
             figures.prepare(s, plan);
             ResultTable table{};
             IntegrateRowsObserved(s, IntegrationMethod::Trapezoid, plan, table, nullptr, figures);
-            runs.keep(s, IntegrationMethod::Trapezoid, figures.figures(), trace.trace());
+            runs.keep(s, IntegrationMethod::Trapezoid, 1, figures.figures(), trace.trace());
         }
         return runs;
     }();

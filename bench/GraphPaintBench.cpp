@@ -11,6 +11,7 @@
 #include "Agreeing.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "ui/GraphWidget.h"
 #include "view/GraphGeometry.h"
@@ -23,9 +24,10 @@ using bench::Agreeing;
 // The start-up study, tuned and integrated with the trapezoidal rule.
 DriveState StartupStudy() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     Agreeing talk;
-    if (TuneRegulators(s, talk) != 1) std::abort();
+    if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
     StepPlan plan;
     if (PlanSteps(s, IntegrationMethod::Trapezoid, plan) != PlanRefusal::None) std::abort();
     if (!IntegrateRows(s, IntegrationMethod::Trapezoid, plan, s.table, nullptr).completed)

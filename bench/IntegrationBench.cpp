@@ -27,6 +27,7 @@
 #include "LatencyFloor.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveModel.h"
 #include "core/IntegrationRun.h"
 #include "core/ModelShape.h"
@@ -42,9 +43,10 @@ using bench::Agreeing;
 
 DriveState TunedStartup() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     Agreeing talk;
-    if (TuneRegulators(s, talk) != 1) std::abort();
+    if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "Agreeing.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "core/RunTrace.h"
 #include "core/TransientFigures.h"
@@ -24,9 +25,10 @@ using bench::Agreeing;
 // asked: the trace then folds all eleven state components.
 DriveState Study(float IntParam, bool elastic) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     Agreeing talk;
-    if (TuneRegulators(s, talk) != 1) std::abort();
+    if (TuneRegulators(s, s, working.Choice, talk) != 1) std::abort();
     s.integration.IntParam = IntParam;
     if (elastic) {
         s.config.PosLoopOn = 1;

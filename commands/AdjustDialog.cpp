@@ -35,7 +35,7 @@ bool editable(ControlId id, const LoopConfig& c) {
 
 }  // namespace
 
-Form MakeAdjustForm(const DriveState& state) {
+Form MakeAdjustForm(const DriveDescription& drive, const DriveTuning& tuning) {
     Form f;
     f.id = kAdjustDialog;
     f.caption = KELDAN_TEXT("Подстройка регуляторов");
@@ -43,7 +43,7 @@ Form MakeAdjustForm(const DriveState& state) {
         const SettingLabel& s = *kAdjustedSettings[i];
         const ControlId id{adjust::Kpt.value + i};
         f.fields.push_back(NumberField(id, std::string(s.label), std::string(s.unit),
-                                       state.regs.*(s.regulator), editable(id, state.config)));
+                                       tuning.regs.*(s.regulator), editable(id, drive.config)));
     }
     return f;
 }
@@ -57,10 +57,11 @@ void ApplyAdjustForm(const Form& form, DriveTuning& state) {
     r.InvTp = integralCoefficient(r.Tp);
 }
 
-std::int16_t RunAdjustCommand(DriveState& state, Conversation& talk) {
-    Form f = MakeAdjustForm(state);
+std::int16_t RunAdjustCommand(const DriveDescription& drive, DriveTuning& tuning,
+                              Conversation& talk) {
+    Form f = MakeAdjustForm(drive, tuning);
     if (!talk.fill(f)) return 0;
-    ApplyAdjustForm(f, state);
+    ApplyAdjustForm(f, tuning);
     return 1;
 }
 

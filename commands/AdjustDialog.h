@@ -17,12 +17,13 @@ inline constexpr ControlId Kpt{101}, Tt{102}, Kpc{103}, Tc{104}, Kpp{105}, Tp{10
 }
 
 // Fields that do not exist in the configuration are shown disabled; Kpc is always editable.
-Form MakeAdjustForm(const DriveState& state);
+Form MakeAdjustForm(const DriveDescription& drive, const DriveTuning& tuning);
 // Reads all six fields, disabled ones too, and keeps each integral coefficient with its time
 // constant (0 for a time constant of 0, so the regulator loses its integral part).
 void ApplyAdjustForm(const Form& form, DriveTuning& state);
 
 // The adjustment command: the dialog, and what OK stores. 1 after OK, 0 after Cancel.
-std::int16_t RunAdjustCommand(DriveState& state, Conversation& talk);
+std::int16_t RunAdjustCommand(const DriveDescription& drive, DriveTuning& tuning,
+                              Conversation& talk);
 
 }  // namespace keldan

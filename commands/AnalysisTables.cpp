@@ -60,7 +60,7 @@ std::string CriterionNote(Loop loop, const LoopDesign& d) {
 }
 
 // A string-table text with %s in it, each filled in turn.
-std::string Filled(int id, const std::string& first, const std::string& second = "",
+std::string Filled(TextId id, const std::string& first, const std::string& second = "",
                    const std::string& third = "", const std::string& fourth = "") {
     const std::string format(LoadString(id));
     return FormatC(format.c_str(), first.c_str(), second.c_str(), third.c_str(), fourth.c_str());

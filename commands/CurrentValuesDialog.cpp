@@ -12,16 +12,16 @@
 namespace keldan {
 namespace {
 
-std::string text(int id) {
+std::string text(TextId id) {
     return std::string(LoadString(id));
 }
 
-std::string withValue(int id, float value) {
+std::string withValue(TextId id, float value) {
     return FormatC(text(id).c_str(), double(value));
 }
 
 // Two string-table texts that make one line, the second a format for `value`.
-std::string joined(int head, int tail, float value) {
+std::string joined(TextId head, TextId tail, float value) {
     return FormatC((text(head) + text(tail)).c_str(), double(value));
 }
 
@@ -30,65 +30,65 @@ std::string sentenceLine(ConfigSentence sentence, const DriveParams& p) {
     using S = ConfigSentence;
     switch (sentence) {
         case S::NoCurrentLoop:
-            return text(1215);
+            return text(TextId{1215});
         case S::CurrentRegP:
-            return text(1216);
+            return text(TextId{1216});
         case S::CurrentRegPI:
-            return text(1217);
+            return text(TextId{1217});
         case S::CurrentRegRelay:
-            return text(1218);
+            return text(TextId{1218});
         case S::NoCurrentLimit:
-            return text(1219);
+            return text(TextId{1219});
         case S::CurrentLimit:
-            return withValue(1220, p.Upt);
+            return withValue(TextId{1220}, p.Upt);
         case S::SpeedRegP:
-            return text(1221);
+            return text(TextId{1221});
         case S::SpeedRegPI:
-            return text(1222);
+            return text(TextId{1222});
         case S::ModularOptimumWithoutCurrentLoop:
-            return text(1223);
+            return text(TextId{1223});
         case S::ModularOptimum:
-            return text(1224);
+            return text(TextId{1224});
         case S::RelayOscillationIndex:
-            return withValue(1225, p.Msk);
+            return withValue(TextId{1225}, p.Msk);
         case S::PCurrentOscillationIndex:
-            return joined(1226, 1227, p.Msk);
+            return joined(TextId{1226}, TextId{1227}, p.Msk);
         case S::PCurrentModularOptimum:
-            return text(1226) + text(1228);
+            return text(TextId{1226}) + text(TextId{1228});
         case S::PiCurrentOscillationIndex:
-            return joined(1229, 1230, p.Msk);
+            return joined(TextId{1229}, TextId{1230}, p.Msk);
         case S::PiCurrentSymmetricOptimum:
-            return text(1229) + text(1231);
+            return text(TextId{1229}) + text(TextId{1231});
         case S::NoPositionLoop:
-            return text(1232);
+            return text(TextId{1232});
         case S::SpeedReference:
-            return withValue(1233, p.Upc);
+            return withValue(TextId{1233}, p.Upc);
         case S::PositionRegPI:
-            return text(1234);
+            return text(TextId{1234});
         case S::PositionRegP:
-            return text(1235);
+            return text(TextId{1235});
         case S::NoSpeedLimit:
-            return text(1236);
+            return text(TextId{1236});
         case S::SpeedLimit:
-            return text(1237);
+            return text(TextId{1237});
         case S::PositionGearRatio:
-            return withValue(1238, p.Ired);
+            return withValue(TextId{1238}, p.Ired);
         case S::PositionReference:
-            return withValue(1239, p.Upp);
+            return withValue(TextId{1239}, p.Upp);
         case S::RigidLoad:
-            return text(1240);
+            return text(TextId{1240});
         case S::ElasticLoad:
-            return text(1241);
+            return text(TextId{1241});
         case S::LoadGearRatio:
-            return withValue(1242, p.Ired);
+            return withValue(TextId{1242}, p.Ired);
         case S::Stiffness:
-            return withValue(1243, p.Cn);
+            return withValue(TextId{1243}, p.Cn);
         case S::Losses:
-            return withValue(1244, p.Xn);
+            return withValue(TextId{1244}, p.Xn);
         case S::NoExternalTorque:
-            return text(1245);
+            return text(TextId{1245});
         case S::ExternalTorque:
-            return withValue(1246, p.Mv);
+            return withValue(TextId{1246}, p.Mv);
     }
     return {};
 }

@@ -60,17 +60,21 @@ void Refuse(Conversation& talk, std::string text) {
 
 }  // namespace
 
-std::int16_t RunIntegration(DriveState& state, Conversation& talk) {
-    return RunIntegration(state, talk, nullptr);
+std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tuning, DriveRun& run,
+                            std::int16_t& choice, Conversation& talk) {
+    return RunIntegration(drive, tuning, run, choice, talk, nullptr);
 }
 
-std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientRecorder* figures) {
+std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tuning, DriveRun& run,
+                            std::int16_t& choice, Conversation& talk, TransientRecorder* figures) {
     // The choice is shared with other two-way dialogs: this one always opens on the trapezoid.
-    state.Choice = 0;
-    Form form = MakeIntegrationForm(state);
+    choice = 0;
+    Form form = MakeIntegrationForm(run.integration, choice);
     if (!talk.fill(form)) return 0;
-    ApplyIntegrationForm(form, state.integration, state.Choice);
-    const IntegrationMethod method = MethodOfChoice(state.Choice);
+    ApplyIntegrationForm(form, run.integration, choice);
+    const IntegrationMethod method = MethodOfChoice(choice);
+    // The model and the schemes read the drive whole, with the settings just stored.
+    const DriveState state{drive, tuning, run};
 
     const RuleResult<DriveModel> built = InitModel(state);
     if (const Refusal* why = std::get_if<Refusal>(&built)) {
@@ -126,7 +130,7 @@ std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientReco
             LoadString(earlierRun ? str::IntegrationCancelled : str::IntegrationCancelledNoRows));
         return 0;
     }
-    state.table = table;
+    run.table = table;
     talk.tell(LoadString(str::Information), LoadString(str::Integrated));
     return 1;
 }

@@ -10,11 +10,14 @@ namespace keldan {
 
 // The integration command (F8): the dialog, the checks, the run and its message. Returns 1 when
 // the table was filled, 0 when the person cancelled or the data were refused (the table is then
-// unchanged).
-std::int16_t RunIntegration(DriveState& state, Conversation& talk);
+// unchanged). It stores the dialog's settings and the table into `run`, and the method chosen
+// into `choice`, the two-way answer shared with the position design's dialogs.
+std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tuning, DriveRun& run,
+                            std::int16_t& choice, Conversation& talk);
 
 // The same command with the transient figures gathered from every step of the run (when
 // `figures` is not null); the table and the messages are those of the plain command.
-std::int16_t RunIntegration(DriveState& state, Conversation& talk, TransientRecorder* figures);
+std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tuning, DriveRun& run,
+                            std::int16_t& choice, Conversation& talk, TransientRecorder* figures);
 
 }  // namespace keldan

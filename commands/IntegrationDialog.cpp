@@ -5,17 +5,17 @@
 
 namespace keldan {
 
-Form MakeIntegrationForm(const DriveState& state) {
+Form MakeIntegrationForm(const IntegrationSettings& settings, std::int16_t method) {
     Form f;
     f.id = kIntegrationDialog;
     f.caption = KELDAN_TEXT("Интегрирование");
-    f.fields.push_back(NumberField(kIntTimeField, KELDAN_TEXT("Время интегрирования, с"), "",
-                                   state.integration.IntTime));
-    f.fields.push_back(NumberField(kIntParamField, KELDAN_TEXT("Параметр интегрирования"), "",
-                                   state.integration.IntParam));
+    f.fields.push_back(
+        NumberField(kIntTimeField, KELDAN_TEXT("Время интегрирования, с"), "", settings.IntTime));
+    f.fields.push_back(
+        NumberField(kIntParamField, KELDAN_TEXT("Параметр интегрирования"), "", settings.IntParam));
     f.choice = TwoWayChoice(KELDAN_TEXT("Метод интегрирования"), kTrapezoidButton,
                             KELDAN_TEXT("Метод трапеций"), kRungeKuttaButton,
-                            KELDAN_TEXT("Метод Рунге-Кутта 4-го порядка"), state.Choice);
+                            KELDAN_TEXT("Метод Рунге-Кутта 4-го порядка"), method);
     return f;
 }
 

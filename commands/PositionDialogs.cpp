@@ -35,22 +35,22 @@ void addSeparationBounds(Form& f, const DriveState& state) {
 }
 
 // OK stores 1 when the second button is checked, else 0.
-void applyChoice(const Form& form, ShellWorkingState& state) {
-    if (form.choice) state.Choice = form.choice->selected != 0 ? 1 : 0;
+void applyChoice(const Form& form, std::int16_t& choice) {
+    if (form.choice) choice = form.choice->selected != 0 ? 1 : 0;
 }
 
 }  // namespace
 
-Form MakePositionModeForm(const DriveState& state) {
+Form MakePositionModeForm(std::int16_t choice) {
     Form f = positionForm(kPositionModeDialog);
     f.choice = TwoWayChoice(KELDAN_TEXT("Задание исходных данных"), kFirstRadio,
                             KELDAN_TEXT("По величине добротности привода"), kSecondRadio,
-                            KELDAN_TEXT("По величине макс. динамической ошибки"), state.Choice);
+                            KELDAN_TEXT("По величине макс. динамической ошибки"), choice);
     return f;
 }
 
-void ApplyPositionModeForm(const Form& form, ShellWorkingState& state) {
-    applyChoice(form, state);
+void ApplyPositionModeForm(const Form& form, std::int16_t& choice) {
+    applyChoice(form, choice);
 }
 
 Form MakeQualityFactorForm(const DriveState& state) {
@@ -78,17 +78,17 @@ void ApplyDynamicErrorForm(const Form& form, DriveTuning& state) {
     ReadNumber(form, kMaxAccelerationField, state.design.Amax);
 }
 
-Form MakeAdditionalDataForm(const DriveState& state) {
+Form MakeAdditionalDataForm(std::int16_t choice) {
     Form f = positionForm(kAdditionalDataDialog);
     f.choice =
         TwoWayChoice(KELDAN_TEXT("Задание дополнительных данных"), kFirstRadio,
                      KELDAN_TEXT("По величине частоты среза контура положения"), kSecondRadio,
-                     KELDAN_TEXT("По величине показателя колебательности"), state.Choice);
+                     KELDAN_TEXT("По величине показателя колебательности"), choice);
     return f;
 }
 
-void ApplyAdditionalDataForm(const Form& form, ShellWorkingState& state) {
-    applyChoice(form, state);
+void ApplyAdditionalDataForm(const Form& form, std::int16_t& choice) {
+    applyChoice(form, choice);
 }
 
 Form MakeCrossoverForm(const DriveState& state) {

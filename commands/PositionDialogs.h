@@ -7,8 +7,9 @@
 namespace keldan {
 
 // The six dialogs of the position-regulator design, all captioned "Контур положения". Each is
-// built from DriveState when it opens and applied back only when it is accepted; the read-only
-// fields are shown for reference and never read back.
+// built from the drive when it opens and applied back only when it is accepted; the read-only
+// fields are shown for reference and never read back. The two choices open on, and store, the
+// shell's shared two-way answer (Choice).
 
 // 1105, design mode. Radio 1001 (Choice 0): P regulator from a quality factor the person gives;
 // radio 1002 (Choice 1): P regulator from the maximum dynamic error. Opens on Choice as it is.
@@ -37,8 +38,8 @@ inline constexpr ControlId kMaxSpeedField{1002};         // 1103: Vmax
 inline constexpr ControlId kMaxAccelerationField{1003};  // 1103: Amax
 inline constexpr ControlId kOscillationIndexField{101};  // 1111: Mp
 
-Form MakePositionModeForm(const DriveState& state);
-void ApplyPositionModeForm(const Form& form, ShellWorkingState& state);
+Form MakePositionModeForm(std::int16_t choice);
+void ApplyPositionModeForm(const Form& form, std::int16_t& choice);
 
 Form MakeQualityFactorForm(const DriveState& state);
 void ApplyQualityFactorForm(const Form& form, DriveTuning& state);
@@ -46,8 +47,8 @@ void ApplyQualityFactorForm(const Form& form, DriveTuning& state);
 Form MakeDynamicErrorForm(const DriveState& state);
 void ApplyDynamicErrorForm(const Form& form, DriveTuning& state);
 
-Form MakeAdditionalDataForm(const DriveState& state);
-void ApplyAdditionalDataForm(const Form& form, ShellWorkingState& state);
+Form MakeAdditionalDataForm(std::int16_t choice);
+void ApplyAdditionalDataForm(const Form& form, std::int16_t& choice);
 
 Form MakeCrossoverForm(const DriveState& state);
 void ApplyCrossoverForm(const Form& form, DriveTuning& state);

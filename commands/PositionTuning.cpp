@@ -24,83 +24,91 @@ constexpr Next go(Step s) {
 constexpr Next kDesigned{Next::Kind::Designed};
 constexpr Next kStopped{Next::Kind::Stopped};
 
-void appendFrequencies(std::string& text, const DriveState& s, int wcsText, int wnText) {
-    AppendValue(text, wcsText, s.design.Wcs);
-    if (s.config.ElasticLoadOn) AppendValue(text, wnText, s.design.Wn);
+// What the design reads and writes: the drive whole as its dialogs and rules read it, and what
+// it stores, the tuning, the regulator's kind, and the shell's two-way answer.
+struct Design {
+    DriveDescription& drive;
+    DriveTuning& tuning;
+    std::int16_t& choice;
+
+    DriveState view() const { return DriveState{drive, tuning, {}}; }
+};
+
+void appendFrequencies(std::string& text, const Design& d, TextId wcsText, TextId wnText) {
+    AppendValue(text, wcsText, d.tuning.design.Wcs);
+    if (d.drive.config.ElasticLoadOn) AppendValue(text, wnText, d.tuning.design.Wn);
 }
 
 // The bounds are printed as computed, in double, not as stored floats.
-std::string separationWarning(const DriveState& s) {
+std::string separationWarning(const Design& d) {
     std::string text;
-    appendFrequencies(text, s, str::SeparationWcs, str::SeparationWn);
+    appendFrequencies(text, d, str::SeparationWcs, str::SeparationWn);
     AppendText(text, str::SeparationWcsRule);
-    AppendValue(text, str::SeparationWcsBound, double(s.design.Wcs) / 3.0);
-    if (s.config.ElasticLoadOn) {
+    AppendValue(text, str::SeparationWcsBound, double(d.tuning.design.Wcs) / 3.0);
+    if (d.drive.config.ElasticLoadOn) {
         AppendText(text, str::SeparationWnRule);
-        AppendValue(text, str::SeparationWnBound, double(s.design.Wn) / 2.0);
+        AppendValue(text, str::SeparationWnBound, double(d.tuning.design.Wn) / 2.0);
     }
     AppendText(text, str::SeparationReason);
     return text;
 }
 
-// Opens a dialog on `state`; on OK its answers land in the returned copy, from which the step
+// Opens a dialog on the drive; on OK its answers land in the returned copy, from which the step
 // computes, so that a refused step stores nothing.
 template <typename Make, typename Apply>
-bool openDialog(const DriveState& state, Conversation& talk, Make make, Apply apply,
-                DriveState& work) {
-    Form form = make(state);
+bool openDialog(const Design& d, Conversation& talk, Make make, Apply apply, DriveState& work) {
+    Form form = make(d.view());
     if (!talk.fill(form)) return false;
-    work = state;
+    work = d.view();
     apply(form, work);
     return true;
 }
 
-// Stores what a design step computed. Designed and Rejected land in the state; a refusal is
-// warned of and stores nothing.
-bool landed(const PositionStep& step, DriveState& state, Conversation& talk) {
+// Stores what a design step computed. Designed and Rejected land in the tuning at once; a
+// refusal is warned of and stores nothing.
+bool landed(const PositionStep& step, Design& d, Conversation& talk) {
     if (step.verdict == PositionVerdict::Refused) {
         RefuseTuning(talk, step.refusal);
         return false;
     }
-    step.settings.StoreIn(state);
+    step.settings.StoreIn(d.tuning, d.drive.config);
     return true;
 }
 
 // Step 1: which data the P regulator is designed from.
-Next chooseMode(DriveState& state, Conversation& talk) {
-    Form form = MakePositionModeForm(state);
+Next chooseMode(Design& d, Conversation& talk) {
+    std::int16_t& choice = d.choice;
+    Form form = MakePositionModeForm(choice);
     if (!talk.fill(form)) return kStopped;
-    ApplyPositionModeForm(form, state);
-    return go(state.Choice == 0 ? Step::QualityFactor : Step::DynamicError);
+    ApplyPositionModeForm(form, choice);
+    return go(choice == 0 ? Step::QualityFactor : Step::DynamicError);
 }
 
 // Step 2: P regulator for a quality factor the person gives.
-Next designByQualityFactor(DriveState& state, Conversation& talk) {
+Next designByQualityFactor(Design& d, Conversation& talk) {
     DriveState work;
-    if (!openDialog(state, talk, MakeQualityFactorForm, ApplyQualityFactorForm, work))
-        return kStopped;
+    if (!openDialog(d, talk, MakeQualityFactorForm, ApplyQualityFactorForm, work)) return kStopped;
     const PositionStep step = DesignForQualityFactor(work);
-    if (!landed(step, state, talk)) return kStopped;
+    if (!landed(step, d, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
-        talk.warn(LoadString(str::Attention), separationWarning(state));
+        talk.warn(LoadString(str::Attention), separationWarning(d));
         return go(Step::Mode);
     }
     std::string text;
     AppendText(text, str::PosRegPDesigned);
-    AppendValue(text, str::PosRegPGain, state.regs.Kpp);
+    AppendValue(text, str::PosRegPGain, d.tuning.regs.Kpp);
     talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
 // Step 3: P regulator for the quality factor that the allowed dynamic error demands.
-Next designByDynamicError(DriveState& state, Conversation& talk) {
+Next designByDynamicError(Design& d, Conversation& talk) {
     DriveState work;
-    if (!openDialog(state, talk, MakeDynamicErrorForm, ApplyDynamicErrorForm, work))
-        return kStopped;
+    if (!openDialog(d, talk, MakeDynamicErrorForm, ApplyDynamicErrorForm, work)) return kStopped;
     const PositionStep step = DesignForDynamicError(work);
-    if (!landed(step, state, talk)) return kStopped;
+    if (!landed(step, d, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
-        std::string text = separationWarning(state);
+        std::string text = separationWarning(d);
         AppendText(text, str::OnlyPIPositionRegulator);
         AppendText(text, str::NeedAdditionalData);
         talk.warn(LoadString(str::Attention), text);
@@ -108,87 +116,88 @@ Next designByDynamicError(DriveState& state, Conversation& talk) {
     }
     std::string text;
     AppendText(text, str::PosRegPDesigned);
-    AppendValue(text, str::PosRegPGain, state.regs.Kpp);
-    AppendValue(text, str::QualityFactorDobr, state.design.Dobr);
-    appendFrequencies(text, state, str::SeparationWcs, str::SeparationWn);
+    AppendValue(text, str::PosRegPGain, d.tuning.regs.Kpp);
+    AppendValue(text, str::QualityFactorDobr, d.tuning.design.Dobr);
+    appendFrequencies(text, d, str::SeparationWcs, str::SeparationWn);
     talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
 // Step 4: which additional datum the PI regulator is designed from. The choice is shared with
 // other dialogs, so it is reset and this dialog always opens on its first button.
-Next chooseAdditionalData(DriveState& state, Conversation& talk) {
-    state.Choice = 0;
-    Form form = MakeAdditionalDataForm(state);
+Next chooseAdditionalData(Design& d, Conversation& talk) {
+    std::int16_t& choice = d.choice;
+    choice = 0;
+    Form form = MakeAdditionalDataForm(choice);
     if (!talk.fill(form)) return kStopped;
-    ApplyAdditionalDataForm(form, state);
-    return go(state.Choice == 0 ? Step::Crossover : Step::OscillationIndex);
+    ApplyAdditionalDataForm(form, choice);
+    return go(choice == 0 ? Step::Crossover : Step::OscillationIndex);
 }
 
 // Step 5: PI regulator for a given crossover Wcp.
-Next designByCrossover(DriveState& state, Conversation& talk) {
+Next designByCrossover(Design& d, Conversation& talk) {
     DriveState work;
-    if (!openDialog(state, talk, MakeCrossoverForm, ApplyCrossoverForm, work)) return kStopped;
+    if (!openDialog(d, talk, MakeCrossoverForm, ApplyCrossoverForm, work)) return kStopped;
     const PositionStep step = DesignForCrossover(work);
-    if (!landed(step, state, talk)) return kStopped;
+    if (!landed(step, d, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
         std::string text;
-        AppendValue(text, str::RangeMp, state.design.Mp);
-        for (int id :
+        AppendValue(text, str::RangeMp, d.tuning.design.Mp);
+        for (TextId id :
              {str::RangeStability, str::RangeLimits, str::RangeRaiseCrossover, str::RangeUseIndex})
             AppendText(text, id);
         talk.warn(LoadString(str::Attention), text);
         return go(Step::AdditionalData);
     }
     std::string text;
-    AppendValue(text, str::CrossoverMp, state.design.Mp);
+    AppendValue(text, str::CrossoverMp, d.tuning.design.Mp);
     AppendText(text, str::CrossoverPosRegPI);
-    AppendValue(text, str::CrossoverKpp, state.regs.Kpp);
-    AppendValue(text, str::CrossoverTp, state.regs.Tp);
-    appendFrequencies(text, state, str::CrossoverWcs, str::CrossoverWn);
+    AppendValue(text, str::CrossoverKpp, d.tuning.regs.Kpp);
+    AppendValue(text, str::CrossoverTp, d.tuning.regs.Tp);
+    appendFrequencies(text, d, str::CrossoverWcs, str::CrossoverWn);
     talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
 // Step 6: PI regulator for a given oscillation index Mp.
-Next designByOscillationIndex(DriveState& state, Conversation& talk) {
+Next designByOscillationIndex(Design& d, Conversation& talk) {
     DriveState work;
-    if (!openDialog(state, talk, MakeOscillationIndexForm, ApplyOscillationIndexForm, work))
+    if (!openDialog(d, talk, MakeOscillationIndexForm, ApplyOscillationIndexForm, work))
         return kStopped;
     const PositionStep step = DesignForOscillationIndex(work);
     if (step.verdict == PositionVerdict::RefusedIndex) {
         talk.warn(LoadString(str::Attention), RefusalText(step.refusal));
         return go(Step::AdditionalData);
     }
-    if (!landed(step, state, talk)) return kStopped;
+    if (!landed(step, d, talk)) return kStopped;
     if (step.verdict == PositionVerdict::Rejected) {
-        talk.warn(LoadString(str::Attention), separationWarning(state));
+        talk.warn(LoadString(str::Attention), separationWarning(d));
         return go(Step::AdditionalData);
     }
     std::string text;
-    AppendValue(text, str::IndexWcp, state.design.Wcp);
+    AppendValue(text, str::IndexWcp, d.tuning.design.Wcp);
     AppendText(text, str::IndexPosRegPI);
-    AppendValue(text, str::IndexKpp, state.regs.Kpp);
-    AppendValue(text, str::IndexTp, state.regs.Tp);
-    appendFrequencies(text, state, str::IndexWcs, str::IndexWn);
+    AppendValue(text, str::IndexKpp, d.tuning.regs.Kpp);
+    AppendValue(text, str::IndexTp, d.tuning.regs.Tp);
+    appendFrequencies(text, d, str::IndexWcs, str::IndexWn);
     talk.tell(LoadString(str::Information), text);
     return kDesigned;
 }
 
-Next runStep(Step step, DriveState& state, Conversation& talk) {
+Next runStep(Step step, Design& d, Conversation& talk) {
     switch (step) {
         case Step::Mode:
-            return chooseMode(state, talk);
+            return chooseMode(d, talk);
         case Step::QualityFactor:
-            return designByQualityFactor(state, talk);
+            return designByQualityFactor(d, talk);
         case Step::DynamicError:
-            return designByDynamicError(state, talk);
+            return designByDynamicError(d, talk);
         case Step::AdditionalData:
-            return chooseAdditionalData(state, talk);
+            return chooseAdditionalData(d, talk);
         case Step::Crossover:
-            return designByCrossover(state, talk);
+            return designByCrossover(d, talk);
         case Step::OscillationIndex:
-            return designByOscillationIndex(state, talk);
+            return designByOscillationIndex(d, talk);
     }
     return kStopped;
 }
@@ -197,9 +206,11 @@ Next runStep(Step step, DriveState& state, Conversation& talk) {
 
 // The design loops over its dialogs until a regulator is designed or a dialog is cancelled: a
 // warning leads back to the choice of the mode (step 1) or of the additional data (step 4).
-std::int16_t TunePositionLoop(DriveState& state, Conversation& talk) {
+std::int16_t TunePositionLoop(DriveDescription& drive, DriveTuning& tuning, std::int16_t& choice,
+                              Conversation& talk) {
+    Design d{drive, tuning, choice};
     Next next = go(Step::Mode);
-    while (next.kind == Next::Kind::Go) next = runStep(next.step, state, talk);
+    while (next.kind == Next::Kind::Go) next = runStep(next.step, d, talk);
     return next.kind == Next::Kind::Designed ? 1 : 0;
 }
 

@@ -7,7 +7,7 @@
 
 namespace keldan {
 
-Form MakeRealismForm(const DriveState& state) {
+Form MakeRealismForm(const DriveDescription& state) {
     Form f;
     f.id = kRealismDialog;
     f.caption = std::string(LoadString(str::RealismCaption));
@@ -30,7 +30,7 @@ RealismOptions RealismOfForm(const Form& form, const RealismOptions& opened) {
     return r;
 }
 
-std::int16_t RunRealismCommand(DriveState& state, Conversation& talk) {
+std::int16_t RunRealismCommand(DriveDescription& state, Conversation& talk) {
     Form f = MakeRealismForm(state);
     if (!talk.fill(f)) return 0;
     const RealismOptions r = RealismOfForm(f, state.realism);

@@ -16,7 +16,7 @@ inline constexpr ControlId kLoadModelButton{1951};
 inline constexpr ControlId kTwoMassButton{1952};
 
 // The dialog as it opens on `state`: every option's value.
-Form MakeRealismForm(const DriveState& state);
+Form MakeRealismForm(const DriveDescription& state);
 
 // What OK gives: the options read from the fields (a field not holding one number keeps its
 // value, as every dialog's OK does).
@@ -24,6 +24,6 @@ RealismOptions RealismOfForm(const Form& form, const RealismOptions& opened);
 
 // The realism command: the dialog, and what OK stores. 1 after OK, 0 after Cancel or when a
 // value cannot be an option's (a negative limit): then a warning names it and nothing changes.
-std::int16_t RunRealismCommand(DriveState& state, Conversation& talk);
+std::int16_t RunRealismCommand(DriveDescription& state, Conversation& talk);
 
 }  // namespace keldan

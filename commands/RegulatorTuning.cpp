@@ -54,22 +54,23 @@ std::string resultMessage(const DriveState& s) {
 
 }  // namespace
 
-std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
+std::int16_t TuneRegulators(DriveDescription& drive, DriveTuning& tuning, std::int16_t& choice,
+                            Conversation& talk) {
     if (!talk.ask(LoadString(str::Attention), LoadString(str::AskTuning))) return 0;
 
     // J and Tm are shown before the design starts: where they are undefined the design is
     // refused first, naming what was typed, so that no message shows them.
-    if (const std::optional<Refusal> refused = CheckMechanicalTimeConstant(state.params)) {
+    if (const std::optional<Refusal> refused = CheckMechanicalTimeConstant(drive.params)) {
         RefuseTuning(talk, *refused);
         return 0;
     }
     std::string inertia;
-    AppendValue(inertia, str::InertiaJ, state.params.J);
-    AppendValue(inertia, str::TimeConstantTm, state.params.Tm);
+    AppendValue(inertia, str::InertiaJ, drive.params.J);
+    AppendValue(inertia, str::TimeConstantTm, drive.params.Tm);
     talk.tell(LoadString(str::Information), inertia);
 
     // The design runs on a copy and lands in one piece, so refused data change nothing.
-    DriveState work = state;
+    DriveState work{drive, tuning, {}};
     const RuleResult<float> wn = LoadNaturalFrequency(work.params, work.config);
     if (const Refusal* refused = std::get_if<Refusal>(&wn)) {
         RefuseTuning(talk, *refused);
@@ -80,7 +81,7 @@ std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
     if (work.config.CurLoopOn && work.config.CurRegKind == kRelay) {
         Form relay = MakeRelayForm(work);
         if (!talk.fill(relay)) {
-            state.design.Wn = work.design.Wn;
+            tuning.design.Wn = work.design.Wn;
             return 0;
         }
         ApplyRelayForm(relay, work);
@@ -94,11 +95,11 @@ std::int16_t TuneRegulators(DriveState& state, Conversation& talk) {
     work.regs = settings.regs;
     work.gains = settings.gains;
     work.design.Wcs = settings.Wcs;
-    state = work;
+    tuning = work;
 
-    talk.tell(LoadString(str::Information), resultMessage(state));
+    talk.tell(LoadString(str::Information), resultMessage(work));
 
-    if (state.config.PosLoopOn && TunePositionLoop(state, talk) == 0) return 0;
+    if (drive.config.PosLoopOn && TunePositionLoop(drive, tuning, choice, talk) == 0) return 0;
 
     talk.tell(LoadString(str::Information), LoadString(str::TuningDone));
     return 1;

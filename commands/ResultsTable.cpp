@@ -17,9 +17,9 @@ constexpr const char* kResultVarUnits[kResultVarCount] = {
 ResultsTableContent MakeResultsTable(const DriveState& state, int var) {
     ResultsTableContent t;
     t.caption = KELDAN_TR("Результаты расчета");
-    t.fullName = LoadString(str::FullNameFirst + var);
+    t.fullName = LoadString(TextId{str::FullNameFirst.value + var});
     t.timeHeading = KELDAN_TR("Время");
-    t.valueHeading = LoadString(str::ShortNameFirst + var);
+    t.valueHeading = LoadString(TextId{str::ShortNameFirst.value + var});
     const int column = ResultVarColumn(var);
     t.lines.reserve(kResultRows);
     for (const ResultRow& row : state.table)
@@ -30,8 +30,9 @@ ResultsTableContent MakeResultsTable(const DriveState& state, int var) {
 
 TextTable ResultsTableCells(const DriveState& state, int var) {
     TextTable t;
-    t.headings = {KELDAN_TR("Время, с"), std::string(LoadString(str::ShortNameFirst + var)) + ", " +
-                                             Translated(kResultVarUnits[var])};
+    t.headings = {KELDAN_TR("Время, с"),
+                  std::string(LoadString(TextId{str::ShortNameFirst.value + var})) + ", " +
+                      Translated(kResultVarUnits[var])};
     const int column = ResultVarColumn(var);
     for (const ResultRow& row : state.table) {
         t.rows.push_back(

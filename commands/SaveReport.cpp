@@ -16,7 +16,7 @@ namespace keldan {
 namespace {
 
 // The save's warning for a failure: the file's name, then the system's reason.
-int failureText(const AppendOutcome& outcome) {
+TextId failureText(const AppendOutcome& outcome) {
     switch (outcome.failure) {
         case AppendOutcome::Failure::Open:
             return str::ReportNotOpened;

@@ -4,9 +4,10 @@
 
 namespace keldan {
 
-std::int16_t RunSetupCommand(DriveState& state, Conversation& talk) {
-    ApplySetupDefaultsIfPending(state);
-    SetupDialog dialog(state.config);
+std::int16_t RunSetupCommand(LoopConfig& config, std::int16_t& setupDefaultsPending,
+                             Conversation& talk) {
+    ApplySetupDefaultsIfPending(config, setupDefaultsPending);
+    SetupDialog dialog(config);
     if (!talk.setup(dialog)) return 0;
     dialog.accept();
     return 1;

@@ -11,9 +11,8 @@ int selectable(int i, size_t size) {
 
 }  // namespace
 
-void ApplySetupDefaultsIfPending(DriveState& state) {
-    if (state.SetupDefaultsPending == 0) return;
-    LoopConfig& c = state.config;
+void ApplySetupDefaults(LoopConfig& config) {
+    LoopConfig& c = config;
     c.PosLoopOn = false;
     c.CurLoopOn = true;
     c.ExtTorqueOn = true;
@@ -23,7 +22,12 @@ void ApplySetupDefaultsIfPending(DriveState& state) {
     c.SpeedTuneKind = 1;
     c.CurLimitOn = false;
     c.SpeedLimitOn = false;
-    state.SetupDefaultsPending = 0;
+}
+
+void ApplySetupDefaultsIfPending(LoopConfig& config, std::int16_t& pending) {
+    if (pending == 0) return;
+    ApplySetupDefaults(config);
+    pending = 0;
 }
 
 SetupDialog::SetupDialog(LoopConfig& config) : config_(config) {

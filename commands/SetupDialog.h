@@ -10,9 +10,11 @@ namespace keldan {
 
 // The configuration a run of the program offers first: current loop with PI current and PI
 // speed regulators tuned to the symmetric optimum, external torque on, rigid load, no position
-// loop and no limiting. The setup command applies it once, on its first use, whether that
-// dialog is then confirmed or cancelled; PosRegKind is not touched.
-void ApplySetupDefaultsIfPending(DriveState& state);
+// loop and no limiting; PosRegKind is not touched.
+void ApplySetupDefaults(LoopConfig& config);
+// The setup command applies them once, on its first use, whether that dialog is then confirmed
+// or cancelled: while `pending` (the shell's SetupDefaultsPending), which it then clears.
+void ApplySetupDefaultsIfPending(LoopConfig& config, std::int16_t& pending);
 
 // The On/Off pairs of the setup dialog.
 enum class SetupPair { PosLoop, CurLoop, ExtTorque, ElasticLoad, CurLimit, SpeedLimit };

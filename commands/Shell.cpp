@@ -12,8 +12,9 @@
 
 namespace keldan {
 
-Shell::Shell(DriveState& state, Conversation& talk, ShellView& view)
-    : state_(state), talk_(talk), view_(view), resultsFile_(kResultsFile) {
+Shell::Shell(DriveState& state, Conversation& talk, ShellView& view,
+             const ShellWorkingState& working)
+    : state_(state), talk_(talk), view_(view), working_(working), resultsFile_(kResultsFile) {
     recorder_.attachTrace(&trace_);
 }
 
@@ -39,10 +40,11 @@ bool Shell::run(CommandId id) {
             RunCurrentValuesCommand(state_, talk_);
             break;
         case cmd::Tuning.value:
-            if ((done_ = TuneRegulators(state_, talk_) != 0)) available_.afterTuning();
+            if ((done_ = TuneRegulators(state_, state_, working_.Choice, talk_) != 0))
+                available_.afterTuning();
             break;
         case cmd::Adjust.value:
-            done_ = RunAdjustCommand(state_, talk_) != 0;
+            done_ = RunAdjustCommand(state_, state_, talk_) != 0;
             break;
         case cmd::Realism.value:
             done_ = RunRealismCommand(state_, talk_) != 0;
@@ -51,7 +53,7 @@ bool Shell::run(CommandId id) {
             integrate();
             break;
         case cmd::Save.value:
-            done_ = SaveReport(state_, state_.VariantNo, talk_, resultsFile_);
+            done_ = SaveReport(state_, working_.VariantNo, talk_, resultsFile_);
             break;
         case cmd::TransientFigures.value:
             if (lastRun_) view_.showTransientFigures(*lastRun_);
@@ -78,7 +80,7 @@ bool Shell::run(CommandId id) {
 }
 
 void Shell::setup() {
-    if (!RunSetupCommand(state_, talk_)) return;
+    if (!RunSetupCommand(state_.config, working_.SetupDefaultsPending, talk_)) return;
     done_ = true;
     available_.afterSetup();
     lastRun_.reset();
@@ -89,11 +91,12 @@ void Shell::setup() {
 // Every attempt clears the graph, whether the run completed or not: a curve left standing after
 // a refused or cancelled run would pass for its result.
 void Shell::integrate() {
-    if (RunIntegration(state_, talk_, &recorder_)) {
+    if (RunIntegration(state_, state_, state_, working_.Choice, talk_, &recorder_)) {
         done_ = true;
         lastRun_ = AnalysisOfRun(state_, recorder_.figures());
         available_.afterIntegration(state_.config);
-        view_.runCompleted(state_, *lastRun_, trace_);
+        view_.runCompleted(state_, MethodOfChoice(working_.Choice), working_.VariantNo, *lastRun_,
+                           trace_);
     }
     graph_.PlotVar = -1;
     view_.repaintGraph();
@@ -122,7 +125,8 @@ void Shell::showGraph(int var) {
     view_.repaintGraph();
 }
 
-void Shell::studyLoaded(bool integrated) {
+void Shell::studyLoaded(bool integrated, const ShellWorkingState& session) {
+    working_ = session;
     available_.afterSetup();
     available_.afterParams();
     if (integrated) {

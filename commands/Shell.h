@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "commands/AnalysisTables.h"
 #include "commands/CommandAvailability.h"
 #include "commands/Conversation.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
+#include "core/IntegrationRun.h"
 #include "core/RunTrace.h"
 
 namespace keldan {
@@ -29,17 +32,23 @@ class ShellView {
     // responses of the loops as they are tuned now; each returns when it has been closed.
     virtual void showTransientFigures(const RunAnalysis& run) = 0;
     virtual void showFrequencyResponse() = 0;
-    // A completed integration, with its figures and the trace of its every step, to be kept.
-    virtual void runCompleted(const DriveState& /*state*/, const RunAnalysis& /*run*/,
+    // A completed integration, with its figures and the trace of its every step, to be kept:
+    // the method the integration dialog chose, and the report section the run would be saved as.
+    virtual void runCompleted(const DriveState& /*state*/, IntegrationMethod /*method*/,
+                              std::int32_t /*variantNo*/, const RunAnalysis& /*run*/,
                               const RunTrace& /*trace*/) {}
 };
 
 // The main window's command handling: which command runs for a menu item or key, the
 // availability that follows from its result, and what happens to the graph. It computes nothing
-// about the drive.
+// about the drive. It owns the working state the commands share (ShellWorkingState): the last
+// answer of the two-way dialogs, the next report section and the setup defaults still to apply,
+// and hands each command the field it needs.
 class Shell {
   public:
-    Shell(DriveState& state, Conversation& talk, ShellView& view);
+    // A session's shell starts from the program's working state, or goes on from another's.
+    Shell(DriveState& state, Conversation& talk, ShellView& view,
+          const ShellWorkingState& working = {});
 
     // Carries out a menu command or key. A grayed or unknown command does nothing and gives false.
     bool run(CommandId id);
@@ -53,12 +62,15 @@ class Shell {
     const CommandAvailability& availability() const { return available_; }
     // What the graph shows: PlotVar and MarkRow, which only the shell changes.
     const GraphSelection& graph() const { return graph_; }
+    // The two-way answer, the next report section and whether the setup defaults are still due.
+    const ShellWorkingState& working() const { return working_; }
     // Whether the last command carried out did what it was for (a dialog confirmed, a design or
     // a run completed); false after a cancel or a refusal.
     bool lastCommandDone() const { return done_; }
     // A study read into the drive record from outside the menu: the commands stand as after a
-    // confirmed parameters dialog, or, with `integrated`, as after a completed run.
-    void studyLoaded(bool integrated);
+    // confirmed parameters dialog, or, with `integrated`, as after a completed run, and the
+    // working state goes on from the study's session (`session`: its answers, its sections).
+    void studyLoaded(bool integrated, const ShellWorkingState& session);
     // Where the save command appends its sections; the program's own file unless chosen.
     void setResultsFile(std::string path) { resultsFile_ = std::move(path); }
     const std::string& resultsFile() const { return resultsFile_; }
@@ -74,6 +86,7 @@ class Shell {
     DriveState& state_;
     Conversation& talk_;
     ShellView& view_;
+    ShellWorkingState working_;
     CommandAvailability available_;
     GraphSelection graph_;
     TransientRecorder recorder_;  // kept, so that its buffers serve every run

@@ -7,11 +7,11 @@
 
 namespace keldan {
 
-void AppendText(std::string& message, int id) {
+void AppendText(std::string& message, TextId id) {
     message += LoadString(id);
 }
 
-void AppendValue(std::string& message, int id, double value) {
+void AppendValue(std::string& message, TextId id, double value) {
     const std::string format(LoadString(id));
     message += FormatC(format.c_str(), value);
 }

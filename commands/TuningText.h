@@ -10,8 +10,8 @@ namespace keldan {
 
 // Message texts are assembled from string-table entries; an entry holding "%7.7f" is formatted
 // with the value named, the float widened to double (or a double result printed as it is).
-void AppendText(std::string& message, int id);
-void AppendValue(std::string& message, int id, double value);
+void AppendText(std::string& message, TextId id);
+void AppendValue(std::string& message, TextId id, double value);
 
 // The warning with which the tuning refuses data it would divide by zero with: names the value
 // and changes nothing.

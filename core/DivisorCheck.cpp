@@ -67,7 +67,7 @@ Refusal SettingRuleRefusal(std::string_view setting, double value, std::string_v
                                        std::string(Translated(condition)).c_str()));
 }
 
-std::string SymbolInText(int textId) {
+std::string SymbolInText(TextId textId) {
     const std::string_view text = LoadString(textId);
     const std::size_t equals = text.find(" =");
     if (equals == std::string_view::npos) return std::string(text);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "resources/Ids.h"
+
 namespace keldan {
 
 // The value a calculation refuses, by the name the person knows it by.
@@ -30,7 +32,7 @@ Refusal SettingRuleRefusal(std::string_view setting, double value, std::string_v
 
 // The symbol a message text prints a setting by: the word before the " = %" of text `textId`
 // ("Kpc" of "Коэффициент усиления РС Kpc = %7.7f."), so a refusal names it the same way.
-std::string SymbolInText(int textId);
+std::string SymbolInText(TextId textId);
 
 // Remembers the first divisor of a calculation that is zero or not a finite number, so the
 // command can refuse the data instead of storing infinities; and the first value outside the

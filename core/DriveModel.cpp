@@ -49,7 +49,7 @@ class Checks {
 // A PI regulator of gain K, integral coefficient 1/T and feedback gain Kfb on its error
 // reference - Kfb*feedback. The weights that can overflow are checked by the formula the
 // settings dialog's symbols spell: K / T, K * Kfb / T, K * Kfb.
-RegulatorWeights PIWeights(float K, float invT, float Kfb, int gainText, int timeText,
+RegulatorWeights PIWeights(float K, float invT, float Kfb, TextId gainText, TextId timeText,
                            std::string_view feedback, Checks& checks) {
     const RegulatorWeights a{f(double(K) * invT), K, f(-double(K) * Kfb * invT),
                              f(-double(K) * Kfb)};

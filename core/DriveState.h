@@ -179,17 +179,6 @@ struct DriveRun {
     ResultTable table{};
 };
 
-// What the commands keep from one to the next, beside the drive itself.
-struct ShellWorkingState {
-    // The last answer of any two-way choice dialog (0 first button, 1 second): the position
-    // design's mode and additional data, and the integration's method. The additional-data and
-    // the integration dialogs set it to 0 before they open; the mode dialog opens on it as it is,
-    // so it shows the last answer of any of the three.
-    std::int16_t Choice = 0;
-    std::int32_t VariantNo = 1;  // the next report section; a long batch session counts past 32767
-    std::int16_t SetupDefaultsPending = 1;  // the setup command applies the defaults once
-};
-
 // What the graph view shows, kept by the shell: the graph items choose the variable, the results
 // table marks its selected row while it is open.
 struct GraphSelection {
@@ -197,9 +186,9 @@ struct GraphSelection {
     std::int16_t MarkRow = -1;  // the results table's row marked in the graph, -1 none
 };
 
-// The record of one session: the drive's description, its tuning, its run and the working state
-// kept between commands. A function takes the parts it reads as const& and those it writes as &.
-struct DriveState : DriveDescription, DriveTuning, DriveRun, ShellWorkingState {};
+// The drive of one session: its description, its tuning and its run. A function takes the parts
+// it reads as const& and those it writes as &; the shell's working state is not part of it.
+struct DriveState : DriveDescription, DriveTuning, DriveRun {};
 
 // The state a run of the program starts from: the defaults, Kw := Km, then the derived values.
 DriveState MakeStartupState();

@@ -160,11 +160,11 @@ PositionLoopSettings PositionLoopSettings::Of(const DriveState& s) {
     return {s.gains, s.regs, s.design, s.config.PosRegKind};
 }
 
-void PositionLoopSettings::StoreIn(DriveState& s) const {
-    s.gains = gains;
-    s.regs = regs;
-    s.design = design;
-    s.config.PosRegKind = PosRegKind;
+void PositionLoopSettings::StoreIn(DriveTuning& tuning, LoopConfig& config) const {
+    tuning.gains = gains;
+    tuning.regs = regs;
+    tuning.design = design;
+    config.PosRegKind = PosRegKind;
 }
 
 PositionStep DesignForQualityFactor(const DriveState& s) {

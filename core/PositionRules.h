@@ -15,7 +15,8 @@ struct PositionLoopSettings {
     std::int16_t PosRegKind = 0;
 
     static PositionLoopSettings Of(const DriveState& s);
-    void StoreIn(DriveState& s) const;
+    // The design's values go into the tuning, the regulator's kind into the configuration.
+    void StoreIn(DriveTuning& tuning, LoopConfig& config) const;
 };
 
 enum class PositionVerdict {

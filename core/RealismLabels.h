@@ -15,8 +15,8 @@ namespace keldan {
 // read it from here.
 struct RealismLabel {
     ControlId id;
-    int labelText;
-    int unitText;
+    TextId labelText;
+    TextId unitText;
     std::string_view key;
     float RealismOptions::*field;
 

@@ -172,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ::unlink(options.csvPath->c_str());
     std::ostringstream out, err;
     keldan::DriveState state = keldan::MakeStartupState();
-    const int rc = keldan::batch::RunStudy(*study, state, options, out, err);
+    keldan::ShellWorkingState working;
+    const int rc = keldan::batch::RunStudy(*study, state, working, options, out, err);
 
     if (rc < 0 || rc > 2) Fail("exit code " + std::to_string(rc), json);
     // J, Tm, UpcKc and UptKt (the parameters dialog's) and 1/Tт, 1/Tс, 1/Tп (the adjustment's)
@@ -197,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t last = report.rfind("\r\n\r\n\r\n\r\n\r\n" + std::string(31, ' '));
         if (last == std::string::npos) Fail("no section saved", json);
         const std::string fault = keldan::testing::SectionFault(
-            std::string_view(report).substr(last), state.VariantNo - 1,
+            std::string_view(report).substr(last), working.VariantNo - 1,
             keldan::testing::SectionTables(state));
         if (!fault.empty()) Fail("section: " + fault, json);
         if (HoldsNonFinite(ReadAll(*options.csvPath))) Fail("the CSV holds nan or inf", json);

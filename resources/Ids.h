@@ -8,9 +8,10 @@
 namespace keldan {
 
 // A number that names one kind of thing: a menu command, a dialog, a control of a dialog, a
-// drive parameter. The numbers of different kinds overlap (1001 is the setup command, the
-// resistance Ra and the first radio button of a choice), so each kind has its own type, made
-// from a number only on purpose and never mixed with another kind or with a plain int.
+// drive parameter, a text of the string table. The numbers of different kinds overlap (1001 is
+// the setup command, the resistance Ra and the first radio button of a choice), so each kind has
+// its own type, made from a number only on purpose and never mixed with another kind or with a
+// plain int.
 template <typename Kind>
 struct Id {
     int value = 0;
@@ -27,6 +28,7 @@ using CommandId = Id<struct CommandKind>;
 using DialogId = Id<struct DialogKind>;
 using ControlId = Id<struct ControlKind>;
 using ParamId = Id<struct ParamKind>;
+using TextId = Id<struct TextKind>;
 
 }  // namespace keldan
 

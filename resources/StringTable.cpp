@@ -419,15 +419,15 @@ TextLanguage CurrentTextLanguage() {
     return gLanguage.load(std::memory_order_relaxed);
 }
 
-std::string_view LoadString(int id, TextLanguage language) {
+std::string_view LoadString(TextId id, TextLanguage language) {
     const auto* end = std::end(kStrings);
-    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
+    const auto* it = std::lower_bound(std::begin(kStrings), end, id.value,
                                       [](const Entry& e, int key) { return e.id < key; });
-    if (it == end || it->id != id) return {};
+    if (it == end || it->id != id.value) return {};
     return language == TextLanguage::English ? EnglishForm(it->text) : it->text;
 }
 
-std::string_view LoadString(int id) {
+std::string_view LoadString(TextId id) {
     return LoadString(id, CurrentTextLanguage());
 }
 

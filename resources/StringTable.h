@@ -2,285 +2,287 @@
 
 #include <string_view>
 
+#include "resources/Ids.h"
+
 namespace keldan {
 
 // Ids of the program's string table. The numbers are the ones the dialogs, messages and the
 // results-table headings are known by; texts are UTF-8, byte for byte as the program shows them.
 namespace str {
 // The setup dialog's lists: speed regulators, tuning criteria, current regulators.
-inline constexpr int SpeedRegPI = 1201;
-inline constexpr int SpeedRegP = 1202;
-inline constexpr int TuneOscillationIndex = 1203;
-inline constexpr int TuneModularOptimum = 1204;
-inline constexpr int TuneSymmetricOptimum = 1205;
-inline constexpr int CurRegP = 1206;
-inline constexpr int CurRegRelay = 1207;
-inline constexpr int CurRegPI = 1208;
+inline constexpr TextId SpeedRegPI{1201};
+inline constexpr TextId SpeedRegP{1202};
+inline constexpr TextId TuneOscillationIndex{1203};
+inline constexpr TextId TuneModularOptimum{1204};
+inline constexpr TextId TuneSymmetricOptimum{1205};
+inline constexpr TextId CurRegP{1206};
+inline constexpr TextId CurRegRelay{1207};
+inline constexpr TextId CurRegPI{1208};
 // Captions, and the question of the tuning.
-inline constexpr int Attention = 1250;    // caption of warnings and questions
-inline constexpr int Information = 1251;  // caption of results and confirmations
-inline constexpr int AskTuning = 1252;
+inline constexpr TextId Attention{1250};    // caption of warnings and questions
+inline constexpr TextId Information{1251};  // caption of results and confirmations
+inline constexpr TextId AskTuning{1252};
 // The current/speed tuning's messages; %7.7f: the value named.
-inline constexpr int InertiaJ = 1253;
-inline constexpr int TimeConstantTm = 1254;
-inline constexpr int NoCurrentLoop = 1255;
-inline constexpr int NoCurSpeedRegP = 1256;
-inline constexpr int NoCurSpeedRegPGain = 1257;
-inline constexpr int NoCurSpeedRegPI = 1258;
-inline constexpr int NoCurSpeedRegPIGain = 1259;
-inline constexpr int NoCurSpeedRegPITc = 1260;
-inline constexpr int CurRegRelayTuned = 1261;
-inline constexpr int CurRegRelayNoGain = 1262;
-inline constexpr int CurRegRelayNoTimeConstant = 1263;
-inline constexpr int CurRegPTuned = 1264;
-inline constexpr int CurRegPGain = 1265;
-inline constexpr int CurRegPITuned = 1266;
-inline constexpr int CurRegPIGain = 1267;
-inline constexpr int CurRegPITt = 1268;
-inline constexpr int SpeedRegPTuned = 1269;
-inline constexpr int SpeedRegPGain = 1270;
-inline constexpr int SpeedRegPITuned = 1271;
-inline constexpr int SpeedRegPIGain = 1272;
-inline constexpr int SpeedRegPITc = 1273;
+inline constexpr TextId InertiaJ{1253};
+inline constexpr TextId TimeConstantTm{1254};
+inline constexpr TextId NoCurrentLoop{1255};
+inline constexpr TextId NoCurSpeedRegP{1256};
+inline constexpr TextId NoCurSpeedRegPGain{1257};
+inline constexpr TextId NoCurSpeedRegPI{1258};
+inline constexpr TextId NoCurSpeedRegPIGain{1259};
+inline constexpr TextId NoCurSpeedRegPITc{1260};
+inline constexpr TextId CurRegRelayTuned{1261};
+inline constexpr TextId CurRegRelayNoGain{1262};
+inline constexpr TextId CurRegRelayNoTimeConstant{1263};
+inline constexpr TextId CurRegPTuned{1264};
+inline constexpr TextId CurRegPGain{1265};
+inline constexpr TextId CurRegPITuned{1266};
+inline constexpr TextId CurRegPIGain{1267};
+inline constexpr TextId CurRegPITt{1268};
+inline constexpr TextId SpeedRegPTuned{1269};
+inline constexpr TextId SpeedRegPGain{1270};
+inline constexpr TextId SpeedRegPITuned{1271};
+inline constexpr TextId SpeedRegPIGain{1272};
+inline constexpr TextId SpeedRegPITc{1273};
 // The position design's messages and warnings; %7.7f: the value named.
-inline constexpr int PosRegPDesigned = 1274;
-inline constexpr int PosRegPGain = 1275;
-inline constexpr int SeparationWcs = 1276;
-inline constexpr int SeparationWn = 1277;
-inline constexpr int SeparationWcsRule = 1278;
-inline constexpr int SeparationWcsBound = 1279;
-inline constexpr int SeparationWnRule = 1280;
-inline constexpr int SeparationWnBound = 1281;
-inline constexpr int SeparationReason = 1282;
-inline constexpr int QualityFactorDobr = 1283;
-inline constexpr int OnlyPIPositionRegulator = 1284;
-inline constexpr int NeedAdditionalData = 1285;
-inline constexpr int CrossoverMp = 1286;
-inline constexpr int CrossoverPosRegPI = 1287;
-inline constexpr int CrossoverKpp = 1288;
-inline constexpr int CrossoverTp = 1289;
-inline constexpr int CrossoverWcs = 1290;
-inline constexpr int CrossoverWn = 1291;
-inline constexpr int RangeMp = 1292;
-inline constexpr int RangeStability = 1293;
-inline constexpr int RangeLimits = 1294;
-inline constexpr int RangeRaiseCrossover = 1295;
-inline constexpr int RangeUseIndex = 1296;
-inline constexpr int IndexWcp = 1297;
-inline constexpr int IndexPosRegPI = 1298;
-inline constexpr int IndexKpp = 1299;
-inline constexpr int IndexTp = 1300;
-inline constexpr int IndexWcs = 1301;
-inline constexpr int IndexWn = 1302;
-inline constexpr int ShortNameFirst = 1311;  // + ResultVar
-inline constexpr int FullNameFirst = 1319;   // + ResultVar
-inline constexpr int TimeAxis = 1327;
-inline constexpr int Title = 1331;
-inline constexpr int TuningDone = 1332;
-inline constexpr int Integrated = 1333;
-inline constexpr int ReportSaved = 1334;
+inline constexpr TextId PosRegPDesigned{1274};
+inline constexpr TextId PosRegPGain{1275};
+inline constexpr TextId SeparationWcs{1276};
+inline constexpr TextId SeparationWn{1277};
+inline constexpr TextId SeparationWcsRule{1278};
+inline constexpr TextId SeparationWcsBound{1279};
+inline constexpr TextId SeparationWnRule{1280};
+inline constexpr TextId SeparationWnBound{1281};
+inline constexpr TextId SeparationReason{1282};
+inline constexpr TextId QualityFactorDobr{1283};
+inline constexpr TextId OnlyPIPositionRegulator{1284};
+inline constexpr TextId NeedAdditionalData{1285};
+inline constexpr TextId CrossoverMp{1286};
+inline constexpr TextId CrossoverPosRegPI{1287};
+inline constexpr TextId CrossoverKpp{1288};
+inline constexpr TextId CrossoverTp{1289};
+inline constexpr TextId CrossoverWcs{1290};
+inline constexpr TextId CrossoverWn{1291};
+inline constexpr TextId RangeMp{1292};
+inline constexpr TextId RangeStability{1293};
+inline constexpr TextId RangeLimits{1294};
+inline constexpr TextId RangeRaiseCrossover{1295};
+inline constexpr TextId RangeUseIndex{1296};
+inline constexpr TextId IndexWcp{1297};
+inline constexpr TextId IndexPosRegPI{1298};
+inline constexpr TextId IndexKpp{1299};
+inline constexpr TextId IndexTp{1300};
+inline constexpr TextId IndexWcs{1301};
+inline constexpr TextId IndexWn{1302};
+inline constexpr TextId ShortNameFirst{1311};  // + ResultVar
+inline constexpr TextId FullNameFirst{1319};   // + ResultVar
+inline constexpr TextId TimeAxis{1327};
+inline constexpr TextId Title{1331};
+inline constexpr TextId TuningDone{1332};
+inline constexpr TextId Integrated{1333};
+inline constexpr TextId ReportSaved{1334};
 // Our own texts, for data the calculations refuse.
-inline constexpr int DegenerateValue = 1401;  // %s: the name of the value
-inline constexpr int TuningImpossible = 1402;
-inline constexpr int IntegrationImpossible = 1403;
-inline constexpr int InfiniteValue = 1412;  // %s: the name of the value
+inline constexpr TextId DegenerateValue{1401};  // %s: the name of the value
+inline constexpr TextId TuningImpossible{1402};
+inline constexpr TextId IntegrationImpossible{1403};
+inline constexpr TextId InfiniteValue{1412};  // %s: the name of the value
 // Our own texts for a run that is refused: %s how the step is formed, %ld the step bound.
-inline constexpr int StepNotPositive = 1404;
-inline constexpr int TimeNotFinite = 1405;
-inline constexpr int TimeStalls = 1406;
-inline constexpr int TooManySteps = 1407;
+inline constexpr TextId StepNotPositive{1404};
+inline constexpr TextId TimeNotFinite{1405};
+inline constexpr TextId TimeStalls{1406};
+inline constexpr TextId TooManySteps{1407};
 // Our own texts for a failed save: %s the results file, %s the system's reason.
-inline constexpr int ReportNotOpened = 1420;
-inline constexpr int ReportNotWritten = 1421;
-inline constexpr int ReportPartlyWritten = 1422;
-inline constexpr int ReportNotClosed = 1423;
+inline constexpr TextId ReportNotOpened{1420};
+inline constexpr TextId ReportNotWritten{1421};
+inline constexpr TextId ReportPartlyWritten{1422};
+inline constexpr TextId ReportNotClosed{1423};
 // %s: the results file, %lld: the bytes of a torn section cut off its end before a save.
-inline constexpr int TornSectionRemoved = 1424;
-inline constexpr int ReportNotSaved = 1425;
-inline constexpr int IntegrationDiverged = 1410;  // %.6g: the time of the first row not finite
+inline constexpr TextId TornSectionRemoved{1424};
+inline constexpr TextId ReportNotSaved{1425};
+inline constexpr TextId IntegrationDiverged{1410};  // %.6g: the time of the first row not finite
 // Our own texts for a number field whose text cannot be stored: %s the field's label, %s the
 // text, %s why (one of the reasons after it).
-inline constexpr int FieldRefused = 1430;
-inline constexpr int FieldEmpty = 1431;
-inline constexpr int FieldNoNumber = 1432;
-inline constexpr int FieldTrailingText = 1433;
-inline constexpr int FieldHexadecimal = 1434;
-inline constexpr int FieldNotFinite = 1435;
-inline constexpr int FieldTooLarge = 1436;
-inline constexpr int FieldUnderflow = 1437;
+inline constexpr TextId FieldRefused{1430};
+inline constexpr TextId FieldEmpty{1431};
+inline constexpr TextId FieldNoNumber{1432};
+inline constexpr TextId FieldTrailingText{1433};
+inline constexpr TextId FieldHexadecimal{1434};
+inline constexpr TextId FieldNotFinite{1435};
+inline constexpr TextId FieldTooLarge{1436};
+inline constexpr TextId FieldUnderflow{1437};
 // Our own texts for a finite value outside the range its formula holds for.
-inline constexpr int NegativeValue = 1440;       // %s the value's name, %7.7f the value
-inline constexpr int IndexNotAboveOne = 1441;    // %s the index's symbol, %7.7f the index
-inline constexpr int SettingRuleFails = 1442;    // %s the setting, %7.7f its value, %s the rule
-inline constexpr int IntTimeNotPositive = 1443;  // %7.7f: the integration time
+inline constexpr TextId NegativeValue{1440};       // %s the value's name, %7.7f the value
+inline constexpr TextId IndexNotAboveOne{1441};    // %s the index's symbol, %7.7f the index
+inline constexpr TextId SettingRuleFails{1442};    // %s the setting, %7.7f its value, %s the rule
+inline constexpr TextId IntTimeNotPositive{1443};  // %7.7f: the integration time
 // %.6g the row's time, %s the variable, %.6g the bound.
-inline constexpr int IntegrationBeyondBound = 1444;
+inline constexpr TextId IntegrationBeyondBound{1444};
 // The units the graph names beside its vertical axis.
-inline constexpr int UnitVolt = 1460;
-inline constexpr int UnitAmpere = 1461;
-inline constexpr int UnitRadPerSecond = 1462;
-inline constexpr int UnitRadian = 1463;
+inline constexpr TextId UnitVolt{1460};
+inline constexpr TextId UnitAmpere{1461};
+inline constexpr TextId UnitRadPerSecond{1462};
+inline constexpr TextId UnitRadian{1463};
 // A run stopped by Cancel in its progress dialog, with and without the rows of an earlier run.
-inline constexpr int IntegrationCancelled = 1464;
-inline constexpr int IntegrationCancelledNoRows = 1465;
+inline constexpr TextId IntegrationCancelled{1464};
+inline constexpr TextId IntegrationCancelledNoRows{1465};
 // The analysis views' own notes: the basis of the angles, a relay current loop's tuning, a
 // closed loop with a pole in the right half-plane (%s: the pole's real part; the loop's name).
-inline constexpr int AngleBasis = 1470;
-inline constexpr int RelayCurrentNoCriterion = 1471;
-inline constexpr int ClosedLoopUnstable = 1472;
-inline constexpr int UnstableMark = 1473;
-inline constexpr int RunLoopUnstable = 1474;  // %s: the loop's name, %s: the pole's real part
+inline constexpr TextId AngleBasis{1470};
+inline constexpr TextId RelayCurrentNoCriterion{1471};
+inline constexpr TextId ClosedLoopUnstable{1472};
+inline constexpr TextId UnstableMark{1473};
+inline constexpr TextId RunLoopUnstable{1474};  // %s: the loop's name, %s: the pole's real part
 // The File menu's study items, their file dialogs and their messages; %s: a file's path, the
 // system's reason or the file's fault, %d: a count of variants.
-inline constexpr int OpenStudyItem = 1530;
-inline constexpr int SaveStudyItem = 1531;
-inline constexpr int ResultsFileItem = 1532;
-inline constexpr int RunStudyItem = 1533;
-inline constexpr int OpenStudyCaption = 1535;
-inline constexpr int SaveStudyCaption = 1536;
-inline constexpr int ResultsFileCaption = 1537;
-inline constexpr int StudyFilter = 1538;
-inline constexpr int ResultsFilter = 1539;
-inline constexpr int AnyFileFilter = 1540;
-inline constexpr int StudyNotRead = 1541;
-inline constexpr int StudyNotWritten = 1542;
-inline constexpr int StudySaved = 1543;
-inline constexpr int StudyOpened = 1544;
-inline constexpr int StudyRunDone = 1545;
-inline constexpr int StudyRunStopped = 1546;
-inline constexpr int StudyRunProgress = 1547;
-inline constexpr int StudyRunCancel = 1548;
-inline constexpr int StudyFaulty = 1549;
+inline constexpr TextId OpenStudyItem{1530};
+inline constexpr TextId SaveStudyItem{1531};
+inline constexpr TextId ResultsFileItem{1532};
+inline constexpr TextId RunStudyItem{1533};
+inline constexpr TextId OpenStudyCaption{1535};
+inline constexpr TextId SaveStudyCaption{1536};
+inline constexpr TextId ResultsFileCaption{1537};
+inline constexpr TextId StudyFilter{1538};
+inline constexpr TextId ResultsFilter{1539};
+inline constexpr TextId AnyFileFilter{1540};
+inline constexpr TextId StudyNotRead{1541};
+inline constexpr TextId StudyNotWritten{1542};
+inline constexpr TextId StudySaved{1543};
+inline constexpr TextId StudyOpened{1544};
+inline constexpr TextId StudyRunDone{1545};
+inline constexpr TextId StudyRunStopped{1546};
+inline constexpr TextId StudyRunProgress{1547};
+inline constexpr TextId StudyRunCancel{1548};
+inline constexpr TextId StudyFaulty{1549};
 // The runs kept for comparison: %d the run's number, %d its report variant; %d changes more.
-inline constexpr int RunLabel = 1500;
-inline constexpr int RunFirst = 1501;
-inline constexpr int RunUnchanged = 1502;
-inline constexpr int RunMoreChanges = 1503;
+inline constexpr TextId RunLabel{1500};
+inline constexpr TextId RunFirst{1501};
+inline constexpr TextId RunUnchanged{1502};
+inline constexpr TextId RunMoreChanges{1503};
 // The result variables' units, and the time axis of the comparison plots.
-inline constexpr int UnitSpeed = 1504, UnitCurrent = 1505, UnitVoltage = 1506, UnitAngle = 1507;
-inline constexpr int CompareTimeAxis = 1508;
+inline constexpr TextId UnitSpeed{1504}, UnitCurrent{1505}, UnitVoltage{1506}, UnitAngle{1507};
+inline constexpr TextId CompareTimeAxis{1508};
 // The comparison window.
-inline constexpr int CompareTitle = 1510;
-inline constexpr int CompareRuns = 1511;
-inline constexpr int CompareVariables = 1512;
-inline constexpr int CompareReset = 1513;
-inline constexpr int CompareSavePng = 1514;
-inline constexpr int CompareSaveSvg = 1515;
-inline constexpr int CompareSaveCsv = 1516;
-inline constexpr int CompareCopy = 1517;
-inline constexpr int CompareReference = 1518;
-inline constexpr int CompareNotWritten = 1519;  // %s: the file
-inline constexpr int CompareMenuItem = 1520;
-inline constexpr int CompareHint = 1521;
-inline constexpr int CompareNoRuns = 1522;
-inline constexpr int CompareCursor = 1523;  // %.6g: the cursor's time
+inline constexpr TextId CompareTitle{1510};
+inline constexpr TextId CompareRuns{1511};
+inline constexpr TextId CompareVariables{1512};
+inline constexpr TextId CompareReset{1513};
+inline constexpr TextId CompareSavePng{1514};
+inline constexpr TextId CompareSaveSvg{1515};
+inline constexpr TextId CompareSaveCsv{1516};
+inline constexpr TextId CompareCopy{1517};
+inline constexpr TextId CompareReference{1518};
+inline constexpr TextId CompareNotWritten{1519};  // %s: the file
+inline constexpr TextId CompareMenuItem{1520};
+inline constexpr TextId CompareHint{1521};
+inline constexpr TextId CompareNoRuns{1522};
+inline constexpr TextId CompareCursor{1523};  // %.6g: the cursor's time
 // The variation of a parameter: its dialog, its window and its progress.
-inline constexpr int VaryTitle = 1550;
-inline constexpr int VaryMenuItem = 1551;
-inline constexpr int VaryParam = 1552;
-inline constexpr int VarySecondParam = 1553;
-inline constexpr int VaryFrom = 1554;
-inline constexpr int VaryTo = 1555;
-inline constexpr int VaryCount = 1556;
-inline constexpr int VaryLog = 1557;
-inline constexpr int VaryFigures = 1558;
-inline constexpr int VaryProgress = 1559;  // %d points done, %d in all
-inline constexpr int VaryCancelled = 1560;
-inline constexpr int VarySaveCsv = 1561;
-inline constexpr int VaryRefused = 1562;
-inline constexpr int VaryHint = 1563;
-inline constexpr int VarySameParam = 1564;
-inline constexpr int VaryCancel = 1565;
-inline constexpr int VaryPointNotRun = 1566;  // %s: why
-inline constexpr int VaryDone = 1567;         // %d points, %d of them refused
-inline constexpr int TableCopy = 1570;
-inline constexpr int TableSaveCsv = 1571;
-inline constexpr int TableCsvButton = 1572;
-inline constexpr int TableNotWritten = 1573;  // %s: the file
+inline constexpr TextId VaryTitle{1550};
+inline constexpr TextId VaryMenuItem{1551};
+inline constexpr TextId VaryParam{1552};
+inline constexpr TextId VarySecondParam{1553};
+inline constexpr TextId VaryFrom{1554};
+inline constexpr TextId VaryTo{1555};
+inline constexpr TextId VaryCount{1556};
+inline constexpr TextId VaryLog{1557};
+inline constexpr TextId VaryFigures{1558};
+inline constexpr TextId VaryProgress{1559};  // %d points done, %d in all
+inline constexpr TextId VaryCancelled{1560};
+inline constexpr TextId VarySaveCsv{1561};
+inline constexpr TextId VaryRefused{1562};
+inline constexpr TextId VaryHint{1563};
+inline constexpr TextId VarySameParam{1564};
+inline constexpr TextId VaryCancel{1565};
+inline constexpr TextId VaryPointNotRun{1566};  // %s: why
+inline constexpr TextId VaryDone{1567};         // %d points, %d of them refused
+inline constexpr TextId TableCopy{1570};
+inline constexpr TextId TableSaveCsv{1571};
+inline constexpr TextId TableCsvButton{1572};
+inline constexpr TextId TableNotWritten{1573};  // %s: the file
 // The kept runs' frequency responses overlaid.
-inline constexpr int BodeOverlayTitle = 1580;
-inline constexpr int BodeOverlayLoop = 1581;
-inline constexpr int BodeOverlayOpen = 1582;
-inline constexpr int BodeOverlayClosed = 1583;
-inline constexpr int BodeOverlayMagnitude = 1584;
-inline constexpr int BodeOverlayPhase = 1585;
-inline constexpr int BodeOverlayFrequency = 1586;
-inline constexpr int BodeOverlayAbsent = 1587;  // %d: the run, %s: why
-inline constexpr int BodeOverlayNoLoop = 1588;
-inline constexpr int BodeOverlayCursor = 1589;  // %.6g: the cursor's frequency
-inline constexpr int BodeOverlayHint = 1590;
-inline constexpr int BodeOverlayView = 1591;
+inline constexpr TextId BodeOverlayTitle{1580};
+inline constexpr TextId BodeOverlayLoop{1581};
+inline constexpr TextId BodeOverlayOpen{1582};
+inline constexpr TextId BodeOverlayClosed{1583};
+inline constexpr TextId BodeOverlayMagnitude{1584};
+inline constexpr TextId BodeOverlayPhase{1585};
+inline constexpr TextId BodeOverlayFrequency{1586};
+inline constexpr TextId BodeOverlayAbsent{1587};  // %d: the run, %s: why
+inline constexpr TextId BodeOverlayNoLoop{1588};
+inline constexpr TextId BodeOverlayCursor{1589};  // %.6g: the cursor's frequency
+inline constexpr TextId BodeOverlayHint{1590};
+inline constexpr TextId BodeOverlayView{1591};
 // keldan-batch's own messages: its usage, its refusals of options (%s an option, a path or the
 // text given, %d a bound), its progress line, the steps a refusal names, what it wrote.
-inline constexpr int BatchUsage = 1600;
-inline constexpr int BatchUnknownOption = 1601;
-inline constexpr int BatchOutputIsStudy = 1602;
-inline constexpr int BatchOutputsSame = 1603;
-inline constexpr int BatchOnlyWithSweep = 1604;
-inline constexpr int BatchReportByDefault = 1605;
-inline constexpr int BatchNotWithSweep = 1606;
-inline constexpr int BatchTooManyThreads = 1607;
-inline constexpr int BatchThreadsNotACount = 1608;
-inline constexpr int BatchShardWithoutSweep = 1609;
-inline constexpr int BatchReportNotWritable = 1610;
-inline constexpr int BatchProgressPoint = 1611;
-inline constexpr int BatchProgressVariant = 1612;
-inline constexpr int BatchVariantPrefix = 1620;  // %d: the variant's number
-inline constexpr int BatchStepParams = 1621;
-inline constexpr int BatchStepTuning = 1622;
-inline constexpr int BatchStepAdjust = 1623;
-inline constexpr int BatchStepIntegration = 1624;
-inline constexpr int BatchStepSave = 1625;
-inline constexpr int BatchReportWritten = 1626;    // %s: the results file
-inline constexpr int BatchReportNotSynced = 1627;  // %s: the results file, %s: the reason
+inline constexpr TextId BatchUsage{1600};
+inline constexpr TextId BatchUnknownOption{1601};
+inline constexpr TextId BatchOutputIsStudy{1602};
+inline constexpr TextId BatchOutputsSame{1603};
+inline constexpr TextId BatchOnlyWithSweep{1604};
+inline constexpr TextId BatchReportByDefault{1605};
+inline constexpr TextId BatchNotWithSweep{1606};
+inline constexpr TextId BatchTooManyThreads{1607};
+inline constexpr TextId BatchThreadsNotACount{1608};
+inline constexpr TextId BatchShardWithoutSweep{1609};
+inline constexpr TextId BatchReportNotWritable{1610};
+inline constexpr TextId BatchProgressPoint{1611};
+inline constexpr TextId BatchProgressVariant{1612};
+inline constexpr TextId BatchVariantPrefix{1620};  // %d: the variant's number
+inline constexpr TextId BatchStepParams{1621};
+inline constexpr TextId BatchStepTuning{1622};
+inline constexpr TextId BatchStepAdjust{1623};
+inline constexpr TextId BatchStepIntegration{1624};
+inline constexpr TextId BatchStepSave{1625};
+inline constexpr TextId BatchReportWritten{1626};    // %s: the results file
+inline constexpr TextId BatchReportNotSynced{1627};  // %s: the results file, %s: the reason
 // The tuning criteria as the analysis and the figures name them.
-inline constexpr int CriterionModularOptimum = 1830;
-inline constexpr int CriterionSymmetricOptimum = 1831;
-inline constexpr int CriterionOscillationIndex = 1832;
-inline constexpr int CriterionCrossover = 1833;
-inline constexpr int CriterionQualityFactor = 1834;
-inline constexpr int CriterionCrossoverAndOscillationIndex = 1835;
+inline constexpr TextId CriterionModularOptimum{1830};
+inline constexpr TextId CriterionSymmetricOptimum{1831};
+inline constexpr TextId CriterionOscillationIndex{1832};
+inline constexpr TextId CriterionCrossover{1833};
+inline constexpr TextId CriterionQualityFactor{1834};
+inline constexpr TextId CriterionCrossoverAndOscillationIndex{1835};
 // The variation plot's axis titles of figures the analysis tables show in a row of another.
-inline constexpr int FigurePeakTime = 1880;
-inline constexpr int FigurePhaseCrossover = 1881;
-inline constexpr int FigureDesignedM = 1882;
-inline constexpr int FigureDesignedDobr = 1883;
+inline constexpr TextId FigurePeakTime{1880};
+inline constexpr TextId FigurePhaseCrossover{1881};
+inline constexpr TextId FigureDesignedM{1882};
+inline constexpr TextId FigureDesignedDobr{1883};
 // The drive as it is built: its menu item and dialog, the dialog's refusal (%7.7f: the value),
 // and what the transient figures say of the converter's limit.
-inline constexpr int MenuRealism = 1940;
-inline constexpr int RealismCaption = 1941;
-inline constexpr int RealismConverterNote = 1942;
-inline constexpr int RealismUdLabel = 1943;
-inline constexpr int RealismUdUnit = 1944;
-inline constexpr int RealismUdNegative = 1945;
-inline constexpr int ConverterLimitTime = 1946;
+inline constexpr TextId MenuRealism{1940};
+inline constexpr TextId RealismCaption{1941};
+inline constexpr TextId RealismConverterNote{1942};
+inline constexpr TextId RealismUdLabel{1943};
+inline constexpr TextId RealismUdUnit{1944};
+inline constexpr TextId RealismUdNegative{1945};
+inline constexpr TextId ConverterLimitTime{1946};
 // The elastic load's two models, as the realism dialog offers them.
-inline constexpr int RealismLoadHeading = 1947;
-inline constexpr int RealismLoadPartsModel = 1948;
-inline constexpr int RealismLoadTwoMass = 1949;
+inline constexpr TextId RealismLoadHeading{1947};
+inline constexpr TextId RealismLoadPartsModel{1948};
+inline constexpr TextId RealismLoadTwoMass{1949};
 // Friction: the dialog's note, labels and units, and the refusal (%s the label's symbol, twice;
 // %7.7f the value).
-inline constexpr int RealismFrictionNote = 1960;
-inline constexpr int RealismBdLabel = 1961;
-inline constexpr int RealismBnLabel = 1962;
-inline constexpr int RealismMcLabel = 1963;
-inline constexpr int RealismViscousUnit = 1964;
-inline constexpr int RealismTorqueUnit = 1965;
-inline constexpr int RealismFrictionNegative = 1966;
-inline constexpr int BatchStepRealism = 1967;  // the step a refusal names
+inline constexpr TextId RealismFrictionNote{1960};
+inline constexpr TextId RealismBdLabel{1961};
+inline constexpr TextId RealismBnLabel{1962};
+inline constexpr TextId RealismMcLabel{1963};
+inline constexpr TextId RealismViscousUnit{1964};
+inline constexpr TextId RealismTorqueUnit{1965};
+inline constexpr TextId RealismFrictionNegative{1966};
+inline constexpr TextId BatchStepRealism{1967};  // the step a refusal names
 // The loops under the digital controller beside the continuous ones: what the rows add to their
 // names (%s: Ts), the note on the controller (%s: Ts, the Nyquist frequency, the rule, the
 // delay), an unstable sampled loop (%s: its largest pole's modulus), the variation plot's axis
 // titles of the sampled figures, and a period too far from the drive's time constants to read.
-inline constexpr int SampledRowSuffix = 2040;
-inline constexpr int SampledNote = 2041;
-inline constexpr int SampledRuleTustin = 2042;
-inline constexpr int SampledRuleForward = 2043;
-inline constexpr int SampledDelay = 2044;
-inline constexpr int SampledNoDelay = 2045;
-inline constexpr int SampledUnstable = 2046;
-inline constexpr int SampledFigureSuffix = 2047;
-inline constexpr int SampledUnreadable = 2048;  // %s: Ts
+inline constexpr TextId SampledRowSuffix{2040};
+inline constexpr TextId SampledNote{2041};
+inline constexpr TextId SampledRuleTustin{2042};
+inline constexpr TextId SampledRuleForward{2043};
+inline constexpr TextId SampledDelay{2044};
+inline constexpr TextId SampledNoDelay{2045};
+inline constexpr TextId SampledUnstable{2046};
+inline constexpr TextId SampledFigureSuffix{2047};
+inline constexpr TextId SampledUnreadable{2048};  // %s: Ts
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the
@@ -291,9 +293,9 @@ void SetTextLanguage(TextLanguage language);
 TextLanguage CurrentTextLanguage();
 
 // The text of a string-table entry in the current language; an unknown id gives an empty text.
-std::string_view LoadString(int id);
+std::string_view LoadString(TextId id);
 // The text of an entry in the language named: the results file asks for Russian.
-std::string_view LoadString(int id, TextLanguage language);
+std::string_view LoadString(TextId id, TextLanguage language);
 
 // A Russian text the program shows, in the current language: its English form when the language
 // is English and the text has one, else the text itself. Texts outside the string table (a

@@ -58,7 +58,7 @@ BodeOverlay::BodeOverlay(const RunStore& runs, QWidget* parent)
     viewBox_->addItem(Q(LoadString(str::BodeOverlayClosed)));
     bar->addWidget(viewBox_);
     bar->addStretch(1);
-    const auto button = [&](int text, auto slot) {
+    const auto button = [&](TextId text, auto slot) {
         auto* b = new QPushButton(Q(LoadString(text)), this);
         connect(b, &QPushButton::clicked, this, slot);
         bar->addWidget(b);

@@ -117,7 +117,7 @@ ComparisonWindow::ComparisonWindow(const RunStore& runs, QWidget* parent)
     varList_ = new QListWidget(side);
     varList_->setObjectName("variables");
     sideLayout->addWidget(varList_, 2);
-    const auto button = [&](int text, auto slot) {
+    const auto button = [&](TextId text, auto slot) {
         auto* b = new QPushButton(Q(LoadString(text)), side);
         connect(b, &QPushButton::clicked, this, slot);
         sideLayout->addWidget(b);

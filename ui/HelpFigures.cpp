@@ -353,7 +353,7 @@ QImage PositionFigure() {
 // symmetric optimum with T = 2 Ty it was designed for.
 std::vector<double> ModelSpeedStep(float Kw, const std::vector<double>& t) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     s.params.Kw = Kw;
     UpdateDerivedQuantities(s.params);
     const auto tuned = TuneCurrentAndSpeedLoops(s);

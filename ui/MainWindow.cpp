@@ -267,9 +267,10 @@ void MainWindow::showFrequencyResponse() {
     ShowFrequencyResponse(this, state_);
 }
 
-void MainWindow::runCompleted(const DriveState& state, const RunAnalysis& run,
+void MainWindow::runCompleted(const DriveState& state, IntegrationMethod method,
+                              std::int32_t variantNo, const RunAnalysis& run,
                               const RunTrace& trace) {
-    runs_.keep(state, MethodOfChoice(state.Choice), run.figures, trace.trace());
+    runs_.keep(state, method, variantNo, run.figures, trace.trace());
     if (compare_) compare_->setEnabled(true);
     if (vary_) vary_->setEnabled(true);
     if (comparison_) comparison_->refresh();
@@ -286,7 +287,8 @@ VariationWindow* MainWindow::showVariation(const std::vector<batch::SweepAxis>& 
     // The study the window holds, as File → Save study writes it: the configuration, the
     // parameters and the answers the person gave, so that every point is designed as the
     // window's drive was and the rows are those of the batch runner for the saved study.
-    auto* window = new VariationWindow(recorder_.study(state_), axes, logScale, runs_, this);
+    auto* window =
+        new VariationWindow(recorder_.study(state_, shell_.working()), axes, logScale, runs_, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setRunKept([this](int number) {
         if (compare_) compare_->setEnabled(true);

@@ -79,8 +79,8 @@ class MainWindow : public QMainWindow, private ShellView {
     void closeWindow() override;
     void showTransientFigures(const RunAnalysis& run) override;
     void showFrequencyResponse() override;
-    void runCompleted(const DriveState& state, const RunAnalysis& run,
-                      const RunTrace& trace) override;
+    void runCompleted(const DriveState& state, IntegrationMethod method, std::int32_t variantNo,
+                      const RunAnalysis& run, const RunTrace& trace) override;
 
     DriveState& state_;
     std::unique_ptr<Conversation> ownTalk_;

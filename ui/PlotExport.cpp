@@ -66,7 +66,7 @@ void ExportPlotWith(QWidget* owner, const QString& filter,
 }
 
 void AddPlotButtons(QWidget* owner, const PlotActions& actions,
-                    const std::function<void(int text, std::function<void()> slot)>& button) {
+                    const std::function<void(TextId text, std::function<void()> slot)>& button) {
     const auto exportTo = [owner](QString filter, std::function<bool(const QString&)> save) {
         return [owner, filter, save] { ExportPlotWith(owner, filter, save); };
     };

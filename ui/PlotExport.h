@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "resources/Ids.h"
+
 class QCustomPlot;
 class QWidget;
 
@@ -32,6 +34,6 @@ struct PlotActions {
 // each with its text's string-table id where the window keeps its buttons; an export asks for its
 // file first.
 void AddPlotButtons(QWidget* owner, const PlotActions& actions,
-                    const std::function<void(int text, std::function<void()> slot)>& button);
+                    const std::function<void(TextId text, std::function<void()> slot)>& button);
 
 }  // namespace keldan::ui

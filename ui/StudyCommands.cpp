@@ -37,7 +37,7 @@ std::string U(const QString& s) {
 }
 
 // A string-table text with its "%s" and "%d" filled in order.
-std::string Filled(int id, std::initializer_list<std::string> values) {
+std::string Filled(TextId id, std::initializer_list<std::string> values) {
     std::string text(LoadString(id));
     size_t at = 0;
     for (const std::string& v : values) {
@@ -171,11 +171,13 @@ bool StudyCommands::openStudy(const QString& path) {
     // The configuration and the parameters as the batch runner enters them, variant after
     // variant, from the program's start; the session's section count goes on.
     DriveState work = MakeStartupState();
-    work.VariantNo = state_.VariantNo;
+    ShellWorkingState session;
+    session.VariantNo = shell_.working().VariantNo;
     std::ostringstream silent;
     for (const batch::Variant& v : study->variants) {
         batch::StudyConversation talk(v, silent, true);
-        if (RunSetupCommand(work, talk) == 0 || RunParamsCommand(work, talk) == 0) {
+        if (RunSetupCommand(work.config, session.SetupDefaultsPending, talk) == 0 ||
+            RunParamsCommand(work, talk) == 0) {
             talk_.warn(LoadString(str::Attention), Filled(str::StudyFaulty, {file, talk.reason()}));
             return false;
         }
@@ -184,7 +186,7 @@ bool StudyCommands::openStudy(const QString& path) {
     recorder_.opened(*study);
     opened_ = std::move(study);
     openedPath_ = path;
-    shell_.studyLoaded(false);
+    shell_.studyLoaded(false, session);
     run_->setEnabled(true);
     remember(path);
     emit driveChanged();
@@ -195,7 +197,8 @@ bool StudyCommands::openStudy(const QString& path) {
 bool StudyCommands::saveStudy(const QString& path) {
     const std::string file = U(path);
     std::string error;
-    if (!batch::WriteOutputFile(file, batch::WriteStudy(recorder_.study(state_)), error)) {
+    if (!batch::WriteOutputFile(file, batch::WriteStudy(recorder_.study(state_, shell_.working())),
+                                error)) {
         talk_.warn(LoadString(str::Attention), Filled(str::StudyNotWritten, {error}));
         return false;
     }
@@ -232,14 +235,15 @@ bool StudyCommands::runStudy() {
     };
     // As the batch runner does: from the program's start, the section count going on.
     DriveState work = MakeStartupState();
-    work.VariantNo = state_.VariantNo;
+    ShellWorkingState session;
+    session.VariantNo = shell_.working().VariantNo;
     std::ostringstream out, err;
-    const int code = batch::RunStudy(study, work, options, out, err);
+    const int code = batch::RunStudy(study, work, session, options, out, err);
     const bool cancelled = progress.wasCanceled();
     progress.close();
     state_ = work;
     recorder_.opened(study);
-    shell_.studyLoaded(code == batch::kStudyDone);
+    shell_.studyLoaded(code == batch::kStudyDone, session);
     emit driveChanged();
     if (code == batch::kStudyDone) {
         talk_.tell(LoadString(str::Information),

@@ -60,18 +60,19 @@ class PointView : public ShellView {
     void closeWindow() override {}
     void showTransientFigures(const RunAnalysis&) override {}
     void showFrequencyResponse() override {}
-    void runCompleted(const DriveState& state, const RunAnalysis& run,
-                      const RunTrace& trace) override {
+    void runCompleted(const DriveState& state, IntegrationMethod method, std::int32_t variantNo,
+                      const RunAnalysis& run, const RunTrace& trace) override {
         completed_ = true;
         state_ = state;
+        method_ = method;
+        variantNo_ = variantNo;
         figures_ = run.figures;
         trace_ = trace.trace();
     }
     // The last variant's run, kept; its number, or 0 when it did not complete.
     int keep() {
         if (!completed_) return 0;
-        return runs_.keep(state_, MethodOfChoice(state_.Choice), figures_, std::move(trace_))
-            .number;
+        return runs_.keep(state_, method_, variantNo_, figures_, std::move(trace_)).number;
     }
     void reset() { completed_ = false; }
 
@@ -79,6 +80,8 @@ class PointView : public ShellView {
     RunStore& runs_;
     bool completed_ = false;
     DriveState state_;
+    IntegrationMethod method_ = IntegrationMethod::Trapezoid;
+    std::int32_t variantNo_ = 1;
     TransientFigures figures_;
     DenseTrace trace_;
 };
@@ -94,9 +97,10 @@ VariationWindow::VariationWindow(batch::Study study, std::vector<batch::SweepAxi
       runs_(runs) {
     // The figures' units follow the variable the study's configuration governs.
     DriveState configured = MakeStartupState();
+    ShellWorkingState session;
     for (const batch::Variant& v : study_.variants) {
         std::string ignored;
-        batch::AnswerSetupDialog(configured, v, ignored);
+        batch::AnswerSetupDialog(configured.config, session.SetupDefaultsPending, v, ignored);
     }
     variable_ = GovernedVariableOf(configured.config);
     setWindowTitle(Q(LoadString(str::VaryTitle)));
@@ -383,14 +387,18 @@ bool VariationWindow::openPoint(int index) {
     std::ostream silent(nullptr);
     PointView view(runs_);
     std::string reason;
+    // One session over the variants, as the batch runner's: each variant's shell goes on from
+    // the working state the one before left.
+    ShellWorkingState session;
     for (const batch::Variant& v : study.variants) {
         batch::StudyConversation talk(v, silent, /*quiet=*/true);
-        Shell shell(state, talk, view);
+        Shell shell(state, talk, view, session);
         view.reset();
         for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning}) shell.run(id);
         if (v.adjust) shell.run(cmd::Adjust);
         shell.run(cmd::Integration);
         reason = talk.reason();
+        session = shell.working();
     }
     const int number = view.keep();
     if (number == 0) {

@@ -394,7 +394,7 @@ GraphGeometry ComputeGraphGeometry(const ResultTable& table, std::int16_t plotVa
     if (g.scale.anyValue) AddValueLabels(g, font);
     AddTimeLabels(g, font);
     AddUnitLabel(g, plotVar, font);
-    g.title = LoadString(str::FullNameFirst + plotVar);
+    g.title = LoadString(TextId{str::FullNameFirst.value + plotVar});
     g.titleAt = {I16(g.frame.x0 + I16(2 * g.frame.mx)), I16(g.frame.my / 2)};
     AddCurve(g, table, column);
 

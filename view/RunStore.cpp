@@ -38,15 +38,15 @@ DriveState KeptRun::state() const {
     s.design = settings.design;
     s.integration = settings.integration;
     s.gains = gains;
-    s.VariantNo = variant;
     return s;
 }
 
 const KeptRun& RunStore::keep(const DriveState& state, IntegrationMethod method,
-                              const TransientFigures& figures, DenseTrace trace) {
+                              std::int32_t variantNo, const TransientFigures& figures,
+                              DenseTrace trace) {
     KeptRun run;
     run.number = ++counted_;
-    run.variant = state.VariantNo;
+    run.variant = variantNo;
     run.settings = SettingsOfRun(state, method);
     run.gains = state.gains;
     run.change = previous_ ? ChangeText(ChangesBetween(*previous_, run.settings), kChangesNamed)

@@ -35,7 +35,8 @@ class RunStore {
     // The most changes a label names; the rest are counted.
     static constexpr std::size_t kChangesNamed = 3;
 
-    const KeptRun& keep(const DriveState& state, IntegrationMethod method,
+    // `variantNo`: the report section the run would be saved as, the shell's next one.
+    const KeptRun& keep(const DriveState& state, IntegrationMethod method, std::int32_t variantNo,
                         const TransientFigures& figures, DenseTrace trace);
 
     const std::deque<KeptRun>& runs() const { return runs_; }

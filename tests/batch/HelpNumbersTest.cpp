@@ -112,6 +112,7 @@ TEST(HelpNumbers, AQuotedNumberAgreesOnlyToTheDigitsItShows) {
 struct StudyResult {
     std::string error;
     DriveState state = MakeStartupState();
+    ShellWorkingState working;
     std::vector<VariantAnalysis> analyses;
 };
 
@@ -133,7 +134,7 @@ StudyResult RunHelpStudy(const std::string& name, const fs::path& workDir) {
     options.quiet = true;
     options.analyses = &r.analyses;
     std::ostringstream out, err;
-    const int done = RunStudy(*study, r.state, options, out, err);
+    const int done = RunStudy(*study, r.state, r.working, options, out, err);
     if (done != kStudyDone || r.analyses.empty())
         r.error = "study " + name + " ended with " + std::to_string(done) + ": " + err.str();
     return r;

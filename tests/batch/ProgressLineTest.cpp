@@ -82,10 +82,11 @@ TEST(ProgressLine, RunnerReportsEachVariantAndStopsWhenTold) {
         return done < 2;
     };
     DriveState state = MakeStartupState();
+    ShellWorkingState working;
     std::ostringstream out, err;
-    EXPECT_EQ(RunStudy(*study, state, options, out, err), kCommandRefused);
+    EXPECT_EQ(RunStudy(*study, state, working, options, out, err), kCommandRefused);
     EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
-    EXPECT_EQ(state.VariantNo, 3);
+    EXPECT_EQ(working.VariantNo, 3);
     std::remove(options.reportPath.c_str());
 }
 

@@ -26,6 +26,7 @@ std::string VariantWith(const std::string& realism) {
 struct Ran {
     int code = -1;
     DriveState state = MakeStartupState();
+    ShellWorkingState working;
     std::vector<VariantAnalysis> analyses;
     std::string err;
 };
@@ -42,7 +43,7 @@ Ran RunText(const std::string& text) {
     options.quiet = true;
     options.analyses = &r.analyses;
     std::ostringstream out, err;
-    r.code = RunStudy(*study, r.state, options, out, err);
+    r.code = RunStudy(*study, r.state, r.working, options, out, err);
     r.err = err.str();
     return r;
 }

@@ -46,19 +46,23 @@ struct SettingCase {
     bool reported;  // a column of the analysis CSV and a key of the figures JSON
 };
 
+Form AdjustForm(const DriveState& s) {
+    return MakeAdjustForm(s, s);
+}
+
 const SettingCase kCases[] = {
-    {&setting::Kpt, "Kpt", [](DriveState& s) -> float& { return s.regs.Kpt; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Tt, "Tt", [](DriveState& s) -> float& { return s.regs.Tt; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Kpc, "Kpc", [](DriveState& s) -> float& { return s.regs.Kpc; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Tc, "Tc", [](DriveState& s) -> float& { return s.regs.Tc; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Kpp, "Kpp", [](DriveState& s) -> float& { return s.regs.Kpp; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
-    {&setting::Tp, "Tp", [](DriveState& s) -> float& { return s.regs.Tp; }, MakeAdjustForm,
-     "adjust", MakeAdjustForm, ApplyAdjustForm, true},
+    {&setting::Kpt, "Kpt", [](DriveState& s) -> float& { return s.regs.Kpt; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Tt, "Tt", [](DriveState& s) -> float& { return s.regs.Tt; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Kpc, "Kpc", [](DriveState& s) -> float& { return s.regs.Kpc; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Tc, "Tc", [](DriveState& s) -> float& { return s.regs.Tc; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Kpp, "Kpp", [](DriveState& s) -> float& { return s.regs.Kpp; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
+    {&setting::Tp, "Tp", [](DriveState& s) -> float& { return s.regs.Tp; }, AdjustForm, "adjust",
+     AdjustForm, ApplyAdjustForm, true},
     // Shown read-only beside the quality factor; typed as the relay regulator's pass band.
     {&setting::Wcs, "Wcs", [](DriveState& s) -> float& { return s.design.Wcs; },
      MakeQualityFactorForm, "tuning", MakeRelayForm, ApplyRelayForm, true},
@@ -224,7 +228,7 @@ std::string SymbolIn(std::string_view text) {
 // The tuning's messages print the settings with their own spelling, and a warning on a value the
 // tuning computed names it so: the table's printed symbol must be the message's.
 struct PrintedCase {
-    int text;
+    TextId text;
     const SettingLabel* setting;
     bool asInTheDialog;  // the message spells it as the adjustment dialog does
 };
@@ -238,19 +242,19 @@ TEST_P(PrintedSymbols, AreTheMessagesOwn) {
     EXPECT_EQ(SymbolIn(LoadString(c.text)), expected) << LoadString(c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, PrintedSymbols,
-                         ::testing::Values(PrintedCase{str::NoCurSpeedRegPGain, &setting::Kpc,
-                                                       false},
-                                           PrintedCase{str::NoCurSpeedRegPITc, &setting::Tc, false},
-                                           PrintedCase{str::CurRegPGain, &setting::Kpt, false},
-                                           PrintedCase{str::CurRegPITt, &setting::Tt, false},
-                                           PrintedCase{str::SpeedRegPGain, &setting::Kpc, false},
-                                           PrintedCase{str::SpeedRegPITc, &setting::Tc, false},
-                                           // The P design's gain, spelt as in the dialog.
-                                           PrintedCase{str::PosRegPGain, &setting::Kpp, true},
-                                           PrintedCase{str::CrossoverKpp, &setting::Kpp, false},
-                                           PrintedCase{str::CrossoverTp, &setting::Tp, false}),
-                         [](const auto& info) { return "Text" + std::to_string(info.param.text); });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PrintedSymbols,
+    ::testing::Values(PrintedCase{str::NoCurSpeedRegPGain, &setting::Kpc, false},
+                      PrintedCase{str::NoCurSpeedRegPITc, &setting::Tc, false},
+                      PrintedCase{str::CurRegPGain, &setting::Kpt, false},
+                      PrintedCase{str::CurRegPITt, &setting::Tt, false},
+                      PrintedCase{str::SpeedRegPGain, &setting::Kpc, false},
+                      PrintedCase{str::SpeedRegPITc, &setting::Tc, false},
+                      // The P design's gain, spelt as in the dialog.
+                      PrintedCase{str::PosRegPGain, &setting::Kpp, true},
+                      PrintedCase{str::CrossoverKpp, &setting::Kpp, false},
+                      PrintedCase{str::CrossoverTp, &setting::Tp, false}),
+    [](const auto& info) { return "Text" + std::to_string(info.param.text.value); });
 
 // A warning on refused data names the setting by the table: a regulator setting the record holds
 // by its dialog's symbol, one the tuning computed by the symbol its message prints, a design

@@ -12,6 +12,7 @@
 #include "batch/SetupAnswers.h"
 #include "batch/Study.h"
 #include "batch/StudyCheck.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 
 namespace keldan::batch {
@@ -72,7 +73,9 @@ TEST(SpeedCriterion, ByNameOrIndexWhereTheDialogOffersIt) {
         const auto study = ParseStudy(std::string(R"({"setup": {)") + c.setup + "}}", error);
         ASSERT_TRUE(study) << error;
         DriveState s = MakeStartupState();
-        const bool answered = AnswerSetupDialog(s, study->variants[0], error);
+        ShellWorkingState working;
+        const bool answered =
+            AnswerSetupDialog(s.config, working.SetupDefaultsPending, study->variants[0], error);
         EXPECT_EQ(answered, c.tuneKind >= 0) << error;
         if (answered) {
             EXPECT_EQ(s.config.SpeedTuneKind, c.tuneKind);

@@ -23,7 +23,7 @@ int TabIndex(const ParamLabel& p) {
 
 TEST(StudyConversation, AValueNoFieldTakesCancelsTheDialogWithTheWindowsWarning) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     const DriveParams before = s.params;
     Variant v;
     v.params[TabIndex(param::Ra)] = "3";

@@ -148,7 +148,7 @@ TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
         EXPECT_TRUE(w.person.scriptDone());
         EXPECT_EQ(w.person.unscripted, 0);
 
-        const std::string text = WriteStudy(w.recorder.study(w.state));
+        const std::string text = WriteStudy(w.recorder.study(w.state, w.shell.working()));
         std::string error;
         const auto study = ParseStudy(text, error);
         ASSERT_TRUE(study) << error << text;
@@ -159,15 +159,17 @@ TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
         options.reportPath = batchRes.string();
         options.quiet = true;
         DriveState fresh = MakeStartupState();
+        ShellWorkingState working;
         std::ostringstream out, err;
-        EXPECT_EQ(RunStudy(*study, fresh, options, out, err), kStudyDone) << err.str() << text;
+        EXPECT_EQ(RunStudy(*study, fresh, working, options, out, err), kStudyDone)
+            << err.str() << text;
         const std::string windowBytes = ReadBytes(windowRes);
         EXPECT_FALSE(windowBytes.empty());
         EXPECT_TRUE(ReadBytes(batchRes) == windowBytes) << text;
 
         Session again;
         again.recorder.opened(*study);
-        EXPECT_EQ(WriteStudy(again.recorder.study(again.state)), text);
+        EXPECT_EQ(WriteStudy(again.recorder.study(again.state, again.shell.working())), text);
     }
 }
 
@@ -196,7 +198,7 @@ TEST(StudyRecorder, OpenedAnswersAreTheDialogsInitialValues) {
     EXPECT_EQ(integration.choice->selected, 1);
 
     // Confirmed as they stood, they are the window's answers again.
-    const Study saved = w.recorder.study(w.state);
+    const Study saved = w.recorder.study(w.state, w.shell.working());
     EXPECT_EQ(saved.variants[0].laterAttempts.size(), 1u);
     EXPECT_EQ(saved.variants[0].position.Dobr, "250");
     EXPECT_EQ(saved.variants[0].laterAttempts[0].position.Dobr, "31.4");
@@ -217,7 +219,7 @@ TEST(StudyRecorder, CancelledCommandLeavesTheAnswersBefore) {
         .okChoice(0)
         .cancel();
     for (CommandId id : {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Tuning}) w.key(id);
-    const Study saved = w.recorder.study(w.state);
+    const Study saved = w.recorder.study(w.state, w.shell.working());
     EXPECT_EQ(saved.variants[0].position.Dobr, "20");
     EXPECT_FALSE(saved.variants[0].attemptsListed);
 }

@@ -15,6 +15,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/SaveReport.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "report/Cp866.h"
 #include "support/BatchRun.h"
@@ -49,13 +50,14 @@ class StudyRun : public testing::BatchRunTest {
 // The start-up study as a person runs it in the window: F3, F4, F6, F8, F2, each confirmed.
 std::string StartupSectionByHand(const fs::path& report) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     testing::ScriptedConversation talk;
     talk.ok().yes().ok();
     EXPECT_EQ(RunParamsCommand(s, talk), 1);
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
-    EXPECT_EQ(RunIntegration(s, talk), 1);
-    EXPECT_TRUE(SaveReport(s, s.VariantNo, talk, report.string()));
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
+    EXPECT_TRUE(SaveReport(s, working.VariantNo, talk, report.string()));
     return ReadBytes(report);
 }
 
@@ -203,12 +205,13 @@ TEST_F(StudyRun, CsvHoldsTheLastTableSoThatItReadsBackExactly) {
                    "--quiet"}),
               0);
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     testing::ScriptedConversation talk;
     talk.ok().yes().ok();
     RunParamsCommand(s, talk);
-    TuneRegulators(s, talk);
-    RunIntegration(s, talk);  // the last variant's trapezoid run
+    TuneRegulators(s, s, working.Choice, talk);
+    RunIntegration(s, s, s, working.Choice, talk);  // the last variant's trapezoid run
     std::ifstream in(csv);
     std::string line;
     std::getline(in, line);

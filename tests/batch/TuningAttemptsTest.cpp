@@ -32,8 +32,9 @@ Ran RunText(const std::string& text) {
     RunOptions options;
     options.reportPath = report.string();
     DriveState state = MakeStartupState();
+    ShellWorkingState working;
     std::ostringstream out, err;
-    const int code = RunStudy(*study, state, options, out, err);
+    const int code = RunStudy(*study, state, working, options, out, err);
     std::ifstream in(report, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();

@@ -17,6 +17,7 @@
 #include "commands/ParamsDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupCommand.h"
+#include "commands/WorkingState.h"
 #include "core/ParamLabels.h"
 #include "support/BatchMainCall.h"
 
@@ -62,15 +63,19 @@ std::string BatchSweep(const std::string& file, const std::vector<std::string>& 
     return out.str();
 }
 
-// A drive state brought through one pass F3, F4, F6, F8 by a study's first variant.
-DriveState RunInWindow(const Study& study) {
+// A drive state brought through one pass F3, F4, F6, F8 by a study's first variant; `choice`,
+// when given, gets the shell's two-way answer as the integration left it.
+DriveState RunInWindow(const Study& study, std::int16_t* choice = nullptr) {
     DriveState state = MakeStartupState();
+    ShellWorkingState working;
     std::ostream silent(nullptr);
     StudyConversation talk(study.variants.front(), silent, true);
-    EXPECT_EQ(RunSetupCommand(state, talk), 1) << talk.reason();
+    EXPECT_EQ(RunSetupCommand(state.config, working.SetupDefaultsPending, talk), 1)
+        << talk.reason();
     EXPECT_EQ(RunParamsCommand(state, talk), 1) << talk.reason();
-    EXPECT_EQ(TuneRegulators(state, talk), 1) << talk.reason();
-    EXPECT_EQ(RunIntegration(state, talk), 1) << talk.reason();
+    EXPECT_EQ(TuneRegulators(state, state, working.Choice, talk), 1) << talk.reason();
+    EXPECT_EQ(RunIntegration(state, state, state, working.Choice, talk), 1) << talk.reason();
+    if (choice) *choice = working.Choice;
     return state;
 }
 
@@ -162,8 +167,9 @@ TEST(VariationAxisTexts, FaultsNameTheParameterAndTheProblem) {
 // the variation starts from what the window holds, position design included.
 TEST(VariationStudyOfWindow, RunsAgainToTheWindowsDrive) {
     for (const char* name : {"startup-study.json", "position-loop-study.json"}) {
-        const DriveState window = RunInWindow(Example(name));
-        const Study study = StudyOfWindow(window, MethodOfChoice(window.Choice));
+        std::int16_t choice = 0;
+        const DriveState window = RunInWindow(Example(name), &choice);
+        const Study study = StudyOfWindow(window, MethodOfChoice(choice));
         const DriveState again = RunInWindow(study);
         EXPECT_EQ(std::memcmp(&again.params, &window.params, sizeof window.params), 0) << name;
         EXPECT_EQ(std::memcmp(&again.regs, &window.regs, sizeof window.regs), 0) << name;

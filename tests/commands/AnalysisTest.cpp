@@ -178,9 +178,10 @@ TEST(AnalysisTables, MarginsAndDesignOfALoopAsComputed) {
 TEST(AnalysisTables, APositionLoopTunedForAQualityFactorHasIt) {
     // The position design opens on the quality factor; OK takes the 31.4 1/s it offers.
     DriveState s = testing::WithPositionLoop(testing::kC2);
+    ShellWorkingState working;
     ScriptedConversation talk;
     testing::AnswerCurrentSpeedTuning(talk, testing::kC2).okChoice(0).ok();
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     ASSERT_EQ(s.config.PosRegKind, kP);
     const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, 400));
     ASSERT_EQ(loops.back().loop, Loop::Position);
@@ -204,11 +205,12 @@ bool HasNote(const AnalysisTable& t, std::string_view start) {
 // A relay current regulator is set by its pass band: its footer names no criterion.
 TEST(AnalysisTables, ARelayCurrentLoopNamesNoCriterion) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     s.config.CurRegKind = kRelay;
     ScriptedConversation talk;
     testing::AnswerCurrentSpeedTuning(talk, testing::kD2);
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     const std::vector<LoopResponse> loops = AnalyseLoops(s, FrequencyGrid(s, 400));
     ASSERT_EQ(loops.front().loop, Loop::Current);
     const AnalysisTable t = LoopFiguresTable(loops.front());
@@ -221,10 +223,11 @@ TEST(AnalysisTables, ARelayCurrentLoopNamesNoCriterion) {
 // say the closed loop is unstable, and the margins' rows say so in place of a number.
 TEST(AnalysisTables, AnUnstableLoopIsNamedAndGetsNoMargins) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     ScriptedConversation talk;
     testing::AnswerCurrentSpeedTuning(talk, testing::kC2);
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     const std::string unstableRow(LoadString(str::UnstableMark));
     const std::string loopNote(LoadString(str::ClosedLoopUnstable));
     const std::string runNote(LoadString(str::RunLoopUnstable));

@@ -20,7 +20,7 @@ using testing::ScriptedConversation;
 
 DriveState DefaultStudy() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     return s;
 }
 

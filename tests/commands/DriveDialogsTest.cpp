@@ -17,7 +17,7 @@ using testing::ScriptedConversation;
 
 DriveState Configured() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     return s;
 }
 
@@ -161,7 +161,7 @@ TEST(ParamsDialog, LargeValuesAreReadBackInFull) {
 TEST(AdjustDialog, AfterTheStartupTuningShowsAndEnablesTheCurrentAndSpeedRegulators) {
     DriveState s = Configured();
     s.regs = {7.4811645f, 0.0173f, 80.536f, 0.0032f, 0, 0, 57.8f, 312.5f, 0};
-    const Form f = MakeAdjustForm(s);
+    const Form f = MakeAdjustForm(s, s);
     EXPECT_EQ(f.caption, "Подстройка регуляторов");
     EXPECT_EQ(f.field(adjust::Tt)->text, "0.0173000");
     EXPECT_EQ(f.field(adjust::Tc)->text, "0.0032000");
@@ -190,7 +190,7 @@ TEST(AdjustDialog, EnableRulesByConfiguration) {
         s.config.SpeedRegKind = c.speedReg;
         s.config.PosLoopOn = c.posLoop;
         s.config.PosRegKind = c.posReg;
-        const auto enabled = EnabledById(MakeAdjustForm(s));
+        const auto enabled = EnabledById(MakeAdjustForm(s, s));
         for (const auto& [id, on] : c.enabled) EXPECT_EQ(enabled.at(id), on) << id;
     }
 }
@@ -198,7 +198,7 @@ TEST(AdjustDialog, EnableRulesByConfiguration) {
 TEST(AdjustDialog, OkKeepsIntegralCoefficientsWithTheirTimeConstants) {
     DriveState s = Configured();
     s.regs = {7.0f, 0.0173f, 80.0f, 0.0032f, 1.0f, 0.00000004f, 57.8f, 312.5f, 2.5e7f};
-    Form f = MakeAdjustForm(s);
+    Form f = MakeAdjustForm(s, s);
     f.field(adjust::Tc)->text = "0.0064";
     ApplyAdjustForm(f, s);
     EXPECT_EQ(s.regs.Tc, 0.0064f);

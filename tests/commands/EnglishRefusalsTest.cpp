@@ -7,6 +7,7 @@
 
 #include "commands/IntegrationCommand.h"
 #include "commands/IntegrationDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
@@ -35,13 +36,14 @@ class EnglishRefusedRun : public ::testing::TestWithParam<EnglishRefusal> {
 TEST_P(EnglishRefusedRun, NamesTheValueInEnglish) {
     const EnglishRefusal& c = GetParam();
     DriveState s = testing::TunedStartupStudy();
+    ShellWorkingState working;
     c.configure(s);
     ScriptedConversation talk;
     talk.then([&c](Form& form) {
         for (const auto& [id, text] : c.typed) form.field(id)->text = text;
         return true;
     });
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
     ASSERT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(talk.messages[0].caption, "Attention");
     EXPECT_EQ(talk.messages[0].text, c.warning + "The integration is not possible.");

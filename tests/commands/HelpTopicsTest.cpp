@@ -383,13 +383,13 @@ TEST_F(HelpPages, EveryDialogPageNamesTheDialogsControlsAsTheDialogShowsThem) {
     DriveState s = MakeStartupState();
     const std::vector<std::function<Form(DriveState&)>> builders = {
         [](DriveState& d) { return MakeParamsForm(d); },
-        [](DriveState& d) { return MakeIntegrationForm(d); },
-        [](DriveState& d) { return MakeAdjustForm(d); },
+        [](DriveState& d) { return MakeIntegrationForm(d.integration, 0); },
+        [](DriveState& d) { return MakeAdjustForm(d, d); },
         [](DriveState& d) { return MakeRelayForm(d); },
-        [](DriveState& d) { return MakePositionModeForm(d); },
+        [](DriveState&) { return MakePositionModeForm(0); },
         [](DriveState& d) { return MakeQualityFactorForm(d); },
         [](DriveState& d) { return MakeDynamicErrorForm(d); },
-        [](DriveState& d) { return MakeAdditionalDataForm(d); },
+        [](DriveState&) { return MakeAdditionalDataForm(0); },
         [](DriveState& d) { return MakeCrossoverForm(d); },
         [](DriveState& d) { return MakeOscillationIndexForm(d); },
     };
@@ -416,7 +416,7 @@ TEST_F(HelpPages, EveryDialogPageNamesTheDialogsControlsAsTheDialogShowsThem) {
 TEST_F(HelpPages, TheSetupPageNamesEveryRegulatorAndCriterionOfItsLists) {
     ASSERT_TRUE(hasPage(1102));
     for (int id = 1201; id <= 1208; ++id) {
-        const std::string entry(LoadString(id));
+        const std::string entry(LoadString(TextId{id}));
         if (entry.empty()) continue;
         EXPECT_NE(page(1102).find(entry), std::string::npos) << "\"" << entry << "\"";
     }
@@ -428,8 +428,8 @@ TEST_F(HelpPages, TheVariablesAreNamedAsTheTableAndTheGraphNameThem) {
     for (int topic : {1021, 1113}) {
         ASSERT_TRUE(hasPage(topic));
         for (int v = 0; v < 8; ++v) {
-            const std::string shortName(LoadString(str::ShortNameFirst + v));
-            const std::string fullName(LoadString(str::FullNameFirst + v));
+            const std::string shortName(LoadString(TextId{str::ShortNameFirst.value + v}));
+            const std::string fullName(LoadString(TextId{str::FullNameFirst.value + v}));
             ASSERT_FALSE(shortName.empty());
             EXPECT_NE(page(topic).find(shortName), std::string::npos)
                 << PageName(topic) << ": \"" << shortName << "\"";
@@ -443,7 +443,7 @@ TEST_F(HelpPages, TheVariablesAreNamedAsTheTableAndTheGraphNameThem) {
 TEST_F(HelpPages, TheRefusalsArePresentedInTheProgramsOwnWords) {
     struct Case {
         int topic;
-        int text;
+        TextId text;
     };
     const Case cases[] = {
         {1004, str::TuningImpossible},

@@ -1,6 +1,6 @@
-// Commands, dialogs, controls and parameters are numbered in overlapping ranges (1001 is the
-// setup command, the resistance Ra's field and the first radio button of a choice), so each kind
-// of number has a type of its own. These checks fail as soon as someone gives one of them an
+// Commands, dialogs, controls, parameters and texts are numbered in overlapping ranges (1001 is
+// the setup command, the resistance Ra's field and the first radio button of a choice), so each
+// kind of number has a type of its own. These checks fail as soon as someone gives one of them an
 // implicit conversion: from a plain int, to a plain int, or to another kind.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "commands/Shell.h"
 #include "core/ParamLabels.h"
 #include "resources/Ids.h"
+#include "resources/StringTable.h"
 
 namespace keldan {
 namespace {
@@ -32,6 +33,7 @@ static_assert(kStandsApart<CommandId>);
 static_assert(kStandsApart<DialogId>);
 static_assert(kStandsApart<ControlId>);
 static_assert(kStandsApart<ParamId>);
+static_assert(kStandsApart<TextId>);
 
 static_assert(!kMixes<CommandId, DialogId> && !kMixes<DialogId, CommandId>);
 static_assert(!kMixes<CommandId, ControlId> && !kMixes<ControlId, CommandId>);
@@ -39,6 +41,10 @@ static_assert(!kMixes<CommandId, ParamId> && !kMixes<ParamId, CommandId>);
 static_assert(!kMixes<DialogId, ControlId> && !kMixes<ControlId, DialogId>);
 static_assert(!kMixes<DialogId, ParamId> && !kMixes<ParamId, DialogId>);
 static_assert(!kMixes<ControlId, ParamId> && !kMixes<ParamId, ControlId>);
+static_assert(!kMixes<CommandId, TextId> && !kMixes<TextId, CommandId>);
+static_assert(!kMixes<DialogId, TextId> && !kMixes<TextId, DialogId>);
+static_assert(!kMixes<ControlId, TextId> && !kMixes<TextId, ControlId>);
+static_assert(!kMixes<ParamId, TextId> && !kMixes<TextId, ParamId>);
 
 // What takes a command takes nothing else.
 static_assert(std::is_invocable_v<decltype(&Shell::run), Shell&, CommandId>);
@@ -59,6 +65,21 @@ static_assert(!std::is_invocable_v<decltype(&ReadNumber), const Form&, int, floa
 static_assert(std::is_invocable_v<decltype(&HelpTopicOfDialog), DialogId>);
 static_assert(!std::is_invocable_v<decltype(&HelpTopicOfDialog), CommandId>);
 static_assert(!std::is_invocable_v<decltype(&HelpTopicOfCommand), DialogId>);
+
+// A text is found by its own number only: neither a plain int nor a command's number reaches the
+// string table (1001 is a command, never a text).
+template <typename T>
+constexpr bool kLoadsText = requires(T id) {
+    LoadString(id);
+};
+template <typename T>
+constexpr bool kLoadsTextIn = requires(T id) {
+    LoadString(id, TextLanguage::Russian);
+};
+static_assert(kLoadsText<TextId> && !kLoadsText<int> && !kLoadsText<CommandId>);
+static_assert(kLoadsTextIn<TextId> && !kLoadsTextIn<int> && !kLoadsTextIn<CommandId>);
+static_assert(std::is_same_v<std::remove_cv_t<decltype(str::Attention)>, TextId>);
+static_assert(std::is_same_v<std::remove_cv_t<decltype(str::UnitAngle)>, TextId>);
 
 TEST(IdKinds, EqualNumbersOfOneKindCompareAndHashAlike) {
     EXPECT_EQ(CommandId{1001}, cmd::Setup);

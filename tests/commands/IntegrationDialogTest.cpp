@@ -6,6 +6,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
 
@@ -16,11 +17,12 @@ using testing::ScriptedConversation;
 
 TEST(IntegrationForm, ShowsTheSettingsAndAlwaysOpensOnTheTrapezoidMethod) {
     DriveState s = MakeStartupState();
-    s.Choice = 1;  // left by the previous run, or by another two-way dialog
+    ShellWorkingState working;
+    working.Choice = 1;  // left by the previous run, or by another two-way dialog
     ScriptedConversation talk;
     talk.cancel();
-    EXPECT_EQ(RunIntegration(s, talk), 0);
-    EXPECT_EQ(s.Choice, 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
+    EXPECT_EQ(working.Choice, 0);
     ASSERT_EQ(talk.shown.size(), 1u);
     const Form& f = talk.shown[0];
     EXPECT_EQ(f.id.value, 1116);
@@ -46,17 +48,19 @@ TEST(IntegrationForm, ShowsTheSettingsAndAlwaysOpensOnTheTrapezoidMethod) {
 // The form shows the state's choice and changes nothing; the command resets the choice.
 TEST(IntegrationForm, BuildingTheFormLeavesTheChoiceAlone) {
     DriveState s = MakeStartupState();
-    s.Choice = 1;
-    const Form f = MakeIntegrationForm(s);
-    EXPECT_EQ(s.Choice, 1);
+    ShellWorkingState working;
+    working.Choice = 1;
+    const Form f = MakeIntegrationForm(s.integration, working.Choice);
+    EXPECT_EQ(working.Choice, 1);
     EXPECT_EQ(f.choice->selected, 1);
 }
 
 TEST(IntegrationForm, FieldsShowSevenDecimals) {
     DriveState s = MakeStartupState();
+    ShellWorkingState working;
     s.integration.IntTime = 1.25f;
     s.integration.IntParam = 12.0f;
-    const Form f = MakeIntegrationForm(s);
+    const Form f = MakeIntegrationForm(s.integration, working.Choice);
     EXPECT_EQ(f.field(kIntTimeField)->text, "1.2500000");
     EXPECT_EQ(f.field(kIntParamField)->text, "12.0000000");
 }
@@ -75,14 +79,15 @@ class IntegrationFormOk : public ::testing::TestWithParam<ApplyCase> {};
 TEST_P(IntegrationFormOk, StoresTimeParameterAndMethod) {
     const ApplyCase& c = GetParam();
     DriveState s = MakeStartupState();
-    Form f = MakeIntegrationForm(s);
+    ShellWorkingState working;
+    Form f = MakeIntegrationForm(s.integration, working.Choice);
     f.field(kIntTimeField)->text = c.timeText;
     f.field(kIntParamField)->text = c.paramText;
     f.choice->selected = c.selected;
-    ApplyIntegrationForm(f, s.integration, s.Choice);
+    ApplyIntegrationForm(f, s.integration, working.Choice);
     EXPECT_EQ(s.integration.IntTime, c.IntTime);
     EXPECT_EQ(s.integration.IntParam, c.IntParam);
-    EXPECT_EQ(s.Choice, c.Choice);
+    EXPECT_EQ(working.Choice, c.Choice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,19 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunIntegration, TheDialogForgetsTheMethodOfThePreviousRun) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     ScriptedConversation tuning;
     tuning.yes();
-    ASSERT_EQ(TuneRegulators(s, tuning), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, tuning), 1);
 
     ScriptedConversation talk;
     talk.okChoice(1).ok();  // Runge-Kutta, then OK as the dialog opens
-    ASSERT_EQ(RunIntegration(s, talk), 1);
+    ASSERT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
     const ResultTable rungeKutta = s.table;
-    ASSERT_EQ(RunIntegration(s, talk), 1);
+    ASSERT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
     ASSERT_EQ(talk.shown.size(), 2u);
     EXPECT_EQ(talk.shown[1].choice->selected, 0);
-    EXPECT_EQ(s.Choice, 0);
+    EXPECT_EQ(working.Choice, 0);
 
     StepPlan plan;
     ASSERT_EQ(PlanSteps(s, IntegrationMethod::Trapezoid, plan), PlanRefusal::None);

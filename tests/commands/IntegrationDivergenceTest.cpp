@@ -11,6 +11,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
 #include "support/StartupStudy.h"
@@ -42,6 +43,7 @@ class DivergingRun : public ::testing::TestWithParam<DivergingCase> {};
 TEST_P(DivergingRun, StopsKeepsTheTableAndWarns) {
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
         DriveState s = testing::TunedStartupStudy();
+        ShellWorkingState working;
         GetParam().configure(s);
         for (ResultRow& row : s.table)
             for (int c = 0; c < kResultColumns; ++c) row.column(c) = -777.0f;
@@ -49,7 +51,7 @@ TEST_P(DivergingRun, StopsKeepsTheTableAndWarns) {
 
         ScriptedConversation talk;
         talk.okChoice(static_cast<int>(method));
-        EXPECT_EQ(RunIntegration(s, talk), 0);
+        EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
         EXPECT_EQ(std::memcmp(&s.table, &before, sizeof before), 0);
         ASSERT_EQ(talk.messages.size(), 1u);
         EXPECT_EQ(talk.messages[0].kind, Kind::Warn);
@@ -96,6 +98,7 @@ TEST(DivergingRun, StopsAtTheFirstRowThatIsNotFinite) {
 TEST(OverflowingRow, IsRefusedNamingTheVariableAndKeepsTheTable) {
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
         DriveState s = testing::TunedStartupStudy();
+        ShellWorkingState working;
         s.config.PosLoopOn = true;
         s.regs.Kpp = 1.0f;
         s.regs.InvTp = 0.0f;
@@ -105,7 +108,7 @@ TEST(OverflowingRow, IsRefusedNamingTheVariableAndKeepsTheTable) {
 
         ScriptedConversation talk;
         talk.okChoice(static_cast<int>(method));
-        EXPECT_EQ(RunIntegration(s, talk), 0);
+        EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
         EXPECT_EQ(std::memcmp(&s.table, &before, sizeof before), 0);
         const auto warnings = talk.of(Kind::Warn);
         ASSERT_EQ(warnings.size(), 1u);
@@ -120,12 +123,13 @@ TEST(OverflowingRow, IsRefusedNamingTheVariableAndKeepsTheTable) {
 // kick at the start (38.9 * 289.2 V), and says so; the table keeps what it held.
 TEST(RunBeyondTheDivergenceBound, StopsWarnsAndKeepsTheTable) {
     DriveState s = testing::TunedStartupStudy();
+    ShellWorkingState working;
     for (ResultRow& row : s.table)
         for (int c = 0; c < kResultColumns; ++c) row.column(c) = -777.0f;
     const ResultTable before = s.table;
     ScriptedConversation talk;
     talk.ok({{kIntParamField, "0.15"}}, 0);
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
     EXPECT_EQ(std::memcmp(&s.table, &before, sizeof before), 0);
     ASSERT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Warn);
@@ -205,11 +209,12 @@ class SoundRun : public ::testing::TestWithParam<SoundCase> {};
 TEST_P(SoundRun, StaysWithinTheBoundAndCompletes) {
     for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
         DriveState s = testing::TunedStartupStudy();
+        ShellWorkingState working;
         GetParam().configure(s);
         UpdateDerivedQuantities(s.params);
         ScriptedConversation talk;
         talk.okChoice(static_cast<int>(method));
-        EXPECT_EQ(RunIntegration(s, talk), 1);
+        EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
         EXPECT_TRUE(talk.of(Kind::Warn).empty());
     }
 }

@@ -11,6 +11,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
@@ -24,9 +25,14 @@ using Kind = ScriptedConversation::Kind;
 
 // The start-up study: start-up drive data and configuration, tuned (case C2).
 // Runs the command with the dialog accepted as it opens, except for the method.
-std::int16_t RunWith(DriveState& s, IntegrationMethod method, ScriptedConversation& talk) {
+// `choice`: the shell's two-way answer, as the dialog leaves it.
+std::int16_t RunWith(DriveState& s, IntegrationMethod method, ScriptedConversation& talk,
+                     std::int16_t* choice = nullptr) {
     talk.okChoice(static_cast<int>(method));
-    return RunIntegration(s, talk);
+    std::int16_t answer = 0;
+    const std::int16_t done = RunIntegration(s, s, s, answer, talk);
+    if (choice) *choice = answer;
+    return done;
 }
 
 ResultTable RunTable(DriveState s, IntegrationMethod method) {
@@ -108,27 +114,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunIntegration, FillsTheTableAndReportsCompletion) {
     DriveState s = testing::TunedStartupStudy();
+    std::int16_t choice = 0;
     ScriptedConversation talk;
-    EXPECT_EQ(RunWith(s, IntegrationMethod::RungeKutta4, talk), 1);
+    EXPECT_EQ(RunWith(s, IntegrationMethod::RungeKutta4, talk, &choice), 1);
     ASSERT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Tell);
     EXPECT_EQ(talk.messages[0].caption, "Информация");
     EXPECT_EQ(talk.messages[0].text, "Система проинтегрирована.");
-    EXPECT_EQ(s.Choice, 1);
+    EXPECT_EQ(choice, 1);
     EXPECT_NEAR(s.table[99].w, 10.0002, 5e-5);
     EXPECT_TRUE(talk.progressReports.empty());  // a short run shows no progress
 }
 
 TEST(RunIntegration, CancelledDialogChangesNothing) {
     DriveState s = testing::TunedStartupStudy();
+    ShellWorkingState working;
     s.table = Sentinel();
-    s.Choice = 1;
+    working.Choice = 1;
     ScriptedConversation talk;
     talk.cancel();
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
     EXPECT_TRUE(SameTable(s.table, Sentinel()));
     EXPECT_TRUE(talk.messages.empty());
-    EXPECT_EQ(s.Choice, 0);  // the opener resets the method before the dialog shows
+    EXPECT_EQ(working.Choice, 0);  // the opener resets the method before the dialog shows
 }
 
 TEST(RunIntegration, TheLoadTorqueActsFromTheStepAfterRow50) {
@@ -275,6 +283,7 @@ class RefusedRun : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RefusedRun, WarnsAndLeavesTheTableAlone) {
     const RefusalCase& c = GetParam();
     DriveState s = testing::TunedStartupStudy();
+    ShellWorkingState working;
     c.configure(s);
     s.table = Sentinel();
     ScriptedConversation talk;
@@ -283,7 +292,7 @@ TEST_P(RefusedRun, WarnsAndLeavesTheTableAlone) {
         form.choice->selected = c.method;
         return true;
     });
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
     ASSERT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Warn);
     EXPECT_EQ(talk.messages[0].caption, "Внимание");
@@ -559,9 +568,10 @@ constexpr const char* kLongIntTime = "50";
 
 TEST(RunIntegration, LongRunReportsProgressAndCompletes) {
     DriveState s = testing::TunedStartupStudy();
+    ShellWorkingState working;
     ScriptedConversation talk;
     talk.ok({{kIntTimeField, kLongIntTime}}, 0);
-    EXPECT_EQ(RunIntegration(s, talk), 1);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
     ASSERT_GT(talk.progressReports.size(), 10u);
     EXPECT_TRUE(std::is_sorted(talk.progressReports.begin(), talk.progressReports.end()));
     EXPECT_GT(talk.progressReports.front(), 0.0);
@@ -577,15 +587,16 @@ TEST(RunIntegration, LongRunStoppedFromTheProgressReportSaysSoAndLeavesTheTableA
     for (const bool earlierRun : {true, false}) {
         SCOPED_TRACE(earlierRun ? "after a run" : "first run");
         DriveState s = testing::TunedStartupStudy();
+        ShellWorkingState working;
         if (earlierRun) {
             ScriptedConversation first;
             first.ok({}, 0);
-            ASSERT_EQ(RunIntegration(s, first), 1);
+            ASSERT_EQ(RunIntegration(s, s, s, working.Choice, first), 1);
         }
         const ResultTable before = s.table;
         ScriptedConversation talk;
         talk.ok({{kIntTimeField, kLongIntTime}}, 1).stopAtProgress();
-        EXPECT_EQ(RunIntegration(s, talk), 0);
+        EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
         EXPECT_EQ(talk.progressReports.size(), 1u);
         ASSERT_EQ(talk.messages.size(), 1u);
         EXPECT_EQ(talk.messages[0].kind, Kind::Tell);

@@ -16,6 +16,7 @@
 #include "commands/PositionTuning.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
+#include "commands/WorkingState.h"
 #include "core/ParamLabels.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedConversation.h"
@@ -102,7 +103,7 @@ struct DialogCase {
 
 DriveState Configured() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     return s;
 }
 
@@ -162,6 +163,23 @@ TEST_P(RefusedField, WarnsNamingItAndStoresNothingOfTheDialog) {
     EXPECT_EQ(std::memcmp(&s.integration, &cancelled.integration, sizeof s.integration), 0);
 }
 
+// The commands as a fresh session's shell runs them, with a working state of their own.
+std::int16_t Adjust(DriveState& s, Conversation& t) {
+    return RunAdjustCommand(s, s, t);
+}
+std::int16_t Tune(DriveState& s, Conversation& t) {
+    ShellWorkingState working;
+    return TuneRegulators(s, s, working.Choice, t);
+}
+std::int16_t Integrate(DriveState& s, Conversation& t) {
+    ShellWorkingState working;
+    return RunIntegration(s, s, s, working.Choice, t);
+}
+std::int16_t DesignPositionLoop(DriveState& s, Conversation& t) {
+    ShellWorkingState working;
+    return TunePositionLoop(s, s, working.Choice, t);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, RefusedField,
     ::testing::Values(
@@ -170,49 +188,48 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"ParametersEmptied", Configured, Nothing, kParamsDialog, param::Msk.control(),
                    " ", FieldRefusal::Empty, kNoField, "", RunParamsCommand},
         DialogCase{"Adjustment", Configured, Nothing, kAdjustDialog, adjust::Tc, "7abc",
-                   FieldRefusal::TrailingText, adjust::Kpc, "12", RunAdjustCommand},
+                   FieldRefusal::TrailingText, adjust::Kpc, "12", Adjust},
         DialogCase{"RelayPassBand", WithRelay, Yes, kRelayDialog, kRelayBandField, "0x10",
-                   FieldRefusal::Hexadecimal, kNoField, "", TuneRegulators},
+                   FieldRefusal::Hexadecimal, kNoField, "", Tune},
         DialogCase{"IntegrationTime", Configured, Nothing, kIntegrationDialog, kIntTimeField,
-                   "1e40", FieldRefusal::TooLarge, kIntParamField, "4",
-                   [](DriveState& s, Conversation& t) { return RunIntegration(s, t); }},
+                   "1e40", FieldRefusal::TooLarge, kIntParamField, "4", Integrate},
         DialogCase{"IntegrationParameter", Configured, Nothing, kIntegrationDialog, kIntParamField,
-                   "1e-50", FieldRefusal::Underflow, kIntTimeField, "0,5",
-                   [](DriveState& s, Conversation& t) { return RunIntegration(s, t); }},
+                   "1e-50", FieldRefusal::Underflow, kIntTimeField, "0,5", Integrate},
         DialogCase{"QualityFactor", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) { t.okChoice(0); }, kQualityFactorDialog,
                    kQualityFactorField, "nan", FieldRefusal::NotFinite, kNoField, "",
-                   TunePositionLoop},
+                   DesignPositionLoop},
         DialogCase{"DynamicError", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) { t.okChoice(1); }, kDynamicErrorDialog,
                    kMaxAccelerationField, "abc", FieldRefusal::NoNumber, kErrorField, "0,01",
-                   TunePositionLoop},
+                   DesignPositionLoop},
         DialogCase{"Crossover", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) {
                        ToAdditionalData(t);
                        t.okChoice(0);
                    },
                    kCrossoverDialog, kCrossoverField, "1,2,3", FieldRefusal::TrailingText, kNoField,
-                   "", TunePositionLoop},
+                   "", DesignPositionLoop},
         DialogCase{"OscillationIndex", [] { return testing::TunedUpToPositionLoop(); },
                    [](ScriptedConversation& t) {
                        ToAdditionalData(t);
                        t.okChoice(1);
                    },
                    kOscillationIndexDialog, kOscillationIndexField, "-inf", FieldRefusal::NotFinite,
-                   kNoField, "", TunePositionLoop}),
+                   kNoField, "", DesignPositionLoop}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Half a second typed with a comma is half a second, not 0: mended after a refusal, the same
 // dialog's OK stores it, and the run covers it.
 TEST(RefusedField, MendedInTheSameDialogIsStored) {
     DriveState s = Configured();
+    ShellWorkingState working;
     ScriptedConversation tuning;
     tuning.yes();
-    ASSERT_EQ(TuneRegulators(s, tuning), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, tuning), 1);
     ScriptedConversation talk;
     talk.ok({{kIntTimeField, "0,5 с"}}).ok({{kIntTimeField, "0,5"}});
-    ASSERT_EQ(RunIntegration(s, talk), 1);
+    ASSERT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
     EXPECT_EQ(talk.shown.size(), 1u);
     EXPECT_EQ(talk.refusedFields, std::vector<ControlId>{kIntTimeField});
     EXPECT_EQ(s.integration.IntTime, 0.5f);

@@ -169,8 +169,8 @@ TEST(PositionDialogFields, OkStoresTheEditableFieldsOnly) {
 struct RadioCase {
     const char* name;
     DialogId dialog;
-    std::function<Form(const DriveState&)> make;
-    std::function<void(const Form&, DriveState&)> apply;
+    std::function<Form(std::int16_t choice)> make;
+    std::function<void(const Form&, std::int16_t& choice)> apply;
     const char* heading;
     const char* first;
     const char* second;
@@ -180,10 +180,8 @@ class PositionRadioDialogs : public ::testing::TestWithParam<RadioCase> {};
 
 TEST_P(PositionRadioDialogs, ShowTheirPairAndOpenOnTheSharedChoice) {
     const RadioCase& c = GetParam();
-    DriveState s = MakeStartupState();
     for (std::int16_t choice : {0, 1}) {
-        s.Choice = choice;
-        const Form f = c.make(s);
+        const Form f = c.make(choice);
         EXPECT_EQ(f.id, c.dialog);
         EXPECT_EQ(f.caption, kCaption);
         EXPECT_TRUE(f.fields.empty());
@@ -200,12 +198,11 @@ TEST_P(PositionRadioDialogs, ShowTheirPairAndOpenOnTheSharedChoice) {
 TEST_P(PositionRadioDialogs, OkStoresTheCheckedButton) {
     const RadioCase& c = GetParam();
     for (int selected : {0, 1}) {
-        DriveState s = MakeStartupState();
-        s.Choice = std::int16_t(1 - selected);
-        Form f = c.make(s);
+        std::int16_t choice = std::int16_t(1 - selected);
+        Form f = c.make(choice);
         f.choice->selected = selected;
-        c.apply(f, s);
-        EXPECT_EQ(s.Choice, selected);
+        c.apply(f, choice);
+        EXPECT_EQ(choice, selected);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "commands/PositionTuning.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/TuningText.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
@@ -105,11 +106,12 @@ class PositionPDesigns : public ::testing::TestWithParam<PCase> {};
 TEST_P(PositionPDesigns, StoreTheQualityFactorAndDesignOnlyWhenItIsClearOfTheInnerLoops) {
     const PCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop(testing::kC2, c.elastic);
+    ShellWorkingState working;
     GiveEarlierRegulator(s);
     ScriptedConversation talk;
     c.script(talk);
     talk.cancel();  // ends the loop a warning leads back into
-    const std::int16_t result = TunePositionLoop(s, talk);
+    const std::int16_t result = TunePositionLoop(s, s, working.Choice, talk);
 
     if (std::isnan(c.dobr))
         EXPECT_TRUE(std::isnan(s.design.Dobr));
@@ -174,12 +176,13 @@ class PositionSeparationBounds : public ::testing::TestWithParam<BoundCase> {};
 TEST_P(PositionSeparationBounds, PassEqualityAndFailTheNextFloat) {
     const BoundCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     s.design.Wcs = c.Wcs;
     s.design.Wn = c.Wn;
     s.config.ElasticLoadOn = c.elastic;
     ScriptedConversation talk;
     ByQualityFactor(talk, c.dobr).cancel();
-    EXPECT_EQ(TunePositionLoop(s, talk), c.passes ? 1 : 0);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), c.passes ? 1 : 0);
     EXPECT_EQ(talk.of(Kind::Warn).size(), c.passes ? 0u : 1u);
 }
 
@@ -209,11 +212,12 @@ class PositionCrossoverDesigns : public ::testing::TestWithParam<CrossoverCase> 
 TEST_P(PositionCrossoverDesigns, AcceptAnOscillationIndexInsideTheRange) {
     const CrossoverCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     GiveEarlierRegulator(s);
     ScriptedConversation talk;
     ToAdditionalData(talk, c.epos, c.amax);
     ByCrossover(talk, c.wcp).cancel();
-    const std::int16_t result = TunePositionLoop(s, talk);
+    const std::int16_t result = TunePositionLoop(s, s, working.Choice, talk);
 
     EXPECT_TRUE(AgreesWith(s.design.Mp, c.Mp));
     EXPECT_TRUE(AgreesToSixDigits(s.gains.PosLoopGain,
@@ -259,6 +263,7 @@ class PositionCrossoverAtTheEnds : public ::testing::TestWithParam<CrossoverEndC
 TEST_P(PositionCrossoverAtTheEnds, IsTurnedDownByTheRangeTest) {
     const CrossoverEndCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     GiveEarlierRegulator(s);
     s.design.Wcp = c.stored;
     ScriptedConversation talk;
@@ -268,7 +273,7 @@ TEST_P(PositionCrossoverAtTheEnds, IsTurnedDownByTheRangeTest) {
     else
         talk.okChoice(0).ok();
     talk.cancel();
-    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), 0);
 
     EXPECT_EQ(BitsOf(s.design.Mp), c.mpBits);
     ExpectEarlierRegulator(s);
@@ -298,10 +303,11 @@ TEST(PositionRangeTest, FloatNearestToOnePointThreePassesTheNextOneFails) {
     bool metInside = false, metOutside = false;
     for (float wcp = 14.7194f; wcp < 14.7198f; wcp = std::nextafter(wcp, 20.0f)) {
         DriveState s = tuned;
+        ShellWorkingState working;
         ScriptedConversation talk;
         ToAdditionalData(talk, "0.02", "1");
         ByCrossover(talk, FormatC("%.9g", wcp).c_str()).cancel();
-        const std::int16_t result = TunePositionLoop(s, talk);
+        const std::int16_t result = TunePositionLoop(s, s, working.Choice, talk);
         if (s.design.Mp == inside) {
             metInside = true;
             EXPECT_EQ(result, 1) << FormatC("%.9g", wcp);
@@ -328,11 +334,12 @@ class PositionOscillationIndexDesigns : public ::testing::TestWithParam<IndexCas
 TEST_P(PositionOscillationIndexDesigns, StoreTpAndWcpAndAcceptACrossoverClearOfTheInnerLoops) {
     const IndexCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     GiveEarlierRegulator(s);
     ScriptedConversation talk;
     ToAdditionalData(talk, c.epos, c.amax);
     ByOscillationIndex(talk, c.mp).cancel();
-    const std::int16_t result = TunePositionLoop(s, talk);
+    const std::int16_t result = TunePositionLoop(s, s, working.Choice, talk);
 
     EXPECT_TRUE(AgreesWith(s.regs.Tp, c.Tp));
     EXPECT_TRUE(AgreesToSixDigits(s.regs.InvTp, 1.0 / s.regs.Tp));
@@ -372,13 +379,14 @@ class PositionIndexWithoutTimeConstant : public ::testing::TestWithParam<NoTimeC
 TEST_P(PositionIndexWithoutTimeConstant, KeepsTheEarlierTimeConstantAndWarns) {
     const NoTimeConstantCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     GiveEarlierRegulator(s);
     s.design.Wcp = 12.5f;
     s.design.Mp = c.stored;
     ScriptedConversation talk;
     ToAdditionalData(talk, "0.02", c.amax);
     ByOscillationIndex(talk, c.mp).cancel();
-    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), 0);
 
     ExpectEarlierRegulator(s);
     EXPECT_EQ(s.design.Wcp, 12.5f);
@@ -412,6 +420,7 @@ void ExpectSameDesign(const DriveState& actual, const DriveState& expected);
 TEST_P(PositionIndexNotAboveOne, IsRefusedStoresNothingAndMayBeGivenAgain) {
     const char* typed = GetParam().typed;
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     GiveEarlierRegulator(s);
     s.design.Wcp = 12.5f;
     ScriptedConversation talk;
@@ -424,13 +433,12 @@ TEST_P(PositionIndexNotAboveOne, IsRefusedStoresNothingAndMayBeGivenAgain) {
     });
     talk.then([&](Form& form) {  // the additional data again, after the warning
         EXPECT_EQ(form.id, kAdditionalDataDialog);
-        DriveState expected = atIndexDialog;
-        expected.Choice = 0;  // this dialog always opens on its first button
-        ExpectSameDesign(s, expected);
+        ExpectSameDesign(s, atIndexDialog);
+        EXPECT_EQ(working.Choice, 0);  // this dialog always opens on its first button
         ExpectEarlierRegulator(s);
         return false;
     });
-    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), 0);
     EXPECT_TRUE(talk.scriptDone());
 
     const FieldReading reading = ReadField(typed);
@@ -454,9 +462,10 @@ INSTANTIATE_TEST_SUITE_P(PositionCases, PositionIndexNotAboveOne,
 
 TEST(PositionIndexNotAboveOne, AnIndexAboveOneGivenAfterTheRefusalDesignsTheRegulator) {
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     ScriptedConversation talk;
     ByOscillationIndex(ByOscillationIndex(ToAdditionalData(talk, "0.02", "1"), "0.9"), "1.1");
-    EXPECT_EQ(TunePositionLoop(s, talk), 1);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_TRUE(AgreesWith(s.regs.Tp, "0.469042"));
     EXPECT_TRUE(AgreesWith(s.regs.Kpp, "1.12570"));
@@ -466,11 +475,12 @@ TEST(PositionIndexNotAboveOne, AnIndexAboveOneGivenAfterTheRefusalDesignsTheRegu
 
 TEST(PositionHandOver, CrossoverDialogOffersTheWcpOfAFailedIndexDesign) {
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     ScriptedConversation talk;
     ToAdditionalData(talk, "0.02", "1");
     ByOscillationIndex(talk, "1.0001");
     talk.okChoice(0).ok();  // the crossover dialog accepted as it opens
-    ASSERT_EQ(TunePositionLoop(s, talk), 1);
+    ASSERT_EQ(TunePositionLoop(s, s, working.Choice, talk), 1);
 
     const Form& crossover = talk.shown.back();
     ASSERT_EQ(crossover.id, kCrossoverDialog);
@@ -483,11 +493,12 @@ TEST(PositionHandOver, CrossoverDialogOffersTheWcpOfAFailedIndexDesign) {
 
 TEST(PositionHandOver, IndexDialogOffersTheMpOfAFailedCrossoverDesign) {
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     ScriptedConversation talk;
     ToAdditionalData(talk, "0.02", "1");
     ByCrossover(talk, "10");  // Mp = 1/(1 - 50/100) = 2
     talk.okChoice(1).ok();
-    ASSERT_EQ(TunePositionLoop(s, talk), 1);
+    ASSERT_EQ(TunePositionLoop(s, s, working.Choice, talk), 1);
 
     const Form& index = talk.shown.back();
     ASSERT_EQ(index.id, kOscillationIndexDialog);
@@ -509,15 +520,16 @@ class PositionSharedChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(PositionSharedChoice, ModeDialogOpensOnTheLastAnswerGivenAnywhere) {
     DriveState s = TunedUpToPositionLoop();
-    s.Choice = GetParam().before;  // as the integration dialog may have left it
+    ShellWorkingState working;
+    working.Choice = GetParam().before;  // as the integration dialog may have left it
     ScriptedConversation talk;
     talk.ok().cancel();
-    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), 0);
     ASSERT_EQ(talk.shown.size(), 2u);
     ASSERT_TRUE(talk.shown[0].choice);
     EXPECT_EQ(talk.shown[0].choice->selected, GetParam().before);
     EXPECT_EQ(talk.shown[1].id, GetParam().nextDialog);
-    EXPECT_EQ(s.Choice, GetParam().before);
+    EXPECT_EQ(working.Choice, GetParam().before);
 }
 
 INSTANTIATE_TEST_SUITE_P(PositionChoices, PositionSharedChoice,
@@ -528,17 +540,18 @@ INSTANTIATE_TEST_SUITE_P(PositionChoices, PositionSharedChoice,
 // tuning opens the mode dialog on its second button.
 TEST(PositionSharedChoice, ModeDialogOpensOnTheSecondButtonAfterAnRk4Integration) {
     DriveState s = TunedUpToPositionLoop();
+    ShellWorkingState working;
     ScriptedConversation first;
     first.okChoice(0).ok();  // design by quality factor, accepted as it opens
-    ASSERT_EQ(TunePositionLoop(s, first), 1);
+    ASSERT_EQ(TunePositionLoop(s, s, working.Choice, first), 1);
     ScriptedConversation integration;
     integration.okChoice(1);  // Runge-Kutta
-    ASSERT_EQ(RunIntegration(s, integration), 1);
+    ASSERT_EQ(RunIntegration(s, s, s, working.Choice, integration), 1);
     EXPECT_EQ(integration.shown[0].choice->selected, 0);  // it opened on the trapezoid method
-    EXPECT_EQ(s.Choice, 1);
+    EXPECT_EQ(working.Choice, 1);
     ScriptedConversation again;
     again.yes().cancel();
-    EXPECT_EQ(TuneRegulators(s, again), 0);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, again), 0);
     ASSERT_EQ(again.shown.size(), 1u);
     EXPECT_EQ(again.shown[0].id, kPositionModeDialog);
     EXPECT_EQ(again.shown[0].choice->selected, 1);
@@ -548,7 +561,7 @@ TEST(PositionSharedChoice, ModeDialogOpensOnTheSecondButtonAfterAnRk4Integration
 
 struct Said {
     Kind kind;
-    int caption;
+    TextId caption;
     std::string text;
 };
 
@@ -565,9 +578,10 @@ class PositionMessages : public ::testing::TestWithParam<MessageCase> {};
 TEST_P(PositionMessages, AreAssembledFromTheirTextsInOrder) {
     const MessageCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop(c.config, c.elastic);
+    ShellWorkingState working;
     ScriptedConversation talk;
     c.script(talk);
-    TunePositionLoop(s, talk);
+    TunePositionLoop(s, s, working.Choice, talk);
     const std::vector<Said> expected = c.expected();
     ASSERT_EQ(talk.messages.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -577,8 +591,8 @@ TEST_P(PositionMessages, AreAssembledFromTheirTextsInOrder) {
     }
 }
 
-constexpr int kInfo = str::Information;
-constexpr int kAttn = str::Attention;
+constexpr TextId kInfo = str::Information;
+constexpr TextId kAttn = str::Attention;
 
 std::string ErrorWarning(bool elastic = false) {
     return (elastic ? ElasticSeparationWarning() : RigidSeparationWarning()) +
@@ -727,6 +741,7 @@ class PositionGainRule : public ::testing::TestWithParam<std::tuple<CurrentSpeed
 TEST_P(PositionGainRule, GivesTheSameGainInEveryCurrentSpeedCase) {
     const auto& [c, design] = GetParam();
     DriveState s = testing::WithPositionLoop(c);
+    ShellWorkingState working;
     ScriptedConversation talk;
     testing::AnswerCurrentSpeedTuning(talk, c);
     switch (design) {
@@ -740,7 +755,7 @@ TEST_P(PositionGainRule, GivesTheSameGainInEveryCurrentSpeedCase) {
             ByOscillationIndex(ToAdditionalData(talk, "0.2", "1"), "1.1");
             break;
     }
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.messages.back().text, LoadString(str::TuningDone));
 
@@ -780,8 +795,9 @@ INSTANTIATE_TEST_SUITE_P(PositionTenCases, PositionGainRule,
 
 struct CancelCase {
     const char* name;
-    Script script;                            // ends in the Cancel
-    std::function<void(DriveState&)> stored;  // what the dialogs before the Cancel stored
+    Script script;  // ends in the Cancel
+    // What the dialogs before the Cancel stored, into the drive and the shared two-way answer.
+    std::function<void(DriveState&, std::int16_t& choice)> stored;
 };
 
 class PositionCancel : public ::testing::TestWithParam<CancelCase> {};
@@ -806,31 +822,32 @@ void ExpectSameDesign(const DriveState& actual, const DriveState& expected) {
         EXPECT_TRUE(AgreesToSixDigits(pairs[i].first, pairs[i].second)) << names[i];
     EXPECT_EQ(actual.regs.Kpp, expected.regs.Kpp);
     EXPECT_EQ(actual.config.PosRegKind, expected.config.PosRegKind);
-    EXPECT_EQ(actual.Choice, expected.Choice);
 }
 
 TEST_P(PositionCancel, LeavesWhatEarlierDialogsAndComputationsStored) {
     const CancelCase& c = GetParam();
     DriveState s = TunedUpToPositionLoop();
     GiveEarlierRegulator(s);
-    s.Choice = 1;
+    std::int16_t choice = 1;
     DriveState expected = s;
-    c.stored(expected);
+    std::int16_t expectedChoice = choice;
+    c.stored(expected, expectedChoice);
     ScriptedConversation talk;
     c.script(talk);
-    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_EQ(TunePositionLoop(s, s, choice, talk), 0);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.unscripted, 0);
     ExpectSameDesign(s, expected);
+    EXPECT_EQ(choice, expectedChoice);
 }
 
 // The figures of the failed designs, by their design rules.
-void FailedErrorDesign(DriveState& e, float amax) {
+void FailedErrorDesign(DriveState& e, std::int16_t& choice, float amax) {
     e.design.Epos = 0.02f;
     e.design.Vmax = 1000.0f;
     e.design.Amax = amax;
     e.design.Dobr = 1000.0f / 0.02f;
-    e.Choice = 0;
+    choice = 0;
 }
 float PiLoopGain(const DriveState& e) {
     return float(double(e.gains.SpeedLoopGain) * e.design.Amax / e.design.Epos);
@@ -839,41 +856,42 @@ float PiLoopGain(const DriveState& e) {
 INSTANTIATE_TEST_SUITE_P(
     PositionDialogs, PositionCancel,
     ::testing::Values(
-        CancelCase{"Mode", [](auto& t) { t.cancel(); }, [](DriveState&) {}},
+        CancelCase{"Mode", [](auto& t) { t.cancel(); }, [](DriveState&, std::int16_t&) {}},
         CancelCase{"QualityFactor", [](auto& t) { t.okChoice(0).cancel(); },
-                   [](DriveState& e) { e.Choice = 0; }},
+                   [](DriveState&, std::int16_t& choice) { choice = 0; }},
         CancelCase{"ModeAfterFailedQualityFactor",
                    [](auto& t) { ByQualityFactor(t, "250").cancel(); },
-                   [](DriveState& e) {
-                       e.Choice = 0;
+                   [](DriveState& e, std::int16_t& choice) {
+                       choice = 0;
                        e.design.Dobr = 250.0f;
                    }},
-        CancelCase{"DynamicError", [](auto& t) { t.okChoice(1).cancel(); }, [](DriveState&) {}},
+        CancelCase{"DynamicError", [](auto& t) { t.okChoice(1).cancel(); },
+                   [](DriveState&, std::int16_t&) {}},
         CancelCase{"AdditionalData", [](auto& t) { ToAdditionalData(t, "0.02", "2").cancel(); },
-                   [](DriveState& e) { FailedErrorDesign(e, 2.0f); }},
+                   [](DriveState& e, std::int16_t& choice) { FailedErrorDesign(e, choice, 2.0f); }},
         CancelCase{"Crossover",
                    [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(0).cancel(); },
-                   [](DriveState& e) { FailedErrorDesign(e, 1.0f); }},
+                   [](DriveState& e, std::int16_t& choice) { FailedErrorDesign(e, choice, 1.0f); }},
         CancelCase{"AdditionalDataAfterFailedCrossover",
                    [](auto& t) { ByCrossover(ToAdditionalData(t, "0.02", "1"), "10").cancel(); },
-                   [](DriveState& e) {
-                       FailedErrorDesign(e, 1.0f);
+                   [](DriveState& e, std::int16_t& choice) {
+                       FailedErrorDesign(e, choice, 1.0f);
                        e.design.Wcp = 10.0f;
                        e.design.Mp = 2.0f;
                        e.gains.PosLoopGain = PiLoopGain(e);
                    }},
         CancelCase{"OscillationIndex",
                    [](auto& t) { ToAdditionalData(t, "0.02", "1").okChoice(1).cancel(); },
-                   [](DriveState& e) {
-                       FailedErrorDesign(e, 1.0f);
-                       e.Choice = 1;
+                   [](DriveState& e, std::int16_t& choice) {
+                       FailedErrorDesign(e, choice, 1.0f);
+                       choice = 1;
                    }},
         CancelCase{"AdditionalDataAfterFailedOscillationIndex",
                    [](auto& t) {
                        ByOscillationIndex(ToAdditionalData(t, "0.02", "1"), "1.0001").cancel();
                    },
-                   [](DriveState& e) {
-                       FailedErrorDesign(e, 1.0f);
+                   [](DriveState& e, std::int16_t& choice) {
+                       FailedErrorDesign(e, choice, 1.0f);
                        e.design.Mp = 1.0001f;
                        e.gains.PosLoopGain = PiLoopGain(e);
                        const double mp = e.design.Mp;
@@ -907,6 +925,7 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
     GiveEarlierRegulator(s);
     c.degenerate(s);
     DriveState atDialog;
+    ShellWorkingState working;
     ScriptedConversation talk;
     c.before(talk);
     talk.then([&](Form& form) {
@@ -915,7 +934,7 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
         form.field(c.field)->text = c.typed;
         return true;
     });
-    EXPECT_EQ(TunePositionLoop(s, talk), 0);
+    EXPECT_EQ(TunePositionLoop(s, s, working.Choice, talk), 0);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.unscripted, 0);
     EXPECT_EQ(talk.shown.back().id, c.dialog);
@@ -924,7 +943,7 @@ TEST_P(PositionRefusals, WarnStoreNothingOfTheStepAndEndTheTuning) {
     const auto& refusal = talk.messages.back();
     EXPECT_EQ(refusal.kind, Kind::Warn);
     EXPECT_EQ(refusal.caption, LoadString(str::Attention));
-    const int format = c.infinite ? str::InfiniteValue : str::DegenerateValue;
+    const TextId format = c.infinite ? str::InfiniteValue : str::DegenerateValue;
     const std::string first = c.outsideRule ? std::string(c.outsideRule)
                                             : FormatC(std::string(LoadString(format)).c_str(),
                                                       std::string(c.value).c_str());

@@ -8,14 +8,20 @@
 
 #include "commands/AdjustDialog.h"
 #include "commands/CurrentValuesDialog.h"
+#include "commands/IntegrationCommand.h"
 #include "commands/IntegrationDialog.h"
 #include "commands/ParamsDialog.h"
 #include "commands/PositionDialogs.h"
+#include "commands/PositionTuning.h"
+#include "commands/RealismDialog.h"
+#include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
 #include "commands/SaveReport.h"
+#include "commands/SetupCommand.h"
 #include "commands/SetupDialog.h"
 #include "commands/Shell.h"
 #include "core/ParamLabels.h"
+#include "core/PositionRules.h"
 
 namespace keldan {
 namespace {
@@ -36,12 +42,11 @@ static_assert(std::is_invocable_v<decltype(&ApplyCrossoverForm), const Form&, Dr
 static_assert(std::is_invocable_v<decltype(&ApplyOscillationIndexForm), const Form&, DriveTuning&>);
 static_assert(!std::is_invocable_v<decltype(&ApplyAdjustForm), const Form&, DriveDescription&>);
 
-// The two-way answers go into the working state only.
-static_assert(
-    std::is_invocable_v<decltype(&ApplyPositionModeForm), const Form&, ShellWorkingState&>);
-static_assert(
-    std::is_invocable_v<decltype(&ApplyAdditionalDataForm), const Form&, ShellWorkingState&>);
+// The two-way answers go into the shell's shared Choice only.
+static_assert(std::is_invocable_v<decltype(&ApplyPositionModeForm), const Form&, std::int16_t&>);
+static_assert(std::is_invocable_v<decltype(&ApplyAdditionalDataForm), const Form&, std::int16_t&>);
 static_assert(!std::is_invocable_v<decltype(&ApplyPositionModeForm), const Form&, DriveTuning&>);
+static_assert(!std::is_invocable_v<decltype(&ApplyAdditionalDataForm), const Form&, DriveTuning&>);
 static_assert(std::is_invocable_v<decltype(&ApplyIntegrationForm), const Form&,
                                   IntegrationSettings&, std::int16_t&>);
 
@@ -68,6 +73,48 @@ using SaveToPath = bool (*)(const DriveState&, std::int32_t&, Conversation&, con
 static_assert(
     std::is_invocable_v<decltype(&RunCurrentValuesCommand), const DriveState&, Conversation&>);
 
+// The commands the menu runs take the parts they write as & and the rest as const&, and the
+// shell's working state field by field: none of them takes the whole record mutable.
+static_assert(std::is_invocable_v<decltype(&TuneRegulators), DriveDescription&, DriveTuning&,
+                                  std::int16_t&, Conversation&>);
+static_assert(!std::is_invocable_v<decltype(&TuneRegulators), DriveDescription&, const DriveTuning&,
+                                   std::int16_t&, Conversation&>);
+static_assert(std::is_invocable_v<decltype(&TunePositionLoop), DriveDescription&, DriveTuning&,
+                                  std::int16_t&, Conversation&>);
+static_assert(std::is_invocable_v<decltype(&RunAdjustCommand), const DriveDescription&,
+                                  DriveTuning&, Conversation&>);
+static_assert(!std::is_invocable_v<decltype(&RunAdjustCommand), const DriveDescription&,
+                                   const DriveTuning&, Conversation&>);
+static_assert(
+    std::is_invocable_v<decltype(&RunSetupCommand), LoopConfig&, std::int16_t&, Conversation&>);
+static_assert(std::is_invocable_v<decltype(&RunRealismCommand), DriveDescription&, Conversation&>);
+static_assert(
+    !std::is_invocable_v<decltype(&RunRealismCommand), const DriveDescription&, Conversation&>);
+template <typename Drive, typename Tuning, typename Run>
+constexpr bool kIntegrates = requires(Drive d, Tuning t, Run r, std::int16_t& c, Conversation& k) {
+    RunIntegration(d, t, r, c, k);
+};
+static_assert(kIntegrates<const DriveDescription&, const DriveTuning&, DriveRun&>);
+static_assert(!kIntegrates<const DriveDescription&, const DriveTuning&, const DriveRun&>);
+static_assert(std::is_invocable_v<decltype(&PositionLoopSettings::StoreIn),
+                                  const PositionLoopSettings&, DriveTuning&, LoopConfig&>);
+static_assert(
+    std::is_invocable_v<decltype(&MakeIntegrationForm), const IntegrationSettings&, std::int16_t>);
+
+// The working state is the shell's: the drive record holds none of it, and only the shell (or
+// the batch runner's session beside its record) keeps it.
+template <typename T>
+constexpr bool kHoldsWorkingState = requires(T t) {
+    t.Choice;
+    t.VariantNo;
+    t.SetupDefaultsPending;
+};
+static_assert(kHoldsWorkingState<ShellWorkingState>);
+static_assert(!kHoldsWorkingState<DriveState>);
+static_assert(!std::is_base_of_v<ShellWorkingState, DriveState>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const Shell&>().working()), const ShellWorkingState&>);
+
 // The parts work on their own, without a whole record around them.
 TEST(RecordConcerns, TheParametersDialogStoresIntoABareDescription) {
     DriveDescription d = MakeStartupState();
@@ -80,9 +127,18 @@ TEST(RecordConcerns, TheParametersDialogStoresIntoABareDescription) {
     EXPECT_EQ(d.params.Mv, 0.0f);                               // no external torque
 }
 
+// A session starts with the first buttons answered, the first report section next and the
+// setup defaults still to apply.
+TEST(RecordConcerns, TheWorkingStateStartsAsASessionDoes) {
+    const ShellWorkingState working;
+    EXPECT_EQ(working.Choice, 0);
+    EXPECT_EQ(working.VariantNo, 1);
+    EXPECT_EQ(working.SetupDefaultsPending, 1);
+}
+
 TEST(RecordConcerns, TheIntegrationDialogStoresTheMethodWhereItIsGiven) {
     DriveState s = MakeStartupState();
-    Form f = MakeIntegrationForm(s);
+    Form f = MakeIntegrationForm(s.integration, 0);
     f.choice->selected = 1;
     f.field(kIntTimeField)->text = "0.1";
     IntegrationSettings settings;
@@ -90,8 +146,7 @@ TEST(RecordConcerns, TheIntegrationDialogStoresTheMethodWhereItIsGiven) {
     ApplyIntegrationForm(f, settings, method);
     EXPECT_EQ(method, 1);
     EXPECT_EQ(settings.IntTime, 0.1f);
-    EXPECT_EQ(s.Choice, 0);  // the record it was made from is untouched
-    EXPECT_EQ(s.integration.IntTime, 0.05f);
+    EXPECT_EQ(s.integration.IntTime, 0.05f);  // the record it was made from is untouched
 }
 
 }  // namespace

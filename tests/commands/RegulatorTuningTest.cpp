@@ -8,6 +8,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/NumberText.h"
 #include "support/Bits.h"
 #include "support/ScriptedConversation.h"
@@ -41,7 +42,7 @@ using Kind = ScriptedConversation::Kind;
 DriveState Configured(std::int16_t curLoop, std::int16_t curReg, std::int16_t speedReg,
                       std::int16_t speedTune) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     s.config.CurLoopOn = curLoop;
     s.config.CurRegKind = curReg;
     s.config.SpeedRegKind = speedReg;
@@ -61,6 +62,7 @@ class TenTuningCases : public ::testing::TestWithParam<TuningCase> {};
 TEST_P(TenTuningCases, GiveThePublishedSettings) {
     const TuningCase& c = GetParam();
     DriveState s = Configured(c.curLoop, c.curReg, c.speedReg, c.speedTune);
+    ShellWorkingState working;
     // Values of an earlier tuning that cases A and D must keep.
     s.regs.Kpt = 11.0f;
     s.regs.Tt = 0.5f;
@@ -71,7 +73,7 @@ TEST_P(TenTuningCases, GiveThePublishedSettings) {
     ScriptedConversation talk;
     talk.yes();
     if (c.curLoop == 1 && c.curReg == kRelay) talk.ok();  // the band stays 628
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.unscripted, 0);
 
@@ -116,9 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TuneRegulators, StartupStudyGivesItsLoopGainsAndRigidLoadWn) {
     DriveState s = Configured(1, kPI, kPI, 1);
+    ShellWorkingState working;
     ScriptedConversation talk;
     talk.yes();
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_EQ(s.gains.CurLoopGain, 1250.0f);
     EXPECT_EQ(s.regs.InvTc, 312.5f);
     EXPECT_EQ(BitsOf(s.design.Wn), 0x7E967699u);
@@ -126,10 +129,11 @@ TEST(TuneRegulators, StartupStudyGivesItsLoopGainsAndRigidLoadWn) {
 
 TEST(TuneRegulators, ElasticLoadGivesItsNaturalFrequency) {
     DriveState s = Configured(1, kPI, kPI, 1);
+    ShellWorkingState working;
     s.config.ElasticLoadOn = 1;
     ScriptedConversation talk;
     talk.yes();
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(ShowsAs(s.design.Wn, "102.887"));
 }
 
@@ -156,9 +160,10 @@ const std::string kFinal = "Теперь вы можете подстроить 
 
 TEST(TuneRegulators, MessagesOfTheStartupStudy) {
     DriveState s = Configured(1, kPI, kPI, 1);
+    ShellWorkingState working;
     ScriptedConversation talk;
     talk.yes();
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     ExpectBoxes(talk, {
                           {Kind::Ask, "Внимание", "Рассчитывать настройку ?"},
                           {Kind::Tell, "Информация", kInertia},
@@ -204,10 +209,11 @@ TEST(TuneRegulators, MessagesWithoutCurrentLoopWithPAndWithRelayRegulators) {
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.result);
         DriveState s = Configured(v.curLoop, v.curReg, v.speedReg, 1);
+        ShellWorkingState working;
         ScriptedConversation talk;
         talk.yes();
         if (v.curReg == kRelay) talk.ok();
-        ASSERT_EQ(TuneRegulators(s, talk), 1);
+        ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
         ExpectBoxes(talk, {
                               {Kind::Ask, "Внимание", "Рассчитывать настройку ?"},
                               {Kind::Tell, "Информация", kInertia},
@@ -219,9 +225,10 @@ TEST(TuneRegulators, MessagesWithoutCurrentLoopWithPAndWithRelayRegulators) {
 
 TEST(TuneRegulators, RelayDialogShowsAndStoresTheBand) {
     DriveState s = Configured(1, kRelay, kP, 1);
+    ShellWorkingState working;
     ScriptedConversation talk;
     talk.yes().ok({{kRelayBandField, "  500,5 "}});
-    ASSERT_EQ(TuneRegulators(s, talk), 1);
+    ASSERT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     ASSERT_EQ(talk.shown.size(), 1u);
     const Form& relay = talk.shown[0];
     EXPECT_EQ(relay.id, kRelayDialog);
@@ -235,11 +242,12 @@ TEST(TuneRegulators, RelayDialogShowsAndStoresTheBand) {
 
 TEST(TuneRegulators, NoAtTheQuestionChangesNothing) {
     DriveState s = Configured(1, kPI, kPI, 1);
+    ShellWorkingState working;
     s.config.ElasticLoadOn = 1;
     const DriveState before = s;
     ScriptedConversation talk;
     talk.no();
-    EXPECT_EQ(TuneRegulators(s, talk), 0);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 0);
     EXPECT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(BitsOf(s.design.Wn), BitsOf(before.design.Wn));
     EXPECT_EQ(std::memcmp(&s.regs, &before.regs, sizeof s.regs), 0);
@@ -249,11 +257,12 @@ TEST(TuneRegulators, NoAtTheQuestionChangesNothing) {
 
 TEST(TuneRegulators, CancelInTheRelayDialogChangesOnlyWn) {
     DriveState s = Configured(1, kRelay, kPI, 1);
+    ShellWorkingState working;
     s.regs.Kpc = 5.0f;
     const DriveState before = s;
     ScriptedConversation talk;
     talk.yes().cancel();
-    EXPECT_EQ(TuneRegulators(s, talk), 0);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 0);
     EXPECT_EQ(BitsOf(s.design.Wn), 0x7E967699u);
     EXPECT_EQ(std::memcmp(&s.regs, &before.regs, sizeof s.regs), 0);
     EXPECT_EQ(std::memcmp(&s.gains, &before.gains, sizeof s.gains), 0);
@@ -275,12 +284,13 @@ class DegenerateTuning : public ::testing::TestWithParam<DegenerateCase> {};
 // The tuning's refusal: one warning, the last message, and nothing of the design stored.
 void ExpectRefusedTuning(const DegenerateCase& c, ScriptedConversation& talk) {
     DriveState s = Configured(c.curLoop, c.curReg, c.speedReg, c.speedTune);
+    ShellWorkingState working;
     s.config.ElasticLoadOn = c.elastic;
     c.spoil(s);
     const DriveState before = s;
     talk.yes();
     if (c.relayBand) talk.ok({{kRelayBandField, c.relayBand}});
-    EXPECT_EQ(TuneRegulators(s, talk), 0);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 0);
     const auto warnings = talk.of(Kind::Warn);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].caption, "Внимание");
@@ -537,11 +547,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TuneRegulators, LightDriveIsTunedWhereItsRulesHold) {
     for (const auto& [curLoop, speedReg] : {std::pair{0, kPI}, std::pair{1, kP}}) {
         DriveState s = Configured(curLoop, kPI, speedReg, 1);
+        ShellWorkingState working;
         s.params.Jn = 0.001f;
         UpdateDerivedQuantities(s.params);
         ScriptedConversation talk;
         talk.yes();
-        EXPECT_EQ(TuneRegulators(s, talk), 1);
+        EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
         EXPECT_TRUE(talk.of(Kind::Warn).empty());
         EXPECT_GT(s.regs.Kpc, 0.0f);
     }
@@ -550,9 +561,10 @@ TEST(TuneRegulators, LightDriveIsTunedWhereItsRulesHold) {
 TEST(TuneRegulators, OscillationIndexOfOneIsFineWhereTheCaseDoesNotReadIt) {
     DriveState s = Configured(1, kPI, kPI, 1);  // symmetric optimum
     s.params.Msk = 1;
+    ShellWorkingState working;
     ScriptedConversation talk;
     talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(talk.of(Kind::Warn).empty());
 }
 

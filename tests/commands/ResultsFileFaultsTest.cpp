@@ -27,6 +27,7 @@
 
 #include "commands/SaveReport.h"
 #include "commands/SystemReason.h"
+#include "commands/WorkingState.h"
 #include "core/NumberText.h"
 #include "report/Cp866.h"
 #include "report/ReportFile.h"
@@ -215,9 +216,10 @@ TEST_P(TornTail, IsCutBackOnlyWhereTheRecordShowsAWriteCutShort) {
                FormatC(k.record, before, before + static_cast<long long>(k.recordAfterAdd)));
 
     DriveState s = WriterStudy(0);
-    s.VariantNo = 2;
+    ShellWorkingState working;
+    working.VariantNo = 2;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, working.VariantNo, talk, file.string()));
 
     const std::string section = BuildReportSection(WriterStudy(0), 2);
     EXPECT_TRUE(ReadBytes(file) == (k.cut ? earlier : earlier + tail) + section);
@@ -254,8 +256,9 @@ TEST(TornTail, ShortenedFileIsLeftAsThePersonLeftIt) {
     WriteBytes(file, "short");
     WriteBytes(InFlightRecordPath(file.string()), "keldan-inflight 9000 19000\n");
     DriveState s = WriterStudy(0);
+    ShellWorkingState working;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, working.VariantNo, talk, file.string()));
     EXPECT_TRUE(ReadBytes(file) == "short" + BuildReportSection(WriterStudy(0), 1));
     ASSERT_EQ(talk.messages.size(), 1u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Tell);
@@ -275,9 +278,10 @@ TEST(TornTail, SymbolicLinkAndTargetShareTheRecord) {
                FormatC("keldan-inflight %zu %zu\n", earlier.size(), earlier.size() + 9000));
 
     DriveState s = WriterStudy(0);
-    s.VariantNo = 2;
+    ShellWorkingState working;
+    working.VariantNo = 2;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, link.string()));
+    ASSERT_TRUE(SaveReport(s, working.VariantNo, talk, link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(ReadBytes(file) == earlier + BuildReportSection(WriterStudy(0), 2));
     ASSERT_EQ(talk.messages.size(), 2u);
@@ -298,12 +302,13 @@ ChildEnd SaveFromChild(const std::string& path, const std::function<bool()>& pre
     return InChild([&](int fd) {
         if (!prepare()) return 99;
         DriveState s = WriterStudy(0);
-        s.VariantNo = 5;
+        ShellWorkingState working;
+        working.VariantNo = 5;
         ScriptedConversation talk;
-        const bool saved = SaveReport(s, s.VariantNo, talk, path);
+        const bool saved = SaveReport(s, working.VariantNo, talk, path);
         for (const auto& m : talk.messages)
             if (m.kind == Kind::Warn) Say(fd, m.text + "\n---\n");
-        if (s.VariantNo != (saved ? 6 : 5)) return 98;
+        if (working.VariantNo != (saved ? 6 : 5)) return 98;
         return saved ? 0 : 1;
     });
 }
@@ -446,11 +451,12 @@ TEST(ResultsFileFaults, SectionNumbersGoOnPastSixteenBits) {
     ScratchDir dir;
     const fs::path file = dir / "keldan.res";
     DriveState s = WriterStudy(0);
-    s.VariantNo = 32767;
+    ShellWorkingState working;
+    working.VariantNo = 32767;
     ScriptedConversation talk;
-    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
-    ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
-    EXPECT_EQ(s.VariantNo, 32769);
+    ASSERT_TRUE(SaveReport(s, working.VariantNo, talk, file.string()));
+    ASSERT_TRUE(SaveReport(s, working.VariantNo, talk, file.string()));
+    EXPECT_EQ(working.VariantNo, 32769);
     const std::string bytes = ReadBytes(file);
     EXPECT_NE(bytes.find(HeadingStart() + "32767\r\n"), std::string::npos);
     EXPECT_NE(bytes.find(HeadingStart() + "32768\r\n"), std::string::npos);
@@ -508,12 +514,14 @@ TEST_P(EightAppenders, KeepEveryConfirmedSectionWholeAndInOrder) {
                 ::signal(SIGXFSZ, SIG_DFL);
                 if (limited && !LimitFileSize(kRoom)) return 99;
                 DriveState s = WriterStudy(w);
+                ShellWorkingState working;
                 ResultsFileSession session(file.string());
                 for (int i = 0; i < k.savesEach; ++i) {
                     ScriptedConversation talk;
-                    const int number = s.VariantNo;
-                    const bool saved = k.session ? SaveReport(s, s.VariantNo, talk, session)
-                                                 : SaveReport(s, s.VariantNo, talk, file.string());
+                    const int number = working.VariantNo;
+                    const bool saved = k.session
+                                           ? SaveReport(s, working.VariantNo, talk, session)
+                                           : SaveReport(s, working.VariantNo, talk, file.string());
                     Say(out,
                         std::to_string(w) + (saved ? " " + std::to_string(number) : " -") + "\n");
                 }
@@ -600,12 +608,13 @@ TEST_P(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne
         const pid_t pid = Start(
             [&](int out) {
                 DriveState s = WriterStudy(0);
+                ShellWorkingState working;
                 ResultsFileSession batch(file.string());
                 for (;;) {
                     ScriptedConversation talk;
-                    const int number = s.VariantNo;
-                    if (session ? SaveReport(s, s.VariantNo, talk, batch)
-                                : SaveReport(s, s.VariantNo, talk, file.string()))
+                    const int number = working.VariantNo;
+                    if (session ? SaveReport(s, working.VariantNo, talk, batch)
+                                : SaveReport(s, working.VariantNo, talk, file.string()))
                         Say(out, std::to_string(number) + "\n");
                 }
                 return 0;
@@ -639,9 +648,10 @@ TEST_P(KilledWhileSaving, OneMoreSaveLeavesOnlyWholeSectionsAndEveryConfirmedOne
         }
 
         DriveState last = WriterStudy(0);
-        last.VariantNo = 9999;
+        ShellWorkingState working;
+        working.VariantNo = 9999;
         ScriptedConversation talk;
-        ASSERT_TRUE(SaveReport(last, last.VariantNo, talk, file.string()));
+        ASSERT_TRUE(SaveReport(last, working.VariantNo, talk, file.string()));
         ASSERT_EQ(talk.messages.size(), killed.tornTail > 0 ? 2u : 1u);
         if (killed.tornTail > 0) {
             EXPECT_EQ(talk.messages[0].kind, Kind::Warn);

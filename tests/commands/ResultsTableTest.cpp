@@ -24,8 +24,8 @@ TEST(ResultsTable, HeadingsAndNamesComeFromTheStringTable) {
         const ResultsTableContent t = MakeResultsTable(s, v);
         EXPECT_EQ(t.caption, "Результаты расчета");
         EXPECT_EQ(t.timeHeading, "Время");
-        EXPECT_EQ(t.valueHeading, LoadString(1311 + v));
-        EXPECT_EQ(t.fullName, LoadString(1319 + v));
+        EXPECT_EQ(t.valueHeading, LoadString(TextId{1311 + v}));
+        EXPECT_EQ(t.fullName, LoadString(TextId{1319 + v}));
     }
     // The current regulator's input is headed with a Latin p, unlike its menu item.
     EXPECT_EQ(MakeResultsTable(s, 1).valueHeading, "U\x70т");

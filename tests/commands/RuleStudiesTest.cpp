@@ -7,6 +7,7 @@
 #include "commands/PositionDialogs.h"
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "support/RuleStudies.h"
 #include "support/ScriptedConversation.h"
@@ -43,9 +44,6 @@ namespace {
         c.SpeedTuneKind != d.SpeedTuneKind || c.CurLimitOn != d.CurLimitOn ||
         c.SpeedLimitOn != d.SpeedLimitOn || c.PosRegKind != d.PosRegKind)
         differ += " config";
-    if (a.Choice != b.Choice) differ += " Choice";
-    if (a.VariantNo != b.VariantNo || a.SetupDefaultsPending != b.SetupDefaultsPending)
-        differ += " shell state";
     if (differ.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the records differ in" << differ;
 }
@@ -68,7 +66,8 @@ constexpr float kTypedDobrValue = 20.0f;
 
 DriveState ThroughTheCommands(const StudyCase& c) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     s.config.CurLoopOn = c.regulators.CurLoopOn;
     s.config.CurRegKind = c.regulators.CurRegKind;
     s.config.SpeedRegKind = c.regulators.SpeedRegKind;
@@ -82,7 +81,7 @@ DriveState ThroughTheCommands(const StudyCase& c) {
         talk.okChoice(0).ok({{kQualityFactorField, kTypedDobr}});
     else if (c.position == Position::OpenedQualityFactor)
         talk.okChoice(0).ok();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.unscripted, 0);
     return s;
@@ -141,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuleStudy, ::testing::ValuesIn(Studies()),
 // start-up study tuned.
 TEST(RuleStudy, StartupConfigurationIsTheSetupDefaults) {
     DriveState commands = MakeStartupState();
-    ApplySetupDefaultsIfPending(commands);
+    ApplySetupDefaults(commands.config);
     EXPECT_TRUE(SameBits(testing::rules::StartupConfiguration(), commands));
 }
 
@@ -160,8 +159,6 @@ TEST(RuleStudy, TheComparisonSeesEveryPart) {
         {"gains", [](DriveState& s) { s.gains.PosLoopGain = 1; }},
         {"table", [](DriveState& s) { s.table[99].t = 1; }},
         {"config", [](DriveState& s) { s.config.PosRegKind = 1; }},
-        {"Choice", [](DriveState& s) { s.Choice = 1; }},
-        {"shell state", [](DriveState& s) { s.SetupDefaultsPending = 1; }},
     };
     for (const auto& [part, change] : changes) {
         DriveState changed = base;

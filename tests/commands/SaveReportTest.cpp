@@ -14,6 +14,7 @@
 
 #include "commands/SaveReport.h"
 #include "commands/SystemReason.h"
+#include "commands/WorkingState.h"
 #include "report/ReportSection.h"
 #include "support/ReportFixtures.h"
 #include "support/ScratchFiles.h"
@@ -43,16 +44,18 @@ TEST(SaveReport, NumbersSectionsFromOneInEveryRun) {
     ASSERT_FALSE(first.empty());
 
     DriveState run1 = StartupStudy();
+    ShellWorkingState session1;
     ScriptedConversation talk;
-    EXPECT_TRUE(SaveReport(run1, run1.VariantNo, talk, file));
+    EXPECT_TRUE(SaveReport(run1, session1.VariantNo, talk, file));
     EXPECT_EQ(ReadBytes(file), first) << "a new file holds the first section only";
-    EXPECT_TRUE(SaveReport(run1, run1.VariantNo, talk, file));
-    EXPECT_EQ(run1.VariantNo, 3);
+    EXPECT_TRUE(SaveReport(run1, session1.VariantNo, talk, file));
+    EXPECT_EQ(session1.VariantNo, 3);
 
     // A new run starts from the defaults again and appends to the same file.
     DriveState run2 = StartupStudy();
-    EXPECT_TRUE(SaveReport(run2, run2.VariantNo, talk, file));
-    EXPECT_EQ(run2.VariantNo, 2);
+    ShellWorkingState session2;
+    EXPECT_TRUE(SaveReport(run2, session2.VariantNo, talk, file));
+    EXPECT_EQ(session2.VariantNo, 2);
 
     const std::string second = BuildReportSection(run1, 2);
     EXPECT_NE(second.find(std::string(31, ' ') + "Bap\xA8"
@@ -91,14 +94,15 @@ TEST(SaveReport, RefusesASectionThatWouldPrintAnUndefinedTmOrJ) {
         ScratchDir dir;
         const std::string file = (dir / "keldan.res").string();
         DriveState s = StartupStudy();
+        ShellWorkingState working;
         ScriptedConversation talk;
-        ASSERT_TRUE(SaveReport(s, s.VariantNo, talk, file));
+        ASSERT_TRUE(SaveReport(s, working.VariantNo, talk, file));
         const std::string before = ReadBytes(file);
         c.spoil(s.params);
         UpdateDerivedQuantities(s.params);
-        EXPECT_FALSE(SaveReport(s, s.VariantNo, talk, file));
+        EXPECT_FALSE(SaveReport(s, working.VariantNo, talk, file));
         EXPECT_EQ(ReadBytes(file), before);
-        EXPECT_EQ(s.VariantNo, 2);
+        EXPECT_EQ(working.VariantNo, 2);
         ASSERT_EQ(talk.messages.size(), 2u);
         EXPECT_EQ(talk.messages[1].kind, Kind::Warn);
         EXPECT_EQ(talk.messages[1].text, c.warning + "Результаты не сохранены.");
@@ -110,8 +114,9 @@ TEST(SaveReport, WritesKeldanResInTheCurrentDirectory) {
     const fs::path before = fs::current_path();
     fs::current_path(dir / "");
     DriveState s = StartupStudy();
+    ShellWorkingState working;
     ScriptedConversation talk;
-    const bool saved = SaveReport(s, s.VariantNo, talk);
+    const bool saved = SaveReport(s, working.VariantNo, talk);
     fs::current_path(before);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(ReadBytes(dir / "keldan.res") == testing::ReadFixture("startup"));
@@ -165,20 +170,21 @@ TEST_P(SaveReportFailure, WarnsAndLeavesTheFileAsItWas) {
     const std::string keptBefore = kept.empty() ? std::string() : ReadBytes(kept);
 
     DriveState s = StartupStudy();
-    s.VariantNo = 7;
+    ShellWorkingState working;
+    working.VariantNo = 7;
     ScriptedConversation talk;
     bool saved = true;
     if (k.underFileSizeLimit) {
         // Room for part of the section only: the first write is cut short, the next one fails.
         FileSizeLimit limit(fs::file_size(kept) + 1000);
         ASSERT_TRUE(limit.ok());
-        saved = SaveReport(s, s.VariantNo, talk, path);
+        saved = SaveReport(s, working.VariantNo, talk, path);
     } else {
-        saved = SaveReport(s, s.VariantNo, talk, path);
+        saved = SaveReport(s, working.VariantNo, talk, path);
     }
 
     EXPECT_FALSE(saved);
-    EXPECT_EQ(s.VariantNo, 7);
+    EXPECT_EQ(working.VariantNo, 7);
     if (!kept.empty()) {
         EXPECT_TRUE(ReadBytes(kept) == keptBefore) << "earlier content changed";
     }
@@ -203,8 +209,9 @@ std::pair<std::string, fs::path> PathIsADirectory(const ScratchDir& dir) {
 std::pair<std::string, fs::path> FileReplacedByADirectory(const ScratchDir& dir) {
     const fs::path file = dir / "keldan.res";
     DriveState s = StartupStudy();
+    ShellWorkingState working;
     ScriptedConversation talk;
-    EXPECT_TRUE(SaveReport(s, s.VariantNo, talk, file.string()));
+    EXPECT_TRUE(SaveReport(s, working.VariantNo, talk, file.string()));
     fs::rename(file, dir / "moved.res");
     fs::create_directory(file);
     return {file.string(), dir / "moved.res"};
@@ -244,9 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveReport, AFailedSaveKeepsItsNumberForTheNextOne) {
     ScratchDir dir;
     DriveState s = StartupStudy();
+    ShellWorkingState working;
     ScriptedConversation talk;
-    EXPECT_FALSE(SaveReport(s, s.VariantNo, talk, (dir / "missing/keldan.res").string()));
-    EXPECT_TRUE(SaveReport(s, s.VariantNo, talk, (dir / "keldan.res").string()));
+    EXPECT_FALSE(SaveReport(s, working.VariantNo, talk, (dir / "missing/keldan.res").string()));
+    EXPECT_TRUE(SaveReport(s, working.VariantNo, talk, (dir / "keldan.res").string()));
     EXPECT_TRUE(ReadBytes(dir / "keldan.res") == testing::ReadFixture("startup"));
     ASSERT_EQ(talk.messages.size(), 2u);
     EXPECT_EQ(talk.messages[0].kind, Kind::Warn);

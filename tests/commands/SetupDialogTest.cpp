@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 
 namespace keldan {
 namespace {
@@ -12,15 +13,16 @@ using List = std::vector<std::string_view>;
 
 DriveState FirstOpening() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     return s;
 }
 
 TEST(SetupDialog, FirstOpeningShowsTheDefaultConfiguration) {
     DriveState s = MakeStartupState();
+    ShellWorkingState working;
     s.config.PosRegKind = 1;
-    ApplySetupDefaultsIfPending(s);
-    EXPECT_EQ(s.SetupDefaultsPending, 0);
+    ApplySetupDefaultsIfPending(s.config, working.SetupDefaultsPending);
+    EXPECT_EQ(working.SetupDefaultsPending, 0);
     EXPECT_EQ(s.config.PosRegKind, 1);  // the tuning's, not the setup's
     SetupDialog d(s.config);
     EXPECT_FALSE(d.isOn(SetupPair::PosLoop));
@@ -40,14 +42,16 @@ TEST(SetupDialog, FirstOpeningShowsTheDefaultConfiguration) {
 }
 
 TEST(SetupDialog, DefaultsAreAppliedOnceEvenWhenTheFirstOpeningIsCancelled) {
-    DriveState s = FirstOpening();
+    DriveState s = MakeStartupState();
+    ShellWorkingState working;
+    ApplySetupDefaultsIfPending(s.config, working.SetupDefaultsPending);
     {
         SetupDialog d(s.config);
         d.check(SetupPair::CurLoop, false);
         d.tick();  // taken over live; Cancel does not undo it
     }
     EXPECT_EQ(s.config.CurLoopOn, 0);
-    ApplySetupDefaultsIfPending(s);  // the second opening
+    ApplySetupDefaultsIfPending(s.config, working.SetupDefaultsPending);  // the second opening
     EXPECT_EQ(s.config.CurLoopOn, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "commands/CommandAvailability.h"
 #include "commands/HelpTopics.h"
 #include "commands/MainMenu.h"
+#include "commands/PositionDialogs.h"
 #include "commands/SetupDialog.h"
 #include "commands/Shell.h"
 #include "support/AvailabilityFamilies.h"
@@ -45,8 +46,13 @@ class RecordingView : public ShellView {
         shownRun = run;
     }
     void showFrequencyResponse() override { events.push_back("bode"); }
+    void runCompleted(const DriveState&, IntegrationMethod method, std::int32_t variantNo,
+                      const RunAnalysis&, const RunTrace&) override {
+        completed.emplace_back(method, variantNo);
+    }
 
     std::function<void(int var)> whileTableOpen;
+    std::vector<std::pair<IntegrationMethod, std::int32_t>> completed;  // of each completed run
     std::vector<std::string> events;
     std::optional<RunAnalysis> shownRun;
     const Shell* shell = nullptr;  // whose graph it shows
@@ -305,10 +311,10 @@ TEST(Save, F2AppendsASectionToTheResultsFileInTheWorkingDirectoryAndConfirms) {
     EXPECT_GT(size, 0u);
     ASSERT_EQ(s.talk.messages.size(), told + 1);
     EXPECT_EQ(s.talk.messages.back().kind, ScriptedConversation::Kind::Tell);
-    EXPECT_EQ(s.state.VariantNo, 2);
+    EXPECT_EQ(s.shell.working().VariantNo, 2);
     EXPECT_TRUE(s.shell.run(cmd::Save));  // appended, numbered on
     EXPECT_GT(std::filesystem::file_size("keldan.res"), size);
-    EXPECT_EQ(s.state.VariantNo, 3);
+    EXPECT_EQ(s.shell.working().VariantNo, 3);
 }
 
 TEST(Save, F2WarnsWhenTheResultsFileCannotBeWrittenAndKeepsTheNumber) {
@@ -321,7 +327,7 @@ TEST(Save, F2WarnsWhenTheResultsFileCannotBeWrittenAndKeepsTheNumber) {
     ASSERT_FALSE(s.talk.messages.empty());
     EXPECT_EQ(s.talk.messages.back().kind, ScriptedConversation::Kind::Warn);
     EXPECT_NE(s.talk.messages.back().text.find("keldan.res"), std::string::npos);
-    EXPECT_EQ(s.state.VariantNo, 1);
+    EXPECT_EQ(s.shell.working().VariantNo, 1);
     EXPECT_EQ(s.enabled(), before);
 }
 
@@ -428,6 +434,62 @@ TEST(MenuHelp, OpensTheItemsTopicWithoutCarryingItOut) {
     EXPECT_EQ(s.view.events, std::vector<std::string>{"topic258"});
     EXPECT_TRUE(s.shell.run(cmd::Exit));  // the next exit closes
     EXPECT_EQ(s.view.events.back(), "close");
+}
+
+// ---- The working state the commands share ----------------------------------------------------
+
+// The two-way answer is one for the whole session: the integration's method is what the next
+// position design's mode dialog opens on, and the run is kept with that method and the section
+// it would be saved as.
+TEST(WorkingState, TheIntegrationsMethodIsTheAnswerTheNextModeDialogOpensOn) {
+    InTempDir here;
+    Session s;
+    s.study({"PositionLoop", true, false, {}});
+    s.talk.okChoice(1);
+    ASSERT_TRUE(s.shell.run(cmd::Integration));
+    EXPECT_EQ(s.shell.working().Choice, 1);
+    ASSERT_TRUE(s.shell.run(cmd::Save));
+    s.talk.okChoice(0);
+    ASSERT_TRUE(s.shell.run(cmd::Integration));
+    EXPECT_EQ(s.view.completed,
+              (std::vector<std::pair<IntegrationMethod, std::int32_t>>{
+                  {IntegrationMethod::Trapezoid, 1},
+                  {IntegrationMethod::RungeKutta4, 1},
+                  {IntegrationMethod::Trapezoid, 2}}));
+    s.talk.okChoice(1);
+    ASSERT_TRUE(s.shell.run(cmd::Integration));
+    s.talk.yes().cancel();
+    ASSERT_TRUE(s.shell.run(cmd::Tuning));
+    ASSERT_FALSE(s.talk.shown.empty());
+    const Form& mode = s.talk.shown.back();
+    ASSERT_EQ(mode.id, kPositionModeDialog);
+    ASSERT_TRUE(mode.choice);
+    EXPECT_EQ(mode.choice->selected, 1);
+}
+
+// The setup defaults are applied once a session: a shell that goes on from another's working
+// state does not apply them again, nor does a study load hand the session back to the start.
+TEST(WorkingState, GoesOnFromTheSessionItIsGiven) {
+    Session s;
+    ASSERT_TRUE(s.setup(false, false));
+    EXPECT_EQ(s.shell.working().SetupDefaultsPending, 0);
+    s.state.config.CurLoopOn = false;  // as a confirmed setup may leave it
+    ScriptedConversation talk;
+    talk.setupWith([](SetupDialog&) { return true; });
+    RecordingView view;
+    Shell next(s.state, talk, view, s.shell.working());
+    view.shell = &next;
+    ASSERT_TRUE(next.run(cmd::Setup));
+    EXPECT_FALSE(s.state.config.CurLoopOn);  // not the defaults again
+
+    ShellWorkingState study;
+    study.Choice = 1;
+    study.VariantNo = 7;
+    study.SetupDefaultsPending = 0;
+    s.shell.studyLoaded(true, study);
+    EXPECT_EQ(s.shell.working().Choice, 1);
+    EXPECT_EQ(s.shell.working().VariantNo, 7);
+    EXPECT_EQ(s.shell.working().SetupDefaultsPending, 0);
 }
 
 }  // namespace

@@ -42,12 +42,10 @@ TEST(StartupState, ConfigurationSettingsAndSharedStateDefaults) {
     EXPECT_EQ(s.design.Wn, 0.0f);
     EXPECT_EQ(s.integration.IntTime, 0.05f);
     EXPECT_EQ(s.integration.IntParam, 3.0f);
-    EXPECT_EQ(s.Choice, 0);
+    // The graph's selection starts beside the drive, not in it.
     const GraphSelection shown;
     EXPECT_EQ(shown.PlotVar, -1);
     EXPECT_EQ(shown.MarkRow, -1);
-    EXPECT_EQ(s.VariantNo, 1);
-    EXPECT_EQ(s.SetupDefaultsPending, 1);
     for (const ResultRow& row : s.table)
         for (int c = 0; c < kResultColumns; ++c) EXPECT_EQ(row.column(c), 0.0f);
 }

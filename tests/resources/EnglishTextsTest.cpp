@@ -103,11 +103,11 @@ TEST(EnglishTexts, EveryStringTableEntryHasAnEnglishForm) {
     InLanguage english(TextLanguage::English);
     int entries = 0;
     for (int id = 1000; id < 2000; ++id) {
-        const std::string_view russian = LoadString(id, TextLanguage::Russian);
+        const std::string_view russian = LoadString(TextId{id}, TextLanguage::Russian);
         if (russian.empty()) continue;
         ++entries;
-        const std::string_view shown = LoadString(id);
-        EXPECT_EQ(shown, LoadString(id, TextLanguage::English)) << id;
+        const std::string_view shown = LoadString(TextId{id});
+        EXPECT_EQ(shown, LoadString(TextId{id}, TextLanguage::English)) << id;
         EXPECT_FALSE(HasCyrillic(shown)) << id << ": " << shown;
     }
     EXPECT_GT(entries, 200);
@@ -124,7 +124,7 @@ TEST(EnglishTexts, TheLanguageChoosesTheFormAndRussianCanBeAskedForExplicitly) {
         EXPECT_EQ(Translated(std::string_view("Информация")), "Information");
         // A text without an English form shows as it is, and an unknown id stays empty.
         EXPECT_STREQ(Translated("нет такого текста"), "нет такого текста");
-        EXPECT_TRUE(LoadString(1209).empty());
+        EXPECT_TRUE(LoadString(TextId{1209}).empty());
     }
     EXPECT_EQ(LoadString(str::Attention), "Внимание");
 }

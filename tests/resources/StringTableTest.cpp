@@ -32,7 +32,7 @@ class StringTableSample : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(StringTableSample, HoldsExactCodePoints) {
     const Sample& s = GetParam();
-    const auto actual = CodePoints(LoadString(s.id));
+    const auto actual = CodePoints(LoadString(TextId{s.id}));
     EXPECT_EQ(std::u32string(actual.begin(), actual.end()), s.codePoints) << "string " << s.id;
 }
 
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sample{1250, U"\u0412\u043d\u0438\u043c\u0430\u043d\u0438\u0435"}));
 
 TEST(StringTable, PositionGainSymbolsDifferInScript) {
-    const auto p1275 = CodePoints(LoadString(1275));
-    const auto p1288 = CodePoints(LoadString(1288));
+    const auto p1275 = CodePoints(LoadString(TextId{1275}));
+    const auto p1288 = CodePoints(LoadString(TextId{1288}));
     const std::u32string kRp = U"\u004b\u0440\u043f =";  // Kрп
     const std::u32string kPp = U"\u004b\u0070\u043f =";  // Kpп
     EXPECT_NE(std::u32string(p1275.begin(), p1275.end()).find(kRp), std::u32string::npos);
@@ -81,10 +81,10 @@ TEST(StringTable, PositionGainSymbolsDifferInScript) {
 
 TEST(StringTable, EveryQuotedRangeIsPresentAndUnknownIdsAreEmpty) {
     for (int id : {1201, 1208, 1215, 1246, 1250, 1302, 1311, 1327, 1331, 1334})
-        EXPECT_FALSE(LoadString(id).empty()) << id;
-    for (int id = 1253; id <= 1302; ++id) EXPECT_FALSE(LoadString(id).empty()) << id;
-    EXPECT_TRUE(LoadString(1209).empty());
-    EXPECT_TRUE(LoadString(0).empty());
+        EXPECT_FALSE(LoadString(TextId{id}).empty()) << id;
+    for (int id = 1253; id <= 1302; ++id) EXPECT_FALSE(LoadString(TextId{id}).empty()) << id;
+    EXPECT_TRUE(LoadString(TextId{1209}).empty());
+    EXPECT_TRUE(LoadString(TextId{0}).empty());
 }
 
 }  // namespace

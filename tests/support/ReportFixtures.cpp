@@ -11,6 +11,7 @@
 #include "commands/RegulatorTuning.h"
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/IntegrationRun.h"
 #include "support/ScriptedConversation.h"
 
@@ -21,12 +22,13 @@ namespace {
 // question answered Yes and the relay band typed in when it is asked for.
 DriveState Tuned(void (*configure)(DriveState&)) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     configure(s);
     ScriptedConversation talk;
     talk.yes();
     if (s.config.CurRegKind == kRelay && s.config.CurLoopOn) talk.ok({{kRelayBandField, "500"}});
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     EXPECT_TRUE(talk.scriptDone());
     return s;
 }
@@ -52,9 +54,10 @@ DriveState Startup() {
 
 DriveState StartupIntegrated() {
     DriveState s = Tuned([](DriveState&) {});
+    ShellWorkingState working;
     ScriptedConversation talk;
     talk.ok();
-    EXPECT_EQ(RunIntegration(s, talk), 1);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 1);
     return s;
 }
 

@@ -58,7 +58,6 @@ inline DriveState StartupConfiguration() {
     c.SpeedTuneKind = 1;
     c.CurLimitOn = false;
     c.SpeedLimitOn = false;
-    s.SetupDefaultsPending = 0;
     return s;
 }
 
@@ -103,7 +102,6 @@ inline void TuneCurrentAndSpeed(DriveState& s) {
 // The P position regulator for the quality factor Dobr, chosen in the mode dialog's first
 // button; the design must pass its separation test.
 inline void DesignByQualityFactor(DriveState& s, float Dobr) {
-    s.Choice = 0;
     DriveState work = s;
     work.design.Dobr = Dobr;
     const PositionStep step = DesignForQualityFactor(work);
@@ -111,7 +109,7 @@ inline void DesignByQualityFactor(DriveState& s, float Dobr) {
         ADD_FAILURE() << "the quality factor " << Dobr << " gives no position regulator";
         return;
     }
-    step.settings.StoreIn(s);
+    step.settings.StoreIn(s, s.config);
 }
 
 // The same with the quality factor the dialog opens with.

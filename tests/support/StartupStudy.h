@@ -4,6 +4,7 @@
 
 #include "commands/RegulatorTuning.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "support/ScriptedConversation.h"
 
@@ -13,10 +14,11 @@ namespace keldan::testing {
 // start-up data and configuration, tuned (Yes to the tuning's question).
 inline DriveState TunedStartupStudy() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     ScriptedConversation talk;
     talk.yes();
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     return s;
 }
 

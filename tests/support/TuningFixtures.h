@@ -13,6 +13,7 @@
 #include "commands/RelayDialog.h"
 #include "commands/SetupDialog.h"
 #include "commands/TuningText.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "core/NumberText.h"
 #include "resources/StringTable.h"
@@ -24,7 +25,7 @@ namespace keldan::testing {
 // The start-up data and configuration defaults, then the case's regulators and a position loop.
 inline DriveState WithPositionLoop(const CurrentSpeedCase& c, bool elasticLoad = false) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     s.config.CurLoopOn = c.CurLoopOn;
     s.config.CurRegKind = c.CurRegKind;
     s.config.SpeedRegKind = c.SpeedRegKind;
@@ -47,9 +48,10 @@ inline ScriptedConversation& AnswerCurrentSpeedTuning(ScriptedConversation& talk
 // dialog: the tuning is run and the design cancelled in that dialog, which stores nothing.
 inline DriveState TunedUpToPositionLoop(const CurrentSpeedCase& c = kC2, bool elasticLoad = false) {
     DriveState s = WithPositionLoop(c, elasticLoad);
+    ShellWorkingState working;
     ScriptedConversation talk;
     AnswerCurrentSpeedTuning(talk, c).cancel();
-    EXPECT_EQ(TuneRegulators(s, talk), 0);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 0);
     EXPECT_TRUE(talk.scriptDone());
     EXPECT_EQ(talk.unscripted, 0);
     EXPECT_EQ(talk.shown.back().id, kPositionModeDialog);
@@ -57,7 +59,7 @@ inline DriveState TunedUpToPositionLoop(const CurrentSpeedCase& c = kC2, bool el
 }
 
 // A string-table text with its "%7.7f" replaced by the figure the person is to see.
-inline std::string Shown(int id, std::string_view figure = {}) {
+inline std::string Shown(TextId id, std::string_view figure = {}) {
     std::string text(LoadString(id));
     const std::size_t at = text.find("%7.7f");
     if (at != std::string::npos) text.replace(at, 5, figure);

@@ -32,14 +32,15 @@ using keldan::testing::ScriptedConversation;
 
 DriveState Tuned(const keldan::testing::CurrentSpeedCase& c) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     s.config.CurLoopOn = c.CurLoopOn;
     s.config.CurRegKind = c.CurRegKind;
     s.config.SpeedRegKind = c.SpeedRegKind;
     s.config.SpeedTuneKind = c.SpeedTuneKind;
     ScriptedConversation talk;
     keldan::testing::AnswerCurrentSpeedTuning(talk, c);
-    EXPECT_EQ(TuneRegulators(s, talk), 1);
+    EXPECT_EQ(TuneRegulators(s, s, working.Choice, talk), 1);
     return s;
 }
 

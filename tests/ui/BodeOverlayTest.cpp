@@ -32,7 +32,7 @@ class Overlay : public ::testing::Test {
         DriveState relay = tuned;
         relay.config.CurRegKind = kRelay;
         for (const DriveState* s : {&tuned, &stiffer, &relay}) {
-            const KeptRun& r = store.keep(*s, IntegrationMethod::Trapezoid, {}, {});
+            const KeptRun& r = store.keep(*s, IntegrationMethod::Trapezoid, 1, {}, {});
             states[r.number] = *s;
         }
     }

@@ -52,7 +52,7 @@ RunStore ThreeRuns() {
         EXPECT_TRUE(
             IntegrateRowsObserved(s, IntegrationMethod::Trapezoid, plan, table, nullptr, figures)
                 .completed);
-        store.keep(s, IntegrationMethod::Trapezoid, figures.figures(), trace.trace());
+        store.keep(s, IntegrationMethod::Trapezoid, 1, figures.figures(), trace.trace());
     }
     return store;
 }

@@ -35,7 +35,7 @@ class DialogHelp : public ::testing::TestWithParam<std::tuple<HelpCase, Ask>> {}
 TEST_P(DialogHelp, OpensTheDialogsTopicBesideIt) {
     const auto& [k, ask] = GetParam();
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     QtConversation talk(nullptr);
     QString page;
     bool dialogStayed = false;
@@ -74,7 +74,7 @@ const HelpCase kHelpCases[] = {
      [](DriveState& s, QtConversation& t) { RunCurrentValuesCommand(s, t); }},
     {"ResultsTable", 1113,
      [](DriveState& s, QtConversation&) { OpenResultsTable(nullptr, s, 1, [](int) {}); }},
-    {"Adjustment", 10006, [](DriveState& s, QtConversation& t) { RunAdjustCommand(s, t); }},
+    {"Adjustment", 10006, [](DriveState& s, QtConversation& t) { RunAdjustCommand(s, s, t); }},
     {"FrequencyResponse", kHelpTopicFrequencyResponse,
      [](DriveState&, QtConversation&) {
          ShowFrequencyResponse(nullptr, keldan::testing::TunedStartupStudy());

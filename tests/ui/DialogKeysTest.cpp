@@ -10,6 +10,7 @@
 #include "commands/IntegrationDialog.h"
 #include "commands/SetupCommand.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "ui/Dialogs.h"
 #include "ui/ModalDialogs.h"
@@ -46,15 +47,17 @@ QWidget* TableList(QWidget* d) {
 }
 
 bool Setup(DriveState& s, QtConversation& t) {
-    return RunSetupCommand(s, t) == 1;
+    ShellWorkingState working;
+    return RunSetupCommand(s.config, working.SetupDefaultsPending, t) == 1;
 }
 
 bool Adjust(DriveState& s, QtConversation& t) {
-    return RunAdjustCommand(s, t) == 1;
+    return RunAdjustCommand(s, s, t) == 1;
 }
 
 bool Integration(DriveState& s, QtConversation& t) {
-    Form f = MakeIntegrationForm(s);
+    const ShellWorkingState working;
+    Form f = MakeIntegrationForm(s.integration, working.Choice);
     return t.fill(f);
 }
 
@@ -68,7 +71,7 @@ class DialogKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(DialogKeys, CloseTheDialog) {
     const KeyCase& k = GetParam();
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     QtConversation talk(nullptr);
     bool closed = false;
     testing::WhenModalOpens([&](QWidget* d) {

@@ -46,6 +46,7 @@ TEST_F(EnglishWindow, TheMenuSpeaksEnglishAndKeepsItsKeys) {
 
 TEST_F(EnglishWindow, ADialogShowsItsCaptionLabelsUnitsAndChoiceInEnglish) {
     DriveState state = MakeStartupState();
+    ShellWorkingState working;
     Form paramsForm = MakeParamsForm(state);
     FormDialog params(nullptr, paramsForm);
     EXPECT_EQ(params.windowTitle(), "Parameters");
@@ -54,7 +55,7 @@ TEST_F(EnglishWindow, ADialogShowsItsCaptionLabelsUnitsAndChoiceInEnglish) {
          {"Ra =", "Te =", "J'n =", "Upp =", "M'v =", "Msk =", "Ohm", "N*m/A", "V*s/rad", "kg*m^2"})
         EXPECT_TRUE(labels.contains(text)) << text << " among " << labels.join('|').toStdString();
 
-    Form integrationForm = MakeIntegrationForm(state);
+    Form integrationForm = MakeIntegrationForm(state.integration, working.Choice);
     FormDialog integration(nullptr, integrationForm);
     QStringList radios;
     for (const QRadioButton* r : integration.findChildren<QRadioButton*>()) radios << r->text();

@@ -208,9 +208,9 @@ TEST(LongUseWindow, AThousandStudiesStayWellFormedAndDoNotGrow) {
     std::uintmax_t size = 0;
     for (int i = 0; i < kStudies; ++i) {
         const Kind& kind = kKinds[static_cast<size_t>(i) % std::size(kKinds)];
-        const int number = day.state.VariantNo;
+        const int number = day.window.shell().working().VariantNo;
         ASSERT_EQ(day.study(kind), "") << "study " << i;
-        ASSERT_EQ(day.state.VariantNo, number + 1) << "study " << i;
+        ASSERT_EQ(day.window.shell().working().VariantNo, number + 1) << "study " << i;
         // The section this study appended, read from where the file ended before.
         std::ifstream in(kResultsFile, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(size));

@@ -331,7 +331,7 @@ TEST(WindowMenuHelp, F1OnAnotherItemOpensItsTopicWithoutCarryingItOut) {
     QApplication::processEvents();
     ASSERT_EQ(d.helpPages.size(), 1u);
     EXPECT_NE(d.helpPages[0], MainWindow::kHelpIndexPage);
-    EXPECT_EQ(d.state.SetupDefaultsPending, 1);  // the setup command did not run
+    EXPECT_EQ(d.window.shell().working().SetupDefaultsPending, 1);  // the setup command did not run
     EXPECT_EQ(d.enabled(), kAlways);
 }
 

@@ -27,7 +27,7 @@ using testing::WhenModalOpens;
 
 DriveState ConfiguredState() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     return s;
 }
 

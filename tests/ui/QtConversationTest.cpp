@@ -12,6 +12,7 @@
 #include "commands/Form.h"
 #include "commands/IntegrationCommand.h"
 #include "commands/IntegrationDialog.h"
+#include "commands/WorkingState.h"
 #include "resources/StringTable.h"
 #include "support/StartupStudy.h"
 #include "ui/ModalDialogs.h"
@@ -210,10 +211,11 @@ TEST(QtConversation, ProgressShowsItsCancelButtonWhole) {
 // stops it, a message says so, and the table still holds the run before.
 TEST(QtConversation, EscapeInTheProgressOfALongRunStopsItAndKeepsTheEarlierRun) {
     DriveState s = keldan::testing::TunedStartupStudy();
+    ShellWorkingState working;
     {
         keldan::testing::ScriptedConversation first;
         first.ok();
-        ASSERT_EQ(RunIntegration(s, first), 1);
+        ASSERT_EQ(RunIntegration(s, s, s, working.Choice, first), 1);
     }
     const ResultTable before = s.table;
     QtConversation talk(nullptr);
@@ -230,7 +232,7 @@ TEST(QtConversation, EscapeInTheProgressOfALongRunStopsItAndKeepsTheEarlierRun) 
         });
         Click(form, "ok");
     });
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    EXPECT_EQ(RunIntegration(s, s, s, working.Choice, talk), 0);
     EXPECT_TRUE(escaped);
     EXPECT_EQ(shown.caption, "Информация");
     const std::string_view cancelled = LoadString(str::IntegrationCancelled);

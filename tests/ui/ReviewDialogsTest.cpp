@@ -27,7 +27,7 @@ using testing::WhenModalOpens;
 
 DriveState TunedStudy() {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     // The settings the start-up tuning leaves.
     s.regs = RegulatorSettings{7.481164f, 0.0173f,     1.2f,        0.0032f, 0.5f,
                                0.2f,      1 / 0.0173f, 1 / 0.0032f, 1 / 0.2f};
@@ -90,7 +90,7 @@ TEST(CurrentValuesDialogWidget, OkAndCancelChangeNothing) {
 
 TEST(AdjustDialogWidget, SixFieldsInThreeRowsGainLeftTimeConstantRight) {
     DriveState s = TunedStudy();
-    Form form = MakeAdjustForm(s);
+    Form form = MakeAdjustForm(s, s);
     FormDialog dialog(nullptr, form);
     dialog.show();
     EXPECT_EQ(Rows(dialog, form),
@@ -121,7 +121,7 @@ TEST_P(AdjustEnableTable, EditableFieldsFollowTheConfiguration) {
         }
         Click(d, "cancel");
     });
-    EXPECT_EQ(RunAdjustCommand(s, talk), 0);
+    EXPECT_EQ(RunAdjustCommand(s, s, talk), 0);
     EXPECT_EQ(editable, GetParam().editable);
 }
 
@@ -160,7 +160,7 @@ TEST(AdjustDialogWidget, NewTimeConstantBringsItsIntegralCoefficientAlong) {
         Type(d, "field104", "0.0064");
         Click(d, "ok");
     });
-    EXPECT_EQ(RunAdjustCommand(s, talk), 1);
+    EXPECT_EQ(RunAdjustCommand(s, s, talk), 1);
     EXPECT_EQ(s.regs.Tc, 0.0064f);
     EXPECT_EQ(s.regs.InvTc, 156.25f);
     EXPECT_EQ(s.regs.Tp, 0.0f) << "rounded to seven decimals on its way through the field";
@@ -180,7 +180,7 @@ TEST(AdjustDialogWidget, CancelAfterEditingLeavesAllNineSettings) {
             Type(d, f, "0");
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    EXPECT_EQ(RunAdjustCommand(s, talk), 0);
+    EXPECT_EQ(RunAdjustCommand(s, s, talk), 0);
     EXPECT_EQ(std::memcmp(&s.regs, &before, sizeof before), 0);
 }
 

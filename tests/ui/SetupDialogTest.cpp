@@ -10,6 +10,7 @@
 
 #include "commands/SetupCommand.h"
 #include "commands/SetupDialog.h"
+#include "commands/WorkingState.h"
 #include "core/DriveState.h"
 #include "ui/ModalDialogs.h"
 #include "ui/QtConversation.h"
@@ -101,9 +102,10 @@ class SetupDialogCases : public ::testing::TestWithParam<SetupCase> {};
 TEST_P(SetupDialogCases, ShowAndStore) {
     const SetupCase& k = GetParam();
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ShellWorkingState working;
+    ApplySetupDefaults(s.config);
     k.before(s);
-    s.SetupDefaultsPending = 0;
+    working.SetupDefaultsPending = 0;
     Seen seen;
     QtConversation talk(nullptr);
     WhenModalOpens([&](QWidget* w) {
@@ -114,7 +116,7 @@ TEST_P(SetupDialogCases, ShowAndStore) {
         seen = Look(*widget, s);
         testing::Click(widget, k.close);
     });
-    const std::int16_t result = RunSetupCommand(s, talk);
+    const std::int16_t result = RunSetupCommand(s.config, working.SetupDefaultsPending, talk);
     EXPECT_EQ(result, QString(k.close) == "ok" ? 1 : 0);
     EXPECT_EQ(seen.tuning, k.tuning);
     EXPECT_EQ(seen.tuningIndex, k.tuningIndex);
@@ -296,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SetupDialogWidget, FirstOpeningShowsTheDefaultsAndCancelKeepsThem) {
     DriveState s = MakeStartupState();
+    ShellWorkingState working;
     QtConversation talk(nullptr);
     bool looked = false;
     WhenModalOpens([&](QWidget* w) {
@@ -323,16 +326,16 @@ TEST(SetupDialogWidget, FirstOpeningShowsTheDefaultsAndCancelKeepsThem) {
         EXPECT_TRUE(widget->timer()->isActive());
         testing::Click(widget, "cancel");
     });
-    EXPECT_EQ(RunSetupCommand(s, talk), 0);
+    EXPECT_EQ(RunSetupCommand(s.config, working.SetupDefaultsPending, talk), 0);
     EXPECT_TRUE(looked);
     EXPECT_EQ(Of(s.config), kDefaults);
-    EXPECT_EQ(s.SetupDefaultsPending, 0);
+    EXPECT_EQ(working.SetupDefaultsPending, 0);
 }
 
 // Before the tick nothing follows the switch; the tick comes within half a second.
 TEST(SetupDialogWidget, DependentControlsFollowTheCurrentLoopWithinHalfASecond) {
     DriveState s = MakeStartupState();
-    ApplySetupDefaultsIfPending(s);
+    ApplySetupDefaults(s.config);
     SetupDialog dialog(s.config);
     SetupDialogWidget widget(nullptr, dialog);
     widget.show();

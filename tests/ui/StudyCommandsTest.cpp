@@ -132,7 +132,7 @@ TEST(StudyCommands, FaultyStudyIsRefusedAndChangesNothing) {
         EXPECT_FALSE(d.window.studies().openStudy(path));
         ASSERT_FALSE(d.talk.messages.empty());
         EXPECT_EQ(d.lastMessage().kind, ScriptedConversation::Kind::Warn);
-        const int id = c.text ? str::StudyFaulty : str::StudyNotRead;
+        const TextId id = c.text ? str::StudyFaulty : str::StudyNotRead;
         std::string expected(LoadString(id));
         expected.replace(expected.find("%s"), 2, path.toStdString());
         expected.replace(expected.find("%s"), 2, c.fault);
@@ -177,8 +177,10 @@ TEST(StudyCommands, OpenedStudyRunsAsTheBatchRunnerRunsIt) {
     options.reportPath = d.file("batch.res").toStdString();
     options.quiet = true;
     DriveState fresh = MakeStartupState();
+    ShellWorkingState working;
     std::ostringstream out, err;
-    ASSERT_EQ(batch::RunStudy(*parsed, fresh, options, out, err), batch::kStudyDone) << err.str();
+    ASSERT_EQ(batch::RunStudy(*parsed, fresh, working, options, out, err), batch::kStudyDone)
+        << err.str();
     const std::string bytes = ReadBytes(d.file("window.res"));
     EXPECT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == ReadBytes(d.file("batch.res")));

@@ -21,7 +21,7 @@ TEST(RunStore, KeepsTheLastTwentyRunsOldestFirst) {
     DriveState s = MakeStartupState();
     for (int i = 1; i <= 25; ++i) {
         s.integration.IntTime = 0.01f * float(i);
-        store.keep(s, IntegrationMethod::Trapezoid, TransientFigures{}, OneColumn(float(i)));
+        store.keep(s, IntegrationMethod::Trapezoid, 1, TransientFigures{}, OneColumn(float(i)));
     }
     ASSERT_EQ(store.runs().size(), RunStore::kCapacity);
     EXPECT_EQ(store.runs().front().number, 6);
@@ -44,10 +44,10 @@ TEST(RunStore, KeepsWhatItsLoopsAreAnalysedFrom) {
     s.config.SpeedRegKind = kPI;
     s.regs = {0.8f, 0.017f, 12.0f, 0.004f, 0, 0, 1.0f / 0.017f, 250.0f, 0};
     s.gains.CurLoopGain = 1250.0f;
-    s.VariantNo = 4;
     RunStore store;
-    const DriveState kept = store.keep(s, IntegrationMethod::RungeKutta4, {}, {}).state();
-    EXPECT_EQ(kept.VariantNo, 4);
+    const KeptRun& run = store.keep(s, IntegrationMethod::RungeKutta4, 4, {}, {});
+    EXPECT_EQ(run.variant, 4);
+    const DriveState kept = run.state();
     const std::vector<double> grid = FrequencyGrid(s, 60);
     EXPECT_EQ(FrequencyGrid(kept, 60), grid);
     const std::vector<LoopResponse> want = AnalyseLoops(s, grid), got = AnalyseLoops(kept, grid);
@@ -66,7 +66,7 @@ TEST(RunStore, KeepsWhatItsLoopsAreAnalysedFrom) {
 
 struct LabelCase {
     const char* name;
-    void (*change)(DriveState&, IntegrationMethod&);
+    void (*change)(DriveState&, IntegrationMethod&, std::int32_t& variant);
     const char* label;  // of the second run
 };
 
@@ -76,38 +76,40 @@ TEST_P(RunLabel, NamesWhatChangedFromTheRunBefore) {
     RunStore store;
     DriveState s = MakeStartupState();
     IntegrationMethod m = IntegrationMethod::Trapezoid;
-    EXPECT_EQ(store.keep(s, m, {}, {}).label(), "Прогон 1, вариант 1: первый прогон");
-    GetParam().change(s, m);
-    EXPECT_EQ(store.keep(s, m, {}, {}).label(), GetParam().label);
+    std::int32_t variant = 1;
+    EXPECT_EQ(store.keep(s, m, variant, {}, {}).label(), "Прогон 1, вариант 1: первый прогон");
+    GetParam().change(s, m, variant);
+    EXPECT_EQ(store.keep(s, m, variant, {}, {}).label(), GetParam().label);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, RunLabel,
     ::testing::Values(
-        LabelCase{"Nothing", [](DriveState&, IntegrationMethod&) {},
+        LabelCase{"Nothing", [](DriveState&, IntegrationMethod&, std::int32_t&) {},
                   "Прогон 2, вариант 1: без изменений"},
-        LabelCase{"LoadInertia", [](DriveState& s, IntegrationMethod&) { s.params.Jn = 0.1f; },
+        LabelCase{"LoadInertia",
+                  [](DriveState& s, IntegrationMethod&, std::int32_t&) { s.params.Jn = 0.1f; },
                   "Прогон 2, вариант 1: Jn 0.0461 \u2192 0.1"},
         LabelCase{"DerivedValuesAreNotNamed",
-                  [](DriveState& s, IntegrationMethod&) {
+                  [](DriveState& s, IntegrationMethod&, std::int32_t&) {
                       s.params.Jd = 0.02f;
                       UpdateDerivedQuantities(s.params);
                   },
                   "Прогон 2, вариант 1: Jd 0.014 \u2192 0.02"},
         LabelCase{"MethodAndVariant",
-                  [](DriveState& s, IntegrationMethod& m) {
+                  [](DriveState&, IntegrationMethod& m, std::int32_t& variant) {
                       m = IntegrationMethod::RungeKutta4;
-                      s.VariantNo = 3;
+                      variant = 3;
                   },
                   "Прогон 2, вариант 3: method trapezoid \u2192 rk4"},
         LabelCase{"ConfigurationAndSettings",
-                  [](DriveState& s, IntegrationMethod&) {
+                  [](DriveState& s, IntegrationMethod&, std::int32_t&) {
                       s.config.PosLoopOn = true;
                       s.regs.Kpc = 2.5f;
                   },
                   "Прогон 2, вариант 1: PosLoopOn 0 \u2192 1, Kpc 0 \u2192 2.5"},
         LabelCase{"BeyondThreeAreCounted",
-                  [](DriveState& s, IntegrationMethod&) {
+                  [](DriveState& s, IntegrationMethod&, std::int32_t&) {
                       s.params.Ra = 3;
                       s.params.Te = 0.02f;
                       s.params.Km = 2;
