@@ -268,6 +268,30 @@ inline constexpr int RealismViscousUnit = 1964;
 inline constexpr int RealismTorqueUnit = 1965;
 inline constexpr int RealismFrictionNegative = 1966;
 inline constexpr int BatchStepRealism = 1967;  // the step a refusal names
+// The digital controller and the encoder: the dialog's notes, labels, units and choices, and
+// the refusals (%s the label's symbol, twice; %7.7f the values).
+inline constexpr int RealismDigitalNote = 2000;
+inline constexpr int RealismTsLabel = 2001;
+inline constexpr int RealismSecondUnit = 2002;
+inline constexpr int RealismRuleHeading = 2003;
+inline constexpr int RealismRuleTustin = 2004;
+inline constexpr int RealismRuleForward = 2005;
+inline constexpr int RealismDelayHeading = 2006;
+inline constexpr int RealismDelayOff = 2007;
+inline constexpr int RealismDelayOn = 2008;
+inline constexpr int RealismEncoderNote = 2009;
+inline constexpr int RealismLinesLabel = 2010;
+inline constexpr int RealismLinesUnit = 2011;
+inline constexpr int RealismNoiseLabel = 2012;
+inline constexpr int RealismRadianUnit = 2013;
+inline constexpr int RealismSeedLabel = 2014;
+inline constexpr int RealismValueNegative = 2015;
+inline constexpr int RealismLinesNotWhole = 2016;
+inline constexpr int RealismEncoderNotSampled = 2017;
+inline constexpr int RealismNoiseWithoutEncoder = 2018;
+inline constexpr int RealismSeedNotWhole = 2019;
+inline constexpr int SamplingTooShort = 2020;
+inline constexpr int SamplingBeyondSpan = 2021;
 }  // namespace str
 
 // The language of the texts the window and the batch runner's messages show, chosen once at the
