@@ -59,8 +59,10 @@ struct SampledRegulator {
         double limited;
     };
 
-    // The output at a sample; `frozen(u)` says whether the candidate output u saturates what the
-    // regulator drives (its limiter or the converter): then the integral keeps its value.
+    // The output at a sample; `frozen(u, held, limited)` says whether the candidate output u
+    // saturates what the regulator drives (its limiter or the converter): then the integral keeps
+    // its value and `limited` is set to what goes out instead (the limit, or the output with the
+    // integral held).
     template <class Frozen>
     Output sample(const RegulatorWeights& a, double r, double y, double Ts, DiscretisationRule rule,
                   bool first, Frozen&& frozen) {
@@ -71,8 +73,9 @@ struct SampledRegulator {
             I += rule == DiscretisationRule::Forward ? Ts * lastError : Ts / 2 * (lastError + e);
         lastError = e;
         const double candidate = P + I;
+        const double held = P + integral;
         double limited = candidate;
-        if (frozen(candidate, limited)) return {P + integral, limited};
+        if (frozen(candidate, held, limited)) return {held, limited};
         integral = I;
         return {candidate, limited};
     }
@@ -179,7 +182,7 @@ class SampledController {
     template <bool On>
     struct Limiter {
         float limit;
-        bool operator()(double candidate, double& limited) const {
+        bool operator()(double candidate, double, double& limited) const {
             if constexpr (On) {
                 if (std::fabs(candidate) >= limit) {
                     limited = candidate < 0 ? -double(limit) : double(limit);
@@ -195,10 +198,12 @@ class SampledController {
     struct ConverterFrozenRule {
         const ModelCoefficients& k;
         float Ua;
-        bool operator()(double candidate, double&) const {
+        bool operator()(double candidate, double held, double& limited) const {
             if (!(k.converterLimit > 0) || !(std::fabs(Ua) >= k.converterLimit)) return false;
             const double rate = double(k.kUU) * Ua + double(k.kUy) * candidate;
-            return Ua > 0 ? rate > 0 : rate < 0;
+            if (!(Ua > 0 ? rate > 0 : rate < 0)) return false;
+            limited = held;
+            return true;
         }
     };
     ConverterFrozenRule ConverterFrozen(const StateVector& X) const { return {k_, X[sv::Ua]}; }

@@ -203,6 +203,60 @@ TEST(DigitalController, ShortPeriodsTendToTheContinuousRows) {
     }
 }
 
+// While a limiter clamps the speed regulator's output, or the converter it drives stands at Ud,
+// the regulator's integral I = u - P stays where it was; between such samples it moves.
+TEST(DigitalController, ClampedRegulatorsHoldTheirIntegral) {
+    struct Case {
+        const char* name;
+        testing::CurrentSpeedCase loops;
+        float Ud;
+        int output;  // the speed regulator's output before its limiter: UrtUnlim, or Uy
+    };
+    const Case cases[] = {
+        {"current limit", testing::kC2, 0, sv::UrtUnlim},
+        {"converter limit, no current loop", testing::kA2, 60.0f, sv::Uy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveState s = Configured(c.loops);
+        TuneCurrentAndSpeed(s);
+        s.config.CurLimitOn = c.Ud == 0;
+        s.params.Upt = 20.0f;
+        UpdateDerivedQuantities(s.params);
+        s.realism.Ud = c.Ud;
+        s.realism.Ts = 2e-4f;
+        const SampledRun r = RunSampled(s, IntegrationMethod::RungeKutta4);
+        ASSERT_TRUE(r.completed);
+        const std::vector<StateVector> at = AtSamples(r);
+        const DriveParams& p = s.params;
+        const double K = s.regs.Kpc;
+        const auto integral = [&](const StateVector& x) {
+            return double(x[c.output]) - K * (double(p.UpcKc) - double(p.Kc) * x[sv::w]);
+        };
+        const auto clamped = [&](const StateVector& x) {
+            if (c.Ud == 0) return std::fabs(x[sv::Urt]) == p.UptKt;
+            // At the limit, and the held input driving the converter further out.
+            const double Ua = x[sv::Ua], drive = double(p.Ky) * x[sv::Uy] - Ua;
+            return std::fabs(Ua) >= c.Ud * (1 - 1e-6) && (Ua > 0 ? drive > 0 : drive < 0);
+        };
+        int held = 0, moved = 0;
+        for (size_t k = 1; k < at.size(); ++k) {
+            const double step = integral(at[k]) - integral(at[k - 1]);
+            // The output and its proportional part are stored as floats.
+            const double scale = std::fabs(double(at[k][c.output])) +
+                                 std::fabs(double(at[k - 1][c.output])) + K * double(p.UpcKc);
+            if (clamped(at[k]) && clamped(at[k - 1])) {
+                ++held;
+                EXPECT_NEAR(step, 0.0, 1e-6 * scale) << k;
+            } else if (std::fabs(step) > 1e-4 * scale) {
+                ++moved;
+            }
+        }
+        EXPECT_GT(held, 10);
+        EXPECT_GT(moved, 10);
+    }
+}
+
 // The step is shortened so that a whole number of steps fills the period, and a period the run
 // cannot sample is refused before it starts.
 TEST(DigitalController, StepDividesThePeriodAndBadPeriodsAreRefused) {
