@@ -78,7 +78,7 @@ constexpr LawCase kLawCases[] = {
 // and the input itself is the sampled PI law of the speed read at the samples.
 TEST(DigitalController, ConverterStepsAndRegulatorLawAtTheSamples) {
     constexpr float kTs = 4e-4f;
-    constexpr double kRegulatorTolerance = 1e-5;  // of the largest input: float stores
+    constexpr double kRegulatorTolerance = 1e-6;  // of the input and its jump: float stores
     constexpr double kHoldTolerance = 1e-4;       // of the largest Ua: the scheme's own error
     for (const LawCase& c : kLawCases) {
         SCOPED_TRACE(c.name);
@@ -95,10 +95,9 @@ TEST(DigitalController, ConverterStepsAndRegulatorLawAtTheSamples) {
 
         const DriveParams& p = s.params;
         const double a = std::exp(-double(kTs) / p.Ty);
-        double largestUa = 0, largestUy = 0;
+        double largestUa = 0;
         for (const StateVector& x : at) {
             largestUa = std::max(largestUa, double(std::fabs(x[sv::Ua])));
-            largestUy = std::max(largestUy, double(std::fabs(x[sv::Uy])));
         }
         for (size_t k = 0; k + 1 < at.size(); ++k) {
             const double held = a * at[k][sv::Ua] + p.Ky * (1 - a) * at[k][sv::Uy];
@@ -120,7 +119,9 @@ TEST(DigitalController, ConverterStepsAndRegulatorLawAtTheSamples) {
         }
         for (size_t k = 0; k < at.size(); ++k) {
             const double expected = c.delay ? (k == 0 ? 0.0 : u[k - 1]) : u[k];
-            ASSERT_NEAR(at[k][sv::Uy], expected, kRegulatorTolerance * largestUy) << k;
+            ASSERT_NEAR(at[k][sv::Uy], expected,
+                        kRegulatorTolerance * (std::fabs(expected) + K * p.UpcKc))
+                << k;
         }
     }
 }
