@@ -1836,7 +1836,7 @@ Ud = %7.7f</translation>
     </message>
     <message>
         <source>СКО шума =</source>
-        <translation>noise RMS =</translation>
+        <translation>Noise RMS =</translation>
     </message>
     <message>
         <source>Затравка =</source>
@@ -1860,7 +1860,7 @@ N = %7.7f</translation>
     </message>
     <message>
         <source>Шум измерения (СКО шума = %7.7f) задан без энкодера: задайте N больше 0</source>
-        <translation>Measurement noise (noise RMS = %7.7f) is set without an encoder: set N above 0</translation>
+        <translation>Measurement noise (Noise RMS = %7.7f) is set without an encoder: set N above 0</translation>
     </message>
     <message>
         <source>Затравка шума должна быть целым числом от 0 до 16777216:<byte value="xd"/>
