@@ -20,7 +20,7 @@ inline constexpr float kSmallestSamplingPeriod = 1e-6f;  // s
 // over Ts.
 class Encoder {
   public:
-    Encoder(const RealismOptions& r);
+    explicit Encoder(const RealismOptions& r);
 
     // The angle read at a sample from the shaft's angle phi; also the reading the next speed
     // estimate differences against.
