@@ -226,6 +226,18 @@ void readRealism(const json& g, Variant& v, const std::string& at) {
             v.twoMassLoad = flagValue(value, here);
             continue;
         }
+        if (key == realism::kDelayKey) {
+            v.computationDelay = flagValue(value, here);
+            continue;
+        }
+        if (key == realism::kRuleKey) {
+            v.rule = namedChoice(value, here, "tustin", "forward");
+            continue;
+        }
+        if (key == realism::kSeedKey) {  // the dialog refuses a seed that is not whole
+            v.seed = typedNumber(value, here);
+            continue;
+        }
         int i = 0;
         while (i < kRealismParamCount && kRealismParams[i]->key != key) ++i;
         if (i == kRealismParamCount) throw Fault{KELDAN_TR("неизвестный ключ ") + here + "."};

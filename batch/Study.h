@@ -63,6 +63,9 @@ struct Variant {
     bool realismGiven = false;
     std::array<TypedNumber, kRealismParamCount> realism{};  // in kRealismParams' order
     std::optional<int> twoMassLoad;                         // the elastic load's model: 0, 1
+    TypedNumber seed;                                       // the encoder noise's seed
+    std::optional<int> rule;              // the regulators' discretisation: 0 Tustin, 1 forward
+    std::optional<int> computationDelay;  // 0, 1
     // The tuning group given as a list of attempts: the first stands in relayBand and position,
     // the later ones here. Each answers the position design once more after it warned and went
     // back to an earlier dialog.

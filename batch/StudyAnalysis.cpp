@@ -229,6 +229,10 @@ std::string FiguresJson(const std::vector<VariantAnalysis>& variants) {
             for (const RealismLabel* r : kRealismParams)
                 realism[std::string(r->key)] = Number(a.realism.*(r->field));
             realism["twoMassLoad"] = a.realism.twoMassLoad;
+            realism[std::string(realism::kSeedKey)] = a.realism.seed;
+            realism[std::string(realism::kRuleKey)] =
+                a.realism.rule == DiscretisationRule::Forward ? "forward" : "tustin";
+            realism[std::string(realism::kDelayKey)] = a.realism.computationDelay;
             j["realism"] = std::move(realism);
         }
         j["transient"] = TransientJson(a.transient);

@@ -137,6 +137,13 @@ bool StudyConversation::typeAnswers(Form& form) {
             for (int i = 0; i < kRealismParamCount; ++i)
                 if (!type(form, kRealismParams[i]->id, variant_.realism[i])) return false;
             if (variant_.twoMassLoad && form.choice) form.choice->selected = *variant_.twoMassLoad;
+            if (!type(form, realism::kSeedField, variant_.seed)) return false;
+            for (FormChoice& c : form.moreChoices) {
+                if (c.firstId == realism::kRuleTustinButton && variant_.rule)
+                    c.selected = *variant_.rule;
+                if (c.firstId == realism::kDelayOffButton && variant_.computationDelay)
+                    c.selected = *variant_.computationDelay;
+            }
             return true;
         case kIntegrationDialog.value:
             if (!type(form, kIntTimeField, variant_.IntTime) ||

@@ -111,6 +111,9 @@ json realismGroup(const Variant& v) {
     json g = json::object();
     for (int i = 0; i < kRealismParamCount; ++i) put(g, kRealismParams[i]->key, v.realism[i]);
     if (v.twoMassLoad) g["twoMassLoad"] = *v.twoMassLoad;
+    put(g, std::string(realism::kSeedKey).c_str(), v.seed);
+    putChoice(g, std::string(realism::kRuleKey).c_str(), v.rule, "tustin", "forward");
+    if (v.computationDelay) g[std::string(realism::kDelayKey)] = *v.computationDelay;
     return g;
 }
 

@@ -36,7 +36,8 @@ struct Form {
     std::vector<std::string> statics;
     std::vector<FormField> fields;
     std::optional<FormChoice> choice;
-    std::vector<std::string> lines;  // a read-only list of sentences under the fields
+    std::vector<FormChoice> moreChoices;  // further radio pairs, shown under the first
+    std::vector<std::string> lines;       // a read-only list of sentences under the fields
 
     FormField* field(ControlId fieldId) {
         for (auto& f : fields)

@@ -31,6 +31,15 @@ std::string RefusalText(PlanRefusal why, const DriveState& s) {
             return std::string(LoadString(str::TimeNotFinite));
         case PlanRefusal::TimeStalls:
             return std::string(LoadString(str::TimeStalls));
+        case PlanRefusal::SamplingTooShort:
+            return FormatC(std::string(LoadString(str::SamplingTooShort)).c_str(),
+                           double(s.realism.Ts), double(kSmallestSamplingPeriod));
+        case PlanRefusal::SamplingBeyondSpan:
+            return FormatC(std::string(LoadString(str::SamplingBeyondSpan)).c_str(),
+                           double(s.realism.Ts), double(s.integration.IntTime));
+        case PlanRefusal::EncoderNotSampled:
+            return FormatC(std::string(LoadString(str::RealismEncoderNotSampled)).c_str(),
+                           double(s.realism.N));
         case PlanRefusal::TooManySteps:
         case PlanRefusal::None:
             break;

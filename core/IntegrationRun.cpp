@@ -46,6 +46,20 @@ PlanRefusal CountSteps(StepPlan& plan) {
     return PlanRefusal::None;
 }
 
+// With a digital controller the step is shortened until a whole number of steps fills the
+// sampling period: Ts/ceil(Ts/h).
+PlanRefusal PlanSampling(const RealismOptions& r, float IntTime, StepPlan& plan) {
+    if (r.Ts == 0) return r.N > 0 ? PlanRefusal::EncoderNotSampled : PlanRefusal::None;
+    if (!(std::isfinite(r.Ts) && r.Ts >= kSmallestSamplingPeriod))
+        return PlanRefusal::SamplingTooShort;
+    if (r.Ts > IntTime) return PlanRefusal::SamplingBeyondSpan;
+    const double perPeriod = std::ceil(double(r.Ts) / plan.h);
+    if (perPeriod > kMaxRunSteps) return PlanRefusal::TooManySteps;
+    plan.samplingSteps = long(perPeriod);
+    plan.h = f(double(r.Ts) / perPeriod);
+    return PlanRefusal::None;
+}
+
 }  // namespace
 
 IntegrationMethod MethodOfChoice(std::int16_t choice) {
@@ -55,9 +69,13 @@ IntegrationMethod MethodOfChoice(std::int16_t choice) {
 PlanRefusal PlanSteps(const DriveState& state, IntegrationMethod method, StepPlan& plan) {
     plan.h = StepLength(state);
     if (!(std::isfinite(plan.h) && plan.h > 0)) return PlanRefusal::StepNotPositive;
-    plan.halfStep = f(double(plan.h) / 2);
     const float IntTime = state.integration.IntTime;
     if (!std::isfinite(IntTime)) return PlanRefusal::TimeNotFinite;
+    plan.samplingSteps = 0;
+    if (const PlanRefusal sampling = PlanSampling(state.realism, IntTime, plan);
+        sampling != PlanRefusal::None)
+        return sampling;
+    plan.halfStep = f(double(plan.h) / 2);
     plan.RowStep = f(double(IntTime) / kRowsPerIntTime);
     if (double(IntTime) / plan.h > kNominalStepBound) return PlanRefusal::TooManySteps;
     return method == IntegrationMethod::RungeKutta4 ? CountSteps<detail::RungeKutta4Scheme>(plan)

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/DigitalController.h"
 #include "core/DriveModel.h"
 #include "core/DriveState.h"
 #include "core/ModelShape.h"
@@ -118,14 +119,20 @@ struct StepPlan {
     float RowStep = 0;        // nominal time between rows, s
     long steps = 0;           // steps until row 99 is stored
     long referenceSteps = 0;  // steps until row 50, the last without the torque, is stored
+    // With a digital controller, the steps in a sampling period: the step is shortened to
+    // Ts/ceil(Ts/h) so that every sample falls on a step. 0 without one.
+    long samplingSteps = 0;
 };
 
 enum class PlanRefusal {
     None,
-    StepNotPositive,  // Ty/IntParam (or 1/(Wcs*IntParam)) is not a positive finite number
-    TimeNotFinite,    // IntTime is infinite or not a number
-    TimeStalls,       // t stops growing in float before the last row is due
-    TooManySteps,     // more than kMaxRunSteps
+    StepNotPositive,     // Ty/IntParam (or 1/(Wcs*IntParam)) is not a positive finite number
+    TimeNotFinite,       // IntTime is infinite or not a number
+    TimeStalls,          // t stops growing in float before the last row is due
+    TooManySteps,        // more than kMaxRunSteps
+    SamplingTooShort,    // 0 < Ts < kSmallestSamplingPeriod, or Ts not finite
+    SamplingBeyondSpan,  // Ts > IntTime: not one sample after the first
+    EncoderNotSampled,   // an encoder (N > 0) without a sampling period
 };
 
 // Works out the step and replays the run's float time to count its steps exactly, so a run that
@@ -227,6 +234,16 @@ struct RungeKutta4Scheme {
     static constexpr long kEvaluations = 4;
 };
 
+// The run of a continuous controller: nothing is sampled, and its loop compiles as if this did
+// not exist.
+template <class Shape>
+struct ContinuousController {
+    using Signals = rates::RunSignals;
+    static constexpr int kComponents = Shape::N;
+    ContinuousController(const DriveState&, const DriveModel&, long) {}
+    KELDAN_INLINE_STEP void beforeStep(long, StateVector&) {}
+};
+
 // A state that overflowed stays infinite or NaN, so looking at each stored row is enough.
 template <int N>
 inline bool AllFinite(const StateVector& Y) {
@@ -235,10 +252,11 @@ inline bool AllFinite(const StateVector& Y) {
     return finite;
 }
 
-template <class Shape, class Scheme, class Observer>
+template <class Shape, class Scheme, class Observer, class Controller = ContinuousController<Shape>>
 RunOutcome Integrate(const DriveState& state, const DriveModel& model, const StepPlan& plan,
                      ResultTable& out, RunProgress* progress, Observer& observer) {
-    constexpr int N = Shape::N;
+    constexpr int N = Controller::kComponents;
+    constexpr bool kSampled = !std::is_same_v<Controller, ContinuousController<Shape>>;
     constexpr bool kObserved = !std::is_same_v<Observer, NoStepObserver>;
     RunOutcome outcome;
     // The coefficients, the state, its rates and the step's storage are the run's own locals,
@@ -248,7 +266,8 @@ RunOutcome Integrate(const DriveState& state, const DriveModel& model, const Ste
     StateVector X = model.ModelState;
     StateVector R{};
     SchemeStorage storage;
-    rates::RunSignals feed(k);
+    typename Controller::Signals feed(k);
+    Controller controller(state, model, plan.samplingSteps);
     auto evaluate = [&]() KELDAN_INLINE_STEP {
         rates::EvaluateRates<Shape, rates::RunArithmetic>(k, feed, X, R);
     };
@@ -260,6 +279,7 @@ RunOutcome Integrate(const DriveState& state, const DriveModel& model, const Ste
     for (int RowIndex = 0; RowIndex < kResultRows; ++RowIndex) {
         feed.Mapp = RowIndex <= kLastUnloadedRow ? 0.0f : state.params.Mv;
         do {
+            if constexpr (kSampled) controller.beforeStep(outcome.steps, X);
             Scheme::template step<N>(evaluate, X, R, plan, t, storage);
             if constexpr (kObserved) {
                 const StepView view{t, storage.Y, X, model, feed.Mapp, RowIndex};
@@ -323,6 +343,14 @@ RunOutcome IntegrateRowsObserved(const DriveState& state, const DriveModel& mode
                                  RunProgress* progress, Observer& observer) {
     return WithModelShape(state.config, [&](auto shape) {
         using Shape = decltype(shape);
+        if (plan.samplingSteps > 0) {
+            using Sampled = SampledController<Shape>;
+            return method == IntegrationMethod::RungeKutta4
+                       ? detail::Integrate<Shape, detail::RungeKutta4Scheme, Observer, Sampled>(
+                             state, model, plan, out, progress, observer)
+                       : detail::Integrate<Shape, detail::TrapezoidScheme, Observer, Sampled>(
+                             state, model, plan, out, progress, observer);
+        }
         return method == IntegrationMethod::RungeKutta4
                    ? detail::Integrate<Shape, detail::RungeKutta4Scheme>(state, model, plan, out,
                                                                          progress, observer)

@@ -188,13 +188,23 @@ class RunSignals {
     Reference<float> speed_, position_;
 };
 
+// Signals whose regulators a digital controller evaluates at its samples: between them every
+// regulator's output is held, so only the plant moves.
+template <class Signals>
+concept HeldRegulators = requires {
+    requires Signals::kHeldRegulators;
+};
+
 // The rates of the integrated components at X with the applied torque from `in`, and the
 // limiters' writes to X: a saturated limiter sets Urt or Urs to its limit, and without a
-// position loop UrsUnlim and Urs are held at 0. The schemes count on these writes.
+// position loop UrsUnlim and Urs are held at 0. The schemes count on these writes. With held
+// regulators the regulators' outputs have no rate and nothing is written to X, and the shaft
+// angle is integrated in every shape (an encoder reads it).
 template <class S, class A, class Signals>
 KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const Signals& in,
                                              State<A>& X, State<A>& R) {
     using V = typename A::Value;
+    constexpr bool kHeld = HeldRegulators<Signals>;
     const V Mapp = in.torque();
 
     // A converter at its limit holds Ua at +-Ud, pinned as a limiter pins its output (a scheme's
@@ -242,8 +252,12 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
         }
     }
 
-    Reference<V> speedReference;
-    if constexpr (S::kPosition) {
+    [[maybe_unused]] Reference<V> speedReference;
+    if constexpr (kHeld) {
+        R[sv::UrsUnlim] = 0;
+        R[sv::Urs] = 0;
+        R[sv::phi] = X[sv::w];
+    } else if constexpr (S::kPosition) {
         // Unity feedback of the shaft angle, whose rate is the speed.
         const RegulatorResult<V> pos = Regulate<A, S::kSpeedLimit>(
             k.PosReg, in.positionReference(k.PosReg), Signal<V>{X[sv::phi], X[sv::w]},
@@ -272,6 +286,16 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
         if (k.knB != 0) R[sv::wn] = A::store(double(R[sv::wn]) + double(k.knB) * X[sv::wn]);
     }
 
+    if constexpr (kHeld) {
+        R[sv::UrtUnlim] = 0;
+        R[sv::Urt] = 0;
+        R[sv::Uy] = 0;
+        if constexpr (S::kRelay) {  // the ideal current loop follows the held Urt at once
+            R[sv::Ua] = 0;
+            R[sv::Ia] = 0;
+        }
+        return;
+    }
     const Signal<V> speed{X[sv::w], R[sv::w]};
     if constexpr (S::kCurrent == CurrentLoop::None) {
         // The speed regulator drives the converter directly; nothing limits it.

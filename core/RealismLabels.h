@@ -39,16 +39,33 @@ inline constexpr RealismLabel Bn{ControlId{1954}, str::RealismBnLabel, str::Real
                                  "Bn", &RealismOptions::Bn};
 inline constexpr RealismLabel Mc{ControlId{1955}, str::RealismMcLabel, str::RealismTorqueUnit, "Mc",
                                  &RealismOptions::Mc};
+inline constexpr RealismLabel Ts{ControlId{2000}, str::RealismTsLabel, str::RealismSecondUnit, "Ts",
+                                 &RealismOptions::Ts};
+inline constexpr RealismLabel N{ControlId{2001}, str::RealismLinesLabel, str::RealismLinesUnit, "N",
+                                &RealismOptions::N};
+inline constexpr RealismLabel noise{ControlId{2002}, str::RealismNoiseLabel, str::RealismRadianUnit,
+                                    "noise", &RealismOptions::noise};
+
+// The noise's seed, a whole number typed into a field of its own (no unit).
+inline constexpr ControlId kSeedField{2003};
+inline constexpr std::string_view kSeedKey = "seed";
+// The largest seed a field holds exactly: every whole number up to 2^24 is a float.
+inline constexpr float kLargestSeed = 16777216.0f;
+// The two choices of the digital controller, and the keys a study file names them by.
+inline constexpr ControlId kRuleTustinButton{2004};
+inline constexpr ControlId kRuleForwardButton{2005};
+inline constexpr std::string_view kRuleKey = "rule";  // "tustin" or "forward"
+inline constexpr ControlId kDelayOffButton{2006};
+inline constexpr ControlId kDelayOnButton{2007};
+inline constexpr std::string_view kDelayKey = "computationDelay";  // 0, 1
 }  // namespace realism
 
-inline constexpr int kRealismParamCount = 4;
+inline constexpr int kRealismParamCount = 7;
 
 // In the dialog's order, which is also the study file's.
 inline constexpr std::array<const RealismLabel*, kRealismParamCount> kRealismParams = {
-    &realism::Ud,
-    &realism::Bd,
-    &realism::Bn,
-    &realism::Mc,
+    &realism::Ud, &realism::Bd, &realism::Bn,    &realism::Mc,
+    &realism::Ts, &realism::N,  &realism::noise,
 };
 
 }  // namespace keldan

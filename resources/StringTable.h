@@ -270,6 +270,30 @@ inline constexpr TextId RealismViscousUnit{1964};
 inline constexpr TextId RealismTorqueUnit{1965};
 inline constexpr TextId RealismFrictionNegative{1966};
 inline constexpr TextId BatchStepRealism{1967};  // the step a refusal names
+// The digital controller and the encoder: the dialog's notes, labels, units and choices, and
+// the refusals (%s the label's symbol, twice; %7.7f the values).
+inline constexpr TextId RealismDigitalNote{2000};
+inline constexpr TextId RealismTsLabel{2001};
+inline constexpr TextId RealismSecondUnit{2002};
+inline constexpr TextId RealismRuleHeading{2003};
+inline constexpr TextId RealismRuleTustin{2004};
+inline constexpr TextId RealismRuleForward{2005};
+inline constexpr TextId RealismDelayHeading{2006};
+inline constexpr TextId RealismDelayOff{2007};
+inline constexpr TextId RealismDelayOn{2008};
+inline constexpr TextId RealismEncoderNote{2009};
+inline constexpr TextId RealismLinesLabel{2010};
+inline constexpr TextId RealismLinesUnit{2011};
+inline constexpr TextId RealismNoiseLabel{2012};
+inline constexpr TextId RealismRadianUnit{2013};
+inline constexpr TextId RealismSeedLabel{2014};
+inline constexpr TextId RealismValueNegative{2015};
+inline constexpr TextId RealismLinesNotWhole{2016};
+inline constexpr TextId RealismEncoderNotSampled{2017};
+inline constexpr TextId RealismNoiseWithoutEncoder{2018};
+inline constexpr TextId RealismSeedNotWhole{2019};
+inline constexpr TextId SamplingTooShort{2020};
+inline constexpr TextId SamplingBeyondSpan{2021};
 // The loops under the digital controller beside the continuous ones: what the rows add to their
 // names (%s: Ts), the note on the controller (%s: Ts, the Nyquist frequency, the rule, the
 // delay), an unstable sampled loop (%s: its largest pole's modulus), the variation plot's axis

@@ -1791,6 +1791,90 @@ Ud = %7.7f</translation>
         <translation>drive realism</translation>
     </message>
     <message>
+        <source>Цифровой регулятор: все регуляторы вычисляются через период дискретизации Ts, их выходы фиксируются до следующего отсчета (Ts = 0 - непрерывные)</source>
+        <translation>Digital controller: every regulator is computed once per sampling period Ts, its output held until the next sample (Ts = 0 - continuous)</translation>
+    </message>
+    <message>
+        <source>Ts =</source>
+        <translation>Ts =</translation>
+    </message>
+    <message>
+        <source>Дискретизация регуляторов</source>
+        <translation>Discretisation of the regulators</translation>
+    </message>
+    <message>
+        <source>по Тастину (метод трапеций)</source>
+        <translation>Tustin (trapezoidal rule)</translation>
+    </message>
+    <message>
+        <source>прямая (метод Эйлера)</source>
+        <translation>forward (Euler's rule)</translation>
+    </message>
+    <message>
+        <source>Запаздывание вычисления</source>
+        <translation>Computation delay</translation>
+    </message>
+    <message>
+        <source>нет: выход действует с момента отсчета</source>
+        <translation>none: the output acts from its sample</translation>
+    </message>
+    <message>
+        <source>на один период: выход действует со следующего отсчета</source>
+        <translation>one period: the output acts from the next sample</translation>
+    </message>
+    <message>
+        <source>Энкодер на валу двигателя: N меток на оборот (N = 0 - точный угол), скорость - разность отсчетов угла за Ts, шум измерения угла с СКО и затравкой генератора</source>
+        <translation>Encoder on the motor shaft: N lines per revolution (N = 0 - exact angle), the speed is the difference of the angle readings over Ts, the angle measurement noise has an RMS and a generator seed</translation>
+    </message>
+    <message>
+        <source>N =</source>
+        <translation>N =</translation>
+    </message>
+    <message>
+        <source>меток/об</source>
+        <translation>lines/rev</translation>
+    </message>
+    <message>
+        <source>СКО шума =</source>
+        <translation>Noise RMS =</translation>
+    </message>
+    <message>
+        <source>Затравка =</source>
+        <translation>Seed =</translation>
+    </message>
+    <message>
+        <source>Величина %s не может быть отрицательной:<byte value="xd"/>
+%s = %7.7f</source>
+        <translation>The value %s cannot be negative:<byte value="xd"/>
+%s = %7.7f</translation>
+    </message>
+    <message>
+        <source>Число меток энкодера N должно быть целым:<byte value="xd"/>
+N = %7.7f</source>
+        <translation>The encoder's line count N must be a whole number:<byte value="xd"/>
+N = %7.7f</translation>
+    </message>
+    <message>
+        <source>Энкодер (N = %7.7f) работает только с цифровым регулятором: задайте период дискретизации Ts больше 0</source>
+        <translation>The encoder (N = %7.7f) works only with a digital controller: set a sampling period Ts above 0</translation>
+    </message>
+    <message>
+        <source>Шум измерения (СКО шума = %7.7f) задан без энкодера: задайте N больше 0</source>
+        <translation>Measurement noise (Noise RMS = %7.7f) is set without an encoder: set N above 0</translation>
+    </message>
+    <message>
+        <source>Затравка шума должна быть целым числом от 0 до 16777216:<byte value="xd"/>
+Затравка = %7.7f</source>
+        <translation>The noise seed must be a whole number from 0 to 16777216:<byte value="xd"/>
+Seed = %7.7f</translation>
+    </message>
+    <message>
+        <source>Период дискретизации Ts = %7.7f с меньше наименьшего допустимого %7.7f с</source>
+        <translation>The sampling period Ts = %7.7f s is below the smallest allowed %7.7f s</translation>
+    </message>
+    <message>
+        <source>Период дискретизации Ts = %7.7f с больше времени интегрирования %7.7f с</source>
+        <translation>The sampling period Ts = %7.7f s is longer than the integration time %7.7f s</translation>
         <source> (цифровой регулятор, Ts = %s с)</source>
         <translation> (digital controller, Ts = %s s)</translation>
     </message>

@@ -82,7 +82,12 @@ FormDialog::FormDialog(QWidget* owner, Form& form, Warning warn)
         content->addWidget(label);
     }
     if (!form.fields.empty()) content->addWidget(makeFields());
-    if (form.choice) addChoice(content);
+    if (form.choice) addChoice(content, *form.choice, radios_);
+    for (const FormChoice& c : form.moreChoices) {
+        QRadioButton* pair[2] = {nullptr, nullptr};
+        addChoice(content, c, pair);
+        moreRadios_.push_back({pair[0], pair[1]});
+    }
     if (!form.lines.empty()) content->addWidget(makeLines());
 
     const bool atRight = buttonsAtRight(form.id);
@@ -139,8 +144,7 @@ QFrame* FormDialog::makeFields() {
 }
 
 // The radio pair in a frame under its heading.
-void FormDialog::addChoice(QVBoxLayout* content) {
-    const FormChoice& c = *form_.choice;
+void FormDialog::addChoice(QVBoxLayout* content, const FormChoice& c, QRadioButton* (&radios)[2]) {
     content->addWidget(new QLabel(shown(c.heading), this));
     QFrame* frame = MakeGroupFrame(this);
     auto* box = new QVBoxLayout(frame);
@@ -148,12 +152,12 @@ void FormDialog::addChoice(QVBoxLayout* content) {
     const keldan::ControlId ids[2] = {c.firstId, c.secondId};
     const std::string* texts[2] = {&c.first, &c.second};
     for (int i = 0; i < 2; ++i) {
-        radios_[i] = new QRadioButton(shown(*texts[i]), frame);
-        radios_[i]->setObjectName(QString("radio%1").arg(ids[i].value));
-        SetControlId(radios_[i], ids[i].value);
-        box->addWidget(radios_[i]);
+        radios[i] = new QRadioButton(shown(*texts[i]), frame);
+        radios[i]->setObjectName(QString("radio%1").arg(ids[i].value));
+        SetControlId(radios[i], ids[i].value);
+        box->addWidget(radios[i]);
     }
-    radios_[c.selected == 1 ? 1 : 0]->setChecked(true);
+    radios[c.selected == 1 ? 1 : 0]->setChecked(true);
     content->addWidget(frame);
 }
 
@@ -185,10 +189,17 @@ QRadioButton* FormDialog::radio(int which) const {
     return which == 0 || which == 1 ? radios_[which] : nullptr;
 }
 
+QRadioButton* FormDialog::moreRadio(size_t pair, int which) const {
+    if (pair >= moreRadios_.size() || (which != 0 && which != 1)) return nullptr;
+    return moreRadios_[pair][size_t(which)];
+}
+
 void FormDialog::takeAnswers(Form& answered) const {
     for (size_t i = 0; i < edits_.size(); ++i)
         answered.fields[i].text = edits_[i]->text().toStdString();
     if (answered.choice && radios_[1]) answered.choice->selected = radios_[1]->isChecked() ? 1 : 0;
+    for (size_t i = 0; i < moreRadios_.size() && i < answered.moreChoices.size(); ++i)
+        answered.moreChoices[i].selected = moreRadios_[i][1]->isChecked() ? 1 : 0;
 }
 
 void FormDialog::acceptIfEveryFieldIsANumber() {

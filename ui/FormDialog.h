@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ class QVBoxLayout;
 namespace keldan::ui {
 
 // Any Form as a dialog of the program: static texts on top, the number fields in aligned
-// columns of label, field and unit, a radio pair in a frame under its heading, a read-only list
+// columns of label, field and unit, each radio pair in a frame under its heading, a read-only list
 // of sentences, and OK, Cancel and Help. OK copies what the person left in the fields (and the
 // radio choice) back into the Form; Cancel leaves the Form as it was. An OK with a field whose
 // text is not one number shows the warning over the dialog instead, selects that field and
@@ -34,11 +35,13 @@ class FormDialog : public QDialog {
 
     QLineEdit* fieldEdit(keldan::ControlId fieldId) const;  // null when the form has no such field
     QRadioButton* radio(int which) const;  // 0 first, 1 second; null without a choice
+    // The same of the further radio pairs, by their order in the form.
+    QRadioButton* moreRadio(size_t pair, int which) const;
     QListWidget* lines() const { return lines_; }
 
   private:
     QFrame* makeFields();
-    void addChoice(QVBoxLayout* content);
+    void addChoice(QVBoxLayout* content, const FormChoice& c, QRadioButton* (&radios)[2]);
     QListWidget* makeLines();
     void takeAnswers(Form& answered) const;
     void acceptIfEveryFieldIsANumber();
@@ -47,6 +50,7 @@ class FormDialog : public QDialog {
     Warning warn_;
     std::vector<QLineEdit*> edits_;  // in the order of form_.fields
     QRadioButton* radios_[2] = {nullptr, nullptr};
+    std::vector<std::array<QRadioButton*, 2>> moreRadios_;  // in the order of form_.moreChoices
     QListWidget* lines_ = nullptr;
 };
 

@@ -80,7 +80,15 @@ std::vector<RoundTrip> RoundTrips() {
     limited.twoMassLoad = 1;
     Variant ideal;
     ideal.realismGiven = true;  // the group given, empty: the dialog opened and confirmed
-    cases.push_back({"the drive as built", Study{{limited, ideal}}});
+    Variant sampled;
+    sampled.realismGiven = true;
+    sampled.realism[4] = "0.0002";  // Ts
+    sampled.realism[5] = "4096";    // N
+    sampled.realism[6] = "1e-4";    // noise
+    sampled.seed = "17";
+    sampled.rule = 1;
+    sampled.computationDelay = 1;
+    cases.push_back({"the drive as built", Study{{limited, ideal, sampled}}});
     return cases;
 }
 

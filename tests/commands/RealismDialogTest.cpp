@@ -17,7 +17,7 @@ TEST(RealismDialog, OpensOnTheStoredOptionsAllOffAtFirst) {
     Form f = MakeRealismForm(s);
     EXPECT_EQ(f.id, kRealismDialog);
     EXPECT_EQ(f.caption, "Реализм привода");
-    ASSERT_EQ(f.fields.size(), size_t(kRealismParamCount));
+    ASSERT_EQ(f.fields.size(), size_t(kRealismParamCount) + 1);  // and the noise's seed
     EXPECT_EQ(f.fields[0].label, "Ud =");
     EXPECT_EQ(f.fields[0].unit, "В");
     EXPECT_EQ(f.fields[0].text, "0.0000000");
