@@ -10,6 +10,7 @@
 #include "commands/PositionDialogs.h"
 #include "commands/RelayDialog.h"
 #include "core/ParamLabels.h"
+#include "core/RealismLabels.h"
 
 namespace keldan::batch {
 namespace {
@@ -79,6 +80,7 @@ void StudyRecorder::endCommand(CommandId id, bool done) {
             keepAdjust(Variant{}, answers_);
             break;
         case cmd::Params.value:
+        case cmd::Realism.value:  // read from the drive when the study is saved
             break;
         case cmd::Tuning.value:
             keepTuning(pending_, answers_);
@@ -229,6 +231,18 @@ Variant VariantOfState(const DriveState& state, const ShellWorkingState& working
     for (int i = 0; i < kParamCount; ++i)
         if (params.fields[i].enabled)
             v.params[i] = shortestText(state.params.*(kParamsInTabOrder[i]->field));
+    // The drive as it is built, when any option is on: a saved study runs the model it was
+    // studied with.
+    const RealismOptions& r = state.realism;
+    if (r != RealismOptions{}) {
+        v.realismGiven = true;
+        for (int i = 0; i < kRealismParamCount; ++i)
+            v.realism[i] = shortestText(r.*(kRealismParams[i]->field));
+        v.twoMassLoad = r.twoMassLoad ? 1 : 0;
+        v.seed = std::to_string(r.seed);
+        v.rule = r.rule == DiscretisationRule::Forward ? 1 : 0;
+        v.computationDelay = r.computationDelay ? 1 : 0;
+    }
     return v;
 }
 

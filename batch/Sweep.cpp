@@ -182,9 +182,14 @@ std::optional<SweepAxis> ParseSweepAxis(const std::string& text, std::string& er
     for (int i = 0; i < kRealismParamCount; ++i)
         if (kRealismParams[i]->key == name) axis.realism = i;
     if (eq == std::string::npos || (axis.param < 0 && axis.realism < 0)) {
+        // The realism keys are named from their table, so a new option is named here too.
+        std::string keys;
+        for (const RealismLabel* p : kRealismParams)
+            keys += (keys.empty() ? "" : ", ") + std::string(p->key);
         error = "--sweep " + text +
                 KELDAN_TR(": нужен параметр окна параметров (Ra, Te, ... Msk) или ") +
-                KELDAN_TR("реализма привода (Ud, Bd, Bn, Mc), '=' и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].");
+                KELDAN_TR("реализма привода (") + keys +
+                KELDAN_TR("), '=' и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].");
         return std::nullopt;
     }
     const std::vector<std::string> parts = Split(text.substr(eq + 1), ':');

@@ -1808,7 +1808,7 @@ Ud = %7.7f</translation>
     </message>
     <message>
         <source>прямая (метод Эйлера)</source>
-        <translation>forward (Euler's rule)</translation>
+        <translation>forward (Euler&apos;s rule)</translation>
     </message>
     <message>
         <source>Запаздывание вычисления</source>
@@ -1851,7 +1851,7 @@ Ud = %7.7f</translation>
     <message>
         <source>Число меток энкодера N должно быть целым:<byte value="xd"/>
 N = %7.7f</source>
-        <translation>The encoder's line count N must be a whole number:<byte value="xd"/>
+        <translation>The encoder&apos;s line count N must be a whole number:<byte value="xd"/>
 N = %7.7f</translation>
     </message>
     <message>
@@ -1873,8 +1873,6 @@ Seed = %7.7f</translation>
         <translation>The sampling period Ts = %7.7f s is below the smallest allowed %7.7f s</translation>
     </message>
     <message>
-        <source>Период дискретизации Ts = %7.7f с больше времени интегрирования %7.7f с</source>
-        <translation>The sampling period Ts = %7.7f s is longer than the integration time %7.7f s</translation>
         <source> (цифровой регулятор, Ts = %s с)</source>
         <translation> (digital controller, Ts = %s s)</translation>
     </message>
@@ -1908,7 +1906,11 @@ Seed = %7.7f</translation>
     </message>
     <message>
         <source>Цифровой контур при Ts = %s с не рассчитывается: период несоизмерим с постоянными времени привода</source>
-        <translation>The sampled loop at Ts = %s s is not computed: the period is out of all proportion to the drive's time constants</translation>
+        <translation>The sampled loop at Ts = %s s is not computed: the period is out of all proportion to the drive&apos;s time constants</translation>
+    </message>
+    <message>
+        <source>Период дискретизации Ts = %7.7f с больше времени интегрирования %7.7f с</source>
+        <translation>The sampling period Ts = %7.7f s is longer than the integration time %7.7f s</translation>
     </message>
 </context>
 <context>
@@ -2114,8 +2116,12 @@ Seed = %7.7f</translation>
         <translation>: needs a parameter of the parameters dialog (Ra, Te, ... Msk) or </translation>
     </message>
     <message>
-        <source>реализма привода (Ud, Bd, Bn, Mc), &apos;=&apos; и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].</source>
-        <translation>of the drive realism (Ud, Bd, Bn, Mc), &apos;=&apos; and FROM:TO:COUNT[:log].</translation>
+        <source>реализма привода (</source>
+        <translation>of the drive realism (</translation>
+    </message>
+    <message>
+        <source>), &apos;=&apos; и НАЧАЛО:КОНЕЦ:ЧИСЛО[:log].</source>
+        <translation>), &apos;=&apos; and FROM:TO:COUNT[:log].</translation>
     </message>
 </context>
 <context>

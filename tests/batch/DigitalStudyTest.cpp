@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -39,7 +40,8 @@ Ran RunText(const std::string& text) {
     options.quiet = true;
     options.analyses = &r.analyses;
     std::ostringstream out, err;
-    r.code = RunStudy(*study, r.state, options, out, err);
+    ShellWorkingState working;
+    r.code = RunStudy(*study, r.state, working, options, out, err);
     r.err = err.str();
     return r;
 }
@@ -106,6 +108,55 @@ TEST(DigitalSweep, PeriodAndLinesAreAxes) {
     ASSERT_EQ(at.variants.size(), 1u);
     EXPECT_EQ(at.variants[0].realism[4], "0.001");
     EXPECT_EQ(at.variants[0].realism[5], "1024");
+    // An unknown name is told every key it could have been.
+    EXPECT_FALSE(ParseSweepAxis("Tz=1:2:2", error));
+    EXPECT_NE(error.find("(Ud, Bd, Bn, Mc, Ts, N, noise)"), std::string::npos) << error;
+}
+
+// A sweep of the period gives each loop's sampled margins, which fall as the period grows; a
+// sweep that leaves the controller continuous keeps the continuous columns alone.
+TEST(DigitalSweep, APeriodSweepShowsWhatSamplingCostsTheMargins) {
+    std::string error;
+    const auto study = ParseStudy(StartupWith("{}"), error);
+    ASSERT_TRUE(study) << error;
+    const auto Ts = ParseSweepAxis("Ts=0.00005:0.001:4", error);
+    const auto Ra = ParseSweepAxis("Ra=2.5:2.6:2", error);
+    ASSERT_TRUE(Ts && Ra) << error;
+
+    const auto lines = [](const std::string& csv) {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(csv);
+        for (std::string line; std::getline(in, line);) {
+            rows.emplace_back(1);
+            for (char ch : line) {
+                if (ch == ',')
+                    rows.back().emplace_back();
+                else
+                    rows.back().back() += ch;
+            }
+        }
+        return rows;
+    };
+    const auto sampled = lines(SweepCsv(*study, {*Ts}, 2));
+    ASSERT_EQ(sampled.size(), 5u);
+    const auto& header = sampled[0];
+    const auto at = std::find(header.begin(), header.end(), "speed.sampledPhaseMarginDeg");
+    ASSERT_NE(at, header.end());
+    const std::size_t c = std::size_t(at - header.begin());
+    double previous = 90;
+    for (std::size_t i = 1; i < sampled.size(); ++i) {
+        SCOPED_TRACE(sampled[i][0]);
+        ASSERT_GT(sampled[i].size(), c);
+        const double margin = std::stod(sampled[i][c]);
+        EXPECT_LT(margin, previous);
+        EXPECT_GT(margin, 0);
+        previous = margin;
+    }
+
+    const auto continuous = lines(SweepCsv(*study, {*Ra}, 2));
+    ASSERT_EQ(continuous.size(), 3u);
+    for (const std::string& name : continuous[0])
+        EXPECT_EQ(name.find("sampled"), std::string::npos) << name;
 }
 
 }  // namespace

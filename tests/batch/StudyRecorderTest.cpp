@@ -19,6 +19,7 @@
 #include "commands/RelayDialog.h"
 #include "commands/Shell.h"
 #include "core/ParamLabels.h"
+#include "core/RealismLabels.h"
 #include "support/ScratchFiles.h"
 #include "support/ScriptedConversation.h"
 
@@ -131,6 +132,20 @@ std::vector<ByKeys> Sessions() {
          {cmd::Setup, cmd::Params, cmd::Tuning, cmd::Params, cmd::Tuning, cmd::Integration,
           cmd::Save},
          1},
+        {"the drive as it is built: a limited converter, a digital controller, an encoder",
+         [](ScriptedConversation& p) {
+             p.setupWith(SetupOf(Variant{}))
+                 .ok({{realism::Ud.id, "440"},
+                      {realism::Ts.id, "0.0001"},
+                      {realism::N.id, "4096"},
+                      {realism::noise.id, "0.0005"},
+                      {realism::kSeedField, "7"}})
+                 .ok()
+                 .yes()
+                 .ok();
+         },
+         {cmd::Setup, cmd::Realism, cmd::Params, cmd::Tuning, cmd::Integration, cmd::Save},
+         1},
     };
 }
 
@@ -154,6 +169,8 @@ TEST(StudyRecorder, SavedStudyRunsToTheWindowsResultsBytes) {
         ASSERT_TRUE(study) << error << text;
         ASSERT_EQ(study->variants.size(), 1u);
         EXPECT_EQ(study->variants[0].laterAttempts.size() + 1, c.attempts) << text;
+        // The options the drive was studied with are in the study, or none is.
+        EXPECT_EQ(study->variants[0].realismGiven, w.state.realism != RealismOptions{}) << text;
 
         RunOptions options;
         options.reportPath = batchRes.string();

@@ -119,7 +119,8 @@ TEST(DigitalDialog, APeriodBeyondTheSpanRefusesTheRun) {
     s.realism.Ts = 0.06f;
     ScriptedConversation talk;
     talk.ok({{kIntTimeField, "0.05"}});
-    EXPECT_EQ(RunIntegration(s, talk), 0);
+    std::int16_t choice = 0;
+    EXPECT_EQ(RunIntegration(s, s, s, choice, talk), 0);
     const auto warnings = talk.of(ScriptedConversation::Kind::Warn);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].text.rfind("Период дискретизации Ts = 0.0600000 с больше времени "
