@@ -4,6 +4,7 @@
 
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
+#include "core/RealismLabels.h"
 #include "core/SettingLabels.h"
 
 namespace keldan {
@@ -25,10 +26,15 @@ std::string_view MethodName(IntegrationMethod m) {
     return m == IntegrationMethod::RungeKutta4 ? "rk4" : "trapezoid";
 }
 
+std::string RuleName(DiscretisationRule r) {
+    return r == DiscretisationRule::Forward ? "forward" : "tustin";
+}
+
 }  // namespace
 
 RunSettings SettingsOfRun(const DriveState& state, IntegrationMethod method) {
-    return {state.params, state.config, state.regs, state.design, state.integration, method};
+    return {state.params, state.realism,     state.config, state.regs,
+            state.design, state.integration, method};
 }
 
 std::vector<std::string> ChangesBetween(const RunSettings& a, const RunSettings& b) {
@@ -46,6 +52,15 @@ std::vector<std::string> ChangesBetween(const RunSettings& a, const RunSettings&
     Note(out, "PosRegKind", ca.PosRegKind, cb.PosRegKind);
     for (const ParamLabel* p : kParamsInTabOrder)
         Note(out, p->key, a.params.*(p->field), b.params.*(p->field));
+    // The drive as it is built, by its study keys.
+    const RealismOptions &ra = a.realism, &rb = b.realism;
+    for (const RealismLabel* r : kRealismParams) Note(out, r->key, ra.*(r->field), rb.*(r->field));
+    Note(out, "twoMassLoad", ra.twoMassLoad, rb.twoMassLoad);
+    Note(out, realism::kSeedKey, ra.seed, rb.seed);
+    if (ra.rule != rb.rule)
+        out.push_back(std::string(realism::kRuleKey) + " " + RuleName(ra.rule) +
+                      std::string(kArrow) + RuleName(rb.rule));
+    Note(out, realism::kDelayKey, ra.computationDelay, rb.computationDelay);
     for (const SettingLabel* d : kTuningAnswerSettings)
         Note(out, d->key, a.design.*(d->design), b.design.*(d->design));
     for (const SettingLabel* r : kAdjustedSettings)

@@ -11,6 +11,7 @@ namespace keldan {
 // What a run was made with: everything the person can change between two runs.
 struct RunSettings {
     DriveParams params;
+    RealismOptions realism;
     LoopConfig config;
     RegulatorSettings regs;
     PositionDesign design;

@@ -33,6 +33,7 @@ std::string KeptRun::label() const {
 DriveState KeptRun::state() const {
     DriveState s;
     s.params = settings.params;
+    s.realism = settings.realism;
     s.config = settings.config;
     s.regs = settings.regs;
     s.design = settings.design;

@@ -44,6 +44,9 @@ TEST(RunStore, KeepsWhatItsLoopsAreAnalysedFrom) {
     s.config.SpeedRegKind = kPI;
     s.regs = {0.8f, 0.017f, 12.0f, 0.004f, 0, 0, 1.0f / 0.017f, 250.0f, 0};
     s.gains.CurLoopGain = 1250.0f;
+    // Friction and the digital controller change the loops too.
+    s.realism.Bd = 0.5f;
+    s.realism.Ts = 0.0002f;
     RunStore store;
     const KeptRun& run = store.keep(s, IntegrationMethod::RungeKutta4, 4, {}, {});
     EXPECT_EQ(run.variant, 4);
@@ -55,6 +58,8 @@ TEST(RunStore, KeepsWhatItsLoopsAreAnalysedFrom) {
     ASSERT_FALSE(want.empty());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].loop, want[i].loop);
+        ASSERT_TRUE(want[i].sampled && got[i].sampled) << i;
+        EXPECT_EQ(got[i].sampled->largestPoleModulus, want[i].sampled->largestPoleModulus) << i;
         EXPECT_EQ(got[i].design.crossover, want[i].design.crossover) << i;
         ASSERT_EQ(got[i].open.size(), want[i].open.size());
         for (std::size_t k = 0; k < want[i].open.size(); ++k) {
@@ -108,6 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                       s.regs.Kpc = 2.5f;
                   },
                   "Прогон 2, вариант 1: PosLoopOn 0 \u2192 1, Kpc 0 \u2192 2.5"},
+        LabelCase{"DriveAsBuilt",
+                  [](DriveState& s, IntegrationMethod&, std::int32_t&) {
+                      s.realism.Ud = 440;
+                      s.realism.Ts = 0.0005f;
+                      s.realism.rule = DiscretisationRule::Forward;
+                  },
+                  "Прогон 2, вариант 1: Ud 0 \u2192 440, Ts 0 \u2192 0.0005, rule tustin "
+                  "\u2192 forward"},
         LabelCase{"BeyondThreeAreCounted",
                   [](DriveState& s, IntegrationMethod&, std::int32_t&) {
                       s.params.Ra = 3;
