@@ -8,7 +8,9 @@
 #include "batch/StudyAnalysis.h"
 #include "batch/StudyRunner.h"
 #include "batch/Sweep.h"
+#include "support/CsvCells.h"
 #include "support/ScratchFiles.h"
+#include "support/StudyText.h"
 
 namespace keldan::batch {
 namespace {
@@ -21,29 +23,10 @@ std::string StartupWith(const std::string& realism) {
            realism + "}";
 }
 
-struct Ran {
-    int code = -1;
-    DriveState state = MakeStartupState();
-    std::vector<VariantAnalysis> analyses;
-    std::string err;
-};
+using Ran = testing::StudyRan;
 
 Ran RunText(const std::string& text) {
-    Ran r;
-    std::string error;
-    const auto study = ParseStudy(text, error);
-    EXPECT_TRUE(study) << error;
-    if (!study) return r;
-    testing::ScratchDir dir;
-    RunOptions options;
-    options.reportPath = (dir / "keldan.res").string();
-    options.quiet = true;
-    options.analyses = &r.analyses;
-    std::ostringstream out, err;
-    ShellWorkingState working;
-    r.code = RunStudy(*study, r.state, working, options, out, err);
-    r.err = err.str();
-    return r;
+    return testing::RunStudyText(text);
 }
 
 // The group's keys reach the drive through the dialog, and the figures name them.
@@ -125,16 +108,7 @@ TEST(DigitalSweep, APeriodSweepShowsWhatSamplingCostsTheMargins) {
 
     const auto lines = [](const std::string& csv) {
         std::vector<std::vector<std::string>> rows;
-        std::istringstream in(csv);
-        for (std::string line; std::getline(in, line);) {
-            rows.emplace_back(1);
-            for (char ch : line) {
-                if (ch == ',')
-                    rows.back().emplace_back();
-                else
-                    rows.back().back() += ch;
-            }
-        }
+        for (const std::string& line : testing::Lines(csv)) rows.push_back(testing::CsvCells(line));
         return rows;
     };
     const auto sampled = lines(SweepCsv(*study, {*Ts}, 2));

@@ -8,6 +8,7 @@
 #include "batch/StudyRunner.h"
 #include "batch/Sweep.h"
 #include "support/ScratchFiles.h"
+#include "support/StudyText.h"
 
 namespace keldan::batch {
 namespace {
@@ -23,29 +24,10 @@ std::string VariantWith(const std::string& realism) {
     return text;
 }
 
-struct Ran {
-    int code = -1;
-    DriveState state = MakeStartupState();
-    ShellWorkingState working;
-    std::vector<VariantAnalysis> analyses;
-    std::string err;
-};
+using Ran = testing::StudyRan;
 
 Ran RunText(const std::string& text) {
-    Ran r;
-    std::string error;
-    const auto study = ParseStudy(text, error);
-    EXPECT_TRUE(study) << error;
-    if (!study) return r;
-    testing::ScratchDir dir;
-    RunOptions options;
-    options.reportPath = (dir / "keldan.res").string();
-    options.quiet = true;
-    options.analyses = &r.analyses;
-    std::ostringstream out, err;
-    r.code = RunStudy(*study, r.state, r.working, options, out, err);
-    r.err = err.str();
-    return r;
+    return testing::RunStudyText(text);
 }
 
 // A variant without the group is the ideal drive, whatever the variant before it set: the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/StudyAnalysis.h"
+#include "support/CsvCells.h"
 #include "support/StartupStudy.h"
 
 namespace keldan::batch {
@@ -12,16 +13,7 @@ namespace {
 
 using json = nlohmann::json;
 
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells(1);
-    for (char ch : line) {
-        if (ch == ',')
-            cells.emplace_back();
-        else
-            cells.back() += ch;
-    }
-    return cells;
-}
+using testing::CsvCells;
 
 VariantAnalysis StartupWith(float Ts) {
     DriveState s = testing::TunedStartupStudy();
@@ -32,17 +24,17 @@ VariantAnalysis StartupWith(float Ts) {
 // A sweep of a digital controller gets each loop's sampled figures after all the others; a sweep
 // without one keeps its columns.
 TEST(SampledFigures, SweepColumnsCarryTheSampledMargins) {
-    const std::vector<std::string> plain = Cells(AnalysisCsvHeader());
-    EXPECT_EQ(Cells(AnalysisCsvHeader(false)), plain);
-    const std::vector<std::string> header = Cells(AnalysisCsvHeader(true));
+    const std::vector<std::string> plain = CsvCells(AnalysisCsvHeader());
+    EXPECT_EQ(CsvCells(AnalysisCsvHeader(false)), plain);
+    const std::vector<std::string> header = CsvCells(AnalysisCsvHeader(true));
     ASSERT_EQ(header.size(), plain.size() + 9);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), header.begin()));
-    EXPECT_EQ(Cells(EmptyAnalysisCsvCells(true)).size(), header.size());
+    EXPECT_EQ(CsvCells(EmptyAnalysisCsvCells(true)).size(), header.size());
 
     const VariantAnalysis digital = StartupWith(0.0005f), ideal = StartupWith(0);
     EXPECT_EQ(AnalysisCsvCells(digital), AnalysisCsvCells(ideal));
-    const std::vector<std::string> cells = Cells(AnalysisCsvCells(digital, true));
-    const std::vector<std::string> idealCells = Cells(AnalysisCsvCells(ideal, true));
+    const std::vector<std::string> cells = CsvCells(AnalysisCsvCells(digital, true));
+    const std::vector<std::string> idealCells = CsvCells(AnalysisCsvCells(ideal, true));
     ASSERT_EQ(cells.size(), header.size());
     ASSERT_EQ(idealCells.size(), header.size());
     const auto column = [&](const std::string& name) {

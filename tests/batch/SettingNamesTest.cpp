@@ -25,6 +25,7 @@
 #include "core/PositionRules.h"
 #include "core/SettingLabels.h"
 #include "resources/StringTable.h"
+#include "support/CsvCells.h"
 #include "support/TuningFixtures.h"
 
 namespace keldan::batch {
@@ -101,16 +102,7 @@ DriveState DistinctSettings() {
     return s;
 }
 
-std::vector<std::string> CsvCells(const std::string& line) {
-    std::vector<std::string> cells(1);
-    for (char ch : line) {
-        if (ch == ',')
-            cells.emplace_back();
-        else
-            cells.back() += ch;
-    }
-    return cells;
-}
+using testing::CsvCells;
 
 class SettingNames : public ::testing::TestWithParam<SettingCase> {};
 

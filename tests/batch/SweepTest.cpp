@@ -22,6 +22,7 @@
 #include "core/NumberText.h"
 #include "core/ParamLabels.h"
 #include "support/BatchRun.h"
+#include "support/CsvCells.h"
 
 namespace keldan::batch {
 namespace {
@@ -39,31 +40,10 @@ using json = nlohmann::json;
 using testing::ReadBytes;
 using testing::SourceDir;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testing::Lines;
 
-// Cells of a row of ours: a quoted cell holds no line end and doubles its quotes.
 std::vector<std::string> Cells(const std::string& row) {
-    std::vector<std::string> cells{""};
-    bool quoted = false;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const char c = row[i];
-        if (c == '"' && quoted && i + 1 < row.size() && row[i + 1] == '"') {
-            cells.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            cells.emplace_back();
-        } else {
-            cells.back() += c;
-        }
-    }
-    return cells;
+    return testing::CsvCells(row);
 }
 
 // A row as its header names it.
