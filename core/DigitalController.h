@@ -139,7 +139,7 @@ class SampledController {
         double speedReference = k_.speedReference;
         if constexpr (S::kPosition) {
             const auto out = position_.sample(k_.PosReg, k_.positionReference, angle, Ts_, rule_,
-                                              first, Limiter<S::kSpeedLimit>(k_.speedLimit));
+                                              first, Limiter<S::kSpeedLimit>{k_.speedLimit});
             u.UrsUnlim = StoreFloat(out.unlimited);
             u.Urs = StoreFloat(out.limited);
             speedReference = u.Urs;
@@ -150,7 +150,7 @@ class SampledController {
             u.UrtUnlim = u.Urt = u.Uy = StoreFloat(out.limited);
         } else {
             const auto out = speed_.sample(k_.SpeedReg, speedReference, speed, Ts_, rule_, first,
-                                           Limiter<S::kCurLimit>(k_.currentLimit));
+                                           Limiter<S::kCurLimit>{k_.currentLimit});
             u.UrtUnlim = StoreFloat(out.unlimited);
             u.Urt = StoreFloat(out.limited);
             if constexpr (S::kRelay) {
