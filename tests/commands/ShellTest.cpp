@@ -451,11 +451,10 @@ TEST(WorkingState, TheIntegrationsMethodIsTheAnswerTheNextModeDialogOpensOn) {
     ASSERT_TRUE(s.shell.run(cmd::Save));
     s.talk.okChoice(0);
     ASSERT_TRUE(s.shell.run(cmd::Integration));
-    EXPECT_EQ(s.view.completed,
-              (std::vector<std::pair<IntegrationMethod, std::int32_t>>{
-                  {IntegrationMethod::Trapezoid, 1},
-                  {IntegrationMethod::RungeKutta4, 1},
-                  {IntegrationMethod::Trapezoid, 2}}));
+    EXPECT_EQ(s.view.completed, (std::vector<std::pair<IntegrationMethod, std::int32_t>>{
+                                    {IntegrationMethod::Trapezoid, 1},
+                                    {IntegrationMethod::RungeKutta4, 1},
+                                    {IntegrationMethod::Trapezoid, 2}}));
     s.talk.okChoice(1);
     ASSERT_TRUE(s.shell.run(cmd::Integration));
     s.talk.yes().cancel();
