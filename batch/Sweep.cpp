@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -116,42 +119,85 @@ std::string QuotedCell(const std::string& text) {
     return out + '"';
 }
 
-// One point: the study's variants in one fresh session, as RunStudy runs them, less the saving.
-std::string PointRow(const Study& study, bool sampled) {
-    DriveState state = MakeStartupState();
-    ShellWorkingState session;
-    std::ostream silent(nullptr);
-    VariantAnalysis analysis;
-    for (const Variant& v : study.variants) {
-        StudyConversation talk(v, silent, /*quiet=*/true);
-        // Only the last variant's figures reach the row: an earlier run is watched by nobody
-        // (its table and its messages are the same either way).
-        const bool last = &v == &study.variants.back();
-        TransientRecorder recorder;
-        const char* refused = nullptr;
-        if (!AnswerRealism(v, state, talk))
-            refused = KELDAN_TR("реализм привода");
-        else if (RunSetupCommand(state.config, session.SetupDefaultsPending, talk) == 0)
-            refused = KELDAN_TR("установка");
-        else if (RunParamsCommand(state, talk) == 0)
-            refused = KELDAN_TR("ввод параметров");
-        else if (TuneRegulators(state, state, session.Choice, talk) == 0)
-            refused = KELDAN_TR("расчет настройки");
-        else if (v.adjust && RunAdjustCommand(state, state, talk) == 0)
-            refused = KELDAN_TR("подстройка регуляторов");
-        else if (RunIntegration(state, state, state, session.Choice, talk,
-                                last ? &recorder : nullptr) == 0)
-            refused = KELDAN_TR("интегрирование");
-        if (refused != nullptr)
-            // The status word is a value of the CSV's column, the same in every language; the
-            // reason beside it is a message and speaks the runner's language.
-            return std::string(KELDAN_DATA("отказ,")) +
-                   QuotedCell(std::string(refused) + ": " + talk.reason()) + "," +
-                   EmptyAnalysisCsvCells(sampled);
-        if (last) analysis.transient = recorder.figures();
+// One point's study in a fresh session, as RunStudy runs it less the saving, with each variant's
+// commands answered up to its run and the runs left to be integrated: two points' runs of one
+// variant have the same shape, and integrated together they take little longer than one. A
+// variant's commands never read the rows of an earlier run, so answering them first changes
+// nothing; the point's row is read off afterwards in the variants' order, the first refusal
+// its status, as if every run had been integrated where its command stood.
+class PointStudy {
+  public:
+    explicit PointStudy(Study study) : study_(std::move(study)) {}
+
+    // Every variant's commands up to its run, until one refuses.
+    void prepare() {
+        for (const Variant& v : study_.variants) {
+            StudyConversation& talk = talks_.emplace_back(v, silent_, /*quiet=*/true);
+            // Only the last variant's figures reach the row: an earlier run is watched by
+            // nobody (its table and its messages are the same either way).
+            const bool last = &v == &study_.variants.back();
+            if (!AnswerRealism(v, state_, talk))
+                refused_ = KELDAN_TR("реализм привода");
+            else if (RunSetupCommand(state_.config, session_.SetupDefaultsPending, talk) == 0)
+                refused_ = KELDAN_TR("установка");
+            else if (RunParamsCommand(state_, talk) == 0)
+                refused_ = KELDAN_TR("ввод параметров");
+            else if (TuneRegulators(state_, state_, session_.Choice, talk) == 0)
+                refused_ = KELDAN_TR("расчет настройки");
+            else if (v.adjust && RunAdjustCommand(state_, state_, talk) == 0)
+                refused_ = KELDAN_TR("подстройка регуляторов");
+            else if (std::optional<PreparedRun> run = PrepareIntegration(
+                         state_, state_, state_, session_.Choice, talk, last ? &recorder_ : nullptr))
+                runs_.push_back(std::move(*run));
+            else
+                refused_ = KELDAN_TR("интегрирование");
+            if (refused_ != nullptr) return;
+        }
     }
-    analysis = AnalyseVariantFigures(state, analysis.transient);
-    return "ok,," + AnalysisCsvCells(analysis, sampled);
+
+    std::deque<PreparedRun>& runs() { return runs_; }
+
+    // The row's cells after the swept values, once the runs are integrated.
+    std::string row(bool sampled) {
+        for (std::size_t i = 0; i < runs_.size(); ++i)
+            if (FinishIntegration(runs_[i], state_, talks_[i]) == 0)
+                return refusal(KELDAN_TR("интегрирование"), talks_[i], sampled);
+        // The commands that refused came after every run made ready.
+        if (refused_ != nullptr) return refusal(refused_, talks_.back(), sampled);
+        return "ok,," + AnalysisCsvCells(AnalyseVariantFigures(state_, recorder_.figures()), sampled);
+    }
+
+  private:
+    static std::string refusal(const char* command, const StudyConversation& talk, bool sampled) {
+        // The status word is a value of the CSV's column, the same in every language; the
+        // reason beside it is a message and speaks the runner's language.
+        return std::string(KELDAN_DATA("отказ,")) +
+               QuotedCell(std::string(command) + ": " + talk.reason()) + "," +
+               EmptyAnalysisCsvCells(sampled);
+    }
+
+    Study study_;
+    DriveState state_ = MakeStartupState();
+    ShellWorkingState session_;
+    std::ostream silent_{nullptr};
+    std::deque<StudyConversation> talks_;  // a variant's each, in place: its runs report to it
+    std::deque<PreparedRun> runs_;         // the variants' made ready, in order
+    TransientRecorder recorder_;           // the last variant's run's
+    const char* refused_ = nullptr;        // the command of the last variant answered
+};
+
+// The rows of one point, or of two (`second` not null), their runs integrated two at a time.
+void IntegratePoints(PointStudy& first, PointStudy* second) {
+    std::deque<PreparedRun>& a = first.runs();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (second != nullptr && i < second->runs().size())
+            IntegratePreparedPair(a[i], second->runs()[i]);
+        else
+            IntegratePrepared(a[i]);
+    }
+    if (second != nullptr)
+        for (std::size_t i = a.size(); i < second->runs().size(); ++i)
+            IntegratePrepared(second->runs()[i]);
 }
 
 // A sweep has a digital controller when an axis or a variant gives the sampling period a value
@@ -411,13 +457,25 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
     const std::size_t first = range.first, last = range.second;
     const std::size_t n = std::max<std::size_t>(
         1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), last - first));
-    auto rowOf = [&](std::size_t i) {
-        const std::vector<double> point = SweepPoint(axes, i);
-        std::string row;
-        for (double v : point) row += CsvNumber(v) + ',';
-        row += PointRow(StudyAtPoint(study, axes, point), sampled);
-        row += '\n';
-        return row;
+    // The rows of points i and i + 1 (when it is below `end`): two points at a time, so that
+    // their runs are integrated together.
+    auto rowsOf = [&](std::size_t i, std::size_t end) {
+        std::array<std::string, 2> rows;
+        const std::size_t count = std::min<std::size_t>(2, end - i);
+        std::array<std::vector<double>, 2> points;
+        std::array<std::optional<PointStudy>, 2> studies;
+        for (std::size_t k = 0; k < count; ++k) {
+            points[k] = SweepPoint(axes, i + k);
+            studies[k].emplace(StudyAtPoint(study, axes, points[k]));
+            studies[k]->prepare();
+        }
+        IntegratePoints(*studies[0], count == 2 ? &*studies[1] : nullptr);
+        for (std::size_t k = 0; k < count; ++k) {
+            for (double v : points[k]) rows[k] += CsvNumber(v) + ',';
+            rows[k] += studies[k]->row(sampled);
+            rows[k] += '\n';
+        }
+        return rows;
     };
     std::size_t given = 0;
     const SweepSink counted = [&](std::string_view row) {
@@ -428,16 +486,19 @@ bool RunSweep(const Study& study, const std::vector<SweepAxis>& axes, int thread
     if (n == 1) {
         // One thread: the rows are made where they are given out, with no hand-over between
         // threads for each of them.
-        for (std::size_t i = first; i < last; ++i)
-            if (!counted(rowOf(i))) return false;
+        for (std::size_t i = first; i < last; i += 2)
+            for (const std::string& row : rowsOf(i, last))
+                if (!row.empty() && !counted(row)) return false;
         return true;
     }
     RowWindow window(first, n * kRowsAheadPerThread);
     std::atomic<std::size_t> next{first};
     auto work = [&] {
-        for (std::size_t i = next++; i < last; i = next++) {
-            if (!window.waitForRoom(i)) return;
-            window.put(i, rowOf(i));
+        for (std::size_t i = next.fetch_add(2); i < last; i = next.fetch_add(2)) {
+            const std::size_t end = std::min(i + 2, last);
+            if (!window.waitForRoom(end - 1)) return;
+            std::array<std::string, 2> rows = rowsOf(i, end);
+            for (std::size_t k = i; k < end; ++k) window.put(k, std::move(rows[k - i]));
         }
     };
     std::vector<std::thread> pool;

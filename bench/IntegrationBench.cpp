@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "core/DriveModel.h"
 #include "core/IntegrationRun.h"
 #include "core/ModelShape.h"
+#include "core/PreparedRun.h"
 
 #ifndef KELDAN_BUILD_TYPE
 #define KELDAN_BUILD_TYPE "unknown"
@@ -331,6 +333,68 @@ void BM_Scaling_LimitedElastic_RungeKutta4(benchmark::State& s) {
 BENCHMARK(BM_Scaling_Startup_Trapezoid)->RangeMultiplier(10)->Range(1, 1000);
 BENCHMARK(BM_Scaling_Startup_RungeKutta4)->RangeMultiplier(10)->Range(1, 1000);
 BENCHMARK(BM_Scaling_LimitedElastic_RungeKutta4)->RangeMultiplier(10)->Range(1, 1000);
+
+// Two runs of one study that differ in the load's inertia, as two neighbouring points of a sweep
+// do: one after the other (Alone), or stepped together (Together). The set-up checks that the
+// runs together give each run's rows bit for bit.
+PreparedRun Prepared(Study study, IntegrationMethod method, float Jn) {
+    PreparedRun run{.state = MakeStudy(study)};
+    run.state.params.Jn = Jn;
+    run.method = method;
+    run.model = UncheckedModel(run.state);
+    run.plan = Plan(run.state, method);
+    return run;
+}
+
+void TwoRuns(benchmark::State& state, Study study, IntegrationMethod method, bool together) {
+    const float Jn = MakeStudy(study).params.Jn;
+    PreparedRun a = Prepared(study, method, Jn), b = Prepared(study, method, Jn * 1.5f);
+    const ResultTable aloneA = OurRows(a.state, method), aloneB = OurRows(b.state, method);
+    IntegratePreparedPair(a, b);
+    if (!a.outcome.completed || !b.outcome.completed ||
+        std::memcmp(&a.table, &aloneA, sizeof a.table) != 0 ||
+        std::memcmp(&b.table, &aloneB, sizeof b.table) != 0) {
+        state.SkipWithError("the runs together differ from the runs alone");
+        return;
+    }
+    for (auto _ : state) {
+        if (together) {
+            IntegratePreparedPair(a, b);
+        } else {
+            IntegratePrepared(a);
+            IntegratePrepared(b);
+        }
+        benchmark::DoNotOptimize(a.table);
+        benchmark::DoNotOptimize(b.table);
+        benchmark::ClobberMemory();
+    }
+    Count(state, a.plan.steps + b.plan.steps, EvaluationsPerStep(method));
+}
+
+void BM_TwoRuns_Startup_RungeKutta4_Alone(benchmark::State& s) {
+    TwoRuns(s, Study::Startup, kRungeKutta4, false);
+}
+void BM_TwoRuns_Startup_RungeKutta4_Together(benchmark::State& s) {
+    TwoRuns(s, Study::Startup, kRungeKutta4, true);
+}
+void BM_TwoRuns_LimitedElastic_RungeKutta4_Alone(benchmark::State& s) {
+    TwoRuns(s, Study::LimitedElastic, kRungeKutta4, false);
+}
+void BM_TwoRuns_LimitedElastic_RungeKutta4_Together(benchmark::State& s) {
+    TwoRuns(s, Study::LimitedElastic, kRungeKutta4, true);
+}
+void BM_TwoRuns_LimitedElastic_Trapezoid_Alone(benchmark::State& s) {
+    TwoRuns(s, Study::LimitedElastic, kTrapezoid, false);
+}
+void BM_TwoRuns_LimitedElastic_Trapezoid_Together(benchmark::State& s) {
+    TwoRuns(s, Study::LimitedElastic, kTrapezoid, true);
+}
+BENCHMARK(BM_TwoRuns_Startup_RungeKutta4_Alone);
+BENCHMARK(BM_TwoRuns_Startup_RungeKutta4_Together);
+BENCHMARK(BM_TwoRuns_LimitedElastic_RungeKutta4_Alone);
+BENCHMARK(BM_TwoRuns_LimitedElastic_RungeKutta4_Together);
+BENCHMARK(BM_TwoRuns_LimitedElastic_Trapezoid_Alone);
+BENCHMARK(BM_TwoRuns_LimitedElastic_Trapezoid_Together);
 
 }  // namespace
 }  // namespace keldan

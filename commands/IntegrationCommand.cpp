@@ -76,44 +76,57 @@ std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tu
 
 std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tuning, DriveRun& run,
                             std::int16_t& choice, Conversation& talk, TransientRecorder* figures) {
+    std::optional<PreparedRun> prepared =
+        PrepareIntegration(drive, tuning, run, choice, talk, figures);
+    if (!prepared) return 0;
+    IntegratePrepared(*prepared);
+    return FinishIntegration(*prepared, run, talk);
+}
+
+std::optional<PreparedRun> PrepareIntegration(const DriveDescription& drive,
+                                              const DriveTuning& tuning, DriveRun& run,
+                                              std::int16_t& choice, Conversation& talk,
+                                              TransientRecorder* figures) {
     // The choice is shared with other two-way dialogs: this one always opens on the trapezoid.
     choice = 0;
     Form form = MakeIntegrationForm(run.integration, choice);
-    if (!talk.fill(form)) return 0;
+    if (!talk.fill(form)) return std::nullopt;
     ApplyIntegrationForm(form, run.integration, choice);
-    const IntegrationMethod method = MethodOfChoice(choice);
     // The model and the schemes read the drive whole, with the settings just stored.
-    const DriveState state{drive, tuning, run};
+    PreparedRun prepared{.state = DriveState{drive, tuning, run}};
+    const DriveState& state = prepared.state;
+    prepared.method = MethodOfChoice(choice);
 
     const RuleResult<DriveModel> built = InitModel(state);
     if (const Refusal* why = std::get_if<Refusal>(&built)) {
         Refuse(talk, RefusalText(*why));
-        return 0;
+        return std::nullopt;
     }
-    const DriveModel& model = std::get<DriveModel>(built);
+    prepared.model = std::get<DriveModel>(built);
     // No time to integrate over would fill the table with a hundred single steps: refused. An
     // infinite or undefined one is the plan's to refuse.
     const float IntTime = state.integration.IntTime;
     if (std::isfinite(IntTime) && IntTime <= 0) {
         const std::string format(LoadString(str::IntTimeNotPositive));
         Refuse(talk, FormatC(format.c_str(), double(IntTime)));
-        return 0;
+        return std::nullopt;
     }
-    StepPlan plan;
-    if (const PlanRefusal why = PlanSteps(state, method, plan); why != PlanRefusal::None) {
+    if (const PlanRefusal why = PlanSteps(state, prepared.method, prepared.plan);
+        why != PlanRefusal::None) {
         Refuse(talk, RefusalText(why, state));
-        return 0;
+        return std::nullopt;
     }
-
     // Rows go into a copy that lands in one piece: a stopped run leaves the table as it was.
-    ResultTable table = state.table;
-    RunOutcome outcome;
-    if (figures != nullptr) {
-        figures->prepare(state, plan, model);
-        outcome = IntegrateRowsObserved(state, model, method, plan, table, &talk, *figures);
-    } else {
-        outcome = IntegrateRows(state, model, method, plan, table, &talk);
-    }
+    prepared.table = state.table;
+    prepared.progress = &talk;
+    prepared.figures = figures;
+    if (figures != nullptr) figures->prepare(state, prepared.plan, prepared.model);
+    return prepared;
+}
+
+std::int16_t FinishIntegration(const PreparedRun& prepared, DriveRun& run, Conversation& talk) {
+    const RunOutcome& outcome = prepared.outcome;
+    const DriveState& state = prepared.state;
     if (outcome.diverged && outcome.beyondBoundColumn >= 0) {
         const std::string format(LoadString(str::IntegrationBeyondBound));
         talk.warn(LoadString(str::Attention),
@@ -139,7 +152,7 @@ std::int16_t RunIntegration(const DriveDescription& drive, const DriveTuning& tu
             LoadString(earlierRun ? str::IntegrationCancelled : str::IntegrationCancelledNoRows));
         return 0;
     }
-    run.table = table;
+    run.table = prepared.table;
     talk.tell(LoadString(str::Information), LoadString(str::Integrated));
     return 1;
 }

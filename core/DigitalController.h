@@ -90,7 +90,7 @@ struct HeldOutputs {
 // between samples.
 class SampledSignals : public rates::RunSignals {
   public:
-    using RunSignals::RunSignals;
+    using rates::RunSignals::RunSignalsOf;
     static constexpr bool kHeldRegulators = true;
 };
 
@@ -116,7 +116,8 @@ class SampledController {
           samplingSteps_(samplingSteps) {}
 
     // Called before every step with the number of steps taken: samples when a period is due.
-    void beforeStep(long steps, StateVector& X) {
+    template <class State>
+    void beforeStep(long steps, State& X) {
         if (steps % samplingSteps_ != 0) return;
         const bool first = steps == 0;
         const HeldOutputs now = evaluate(X, first);
@@ -129,7 +130,8 @@ class SampledController {
     }
 
   private:
-    HeldOutputs evaluate(const StateVector& X, bool first) {
+    template <class State>
+    HeldOutputs evaluate(const State& X, bool first) {
         double angle = X[sv::phi], speed = X[sv::w];
         if (encoded_) {
             angle = encoder_.readAngle(X[sv::phi]);
@@ -164,7 +166,8 @@ class SampledController {
         return u;
     }
 
-    void write(const HeldOutputs& u, StateVector& X) const {
+    template <class State>
+    void write(const HeldOutputs& u, State& X) const {
         if constexpr (S::kPosition) {
             X[sv::UrsUnlim] = u.UrsUnlim;
             X[sv::Urs] = u.Urs;
@@ -206,7 +209,10 @@ class SampledController {
             return true;
         }
     };
-    ConverterFrozenRule ConverterFrozen(const StateVector& X) const { return {k_, X[sv::Ua]}; }
+    template <class State>
+    ConverterFrozenRule ConverterFrozen(const State& X) const {
+        return {k_, float(X[sv::Ua])};
+    }
 
     const ModelCoefficients& k_;
     double Ts_;

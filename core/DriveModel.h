@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/DriveState.h"
@@ -43,31 +45,49 @@ inline constexpr std::int16_t kElasticLoadCount = 11;
 
 // The weights a PI or P regulator gives its four signals: the rate of its output is their
 // weighted sum.
-struct RegulatorWeights {
-    float reference = 0, referenceRate = 0, feedback = 0, feedbackRate = 0;
+template <class T>
+struct BasicRegulatorWeights {
+    T reference = 0, referenceRate = 0, feedback = 0, feedbackRate = 0;
 };
+using RegulatorWeights = BasicRegulatorWeights<float>;
 
 // Everything one evaluation of the equations reads besides the state and the applied torque.
 // Coefficients a configuration does not set stay 0 and are never read in that configuration.
-struct ModelCoefficients {
-    float kwI = 0, kwM = 0;           // motor: Km/J, -1/J
-    float kIw = 0, kII = 0, kIU = 0;  // armature: -Kw/(Ra*Te), -1/Te, 1/(Ra*Te)
-    float kUU = 0, kUy = 0;           // converter: -1/Ty, Ky/Ty
-    RegulatorWeights CurReg, SpeedReg, PosReg;
+// Every member is a T: Widened() counts on it.
+template <class T>
+struct BasicModelCoefficients {
+    T kwI = 0, kwM = 0;           // motor: Km/J, -1/J
+    T kIw = 0, kII = 0, kIU = 0;  // armature: -Kw/(Ra*Te), -1/Te, 1/(Ra*Te)
+    T kUU = 0, kUy = 0;           // converter: -1/Ty, Ky/Ty
+    BasicRegulatorWeights<T> CurReg, SpeedReg, PosReg;
     // Load: Cn/Jn, -Cn/Jn, Xn/Jn, -Xn/Jn on phi, phin, w, wn, and -1/Jn on the applied torque.
-    float knphi = 0, knphin = 0, knw = 0, knwn = 0, knM = 0;
+    T knphi = 0, knphin = 0, knw = 0, knwn = 0, knM = 0;
     // Read as typed: the coupling's torque Cn*(phi - phin) + Xn*(w - wn), the relay's current
     // Urt/Kt.
-    float Kt = 0, Cn = 0, Xn = 0;
-    float currentLimit = 0;    // Upt*Kt, on Urt
-    float speedLimit = 0;      // Upc*Kc, on Urs
-    float converterLimit = 0;  // Ud, on Ua; 0: the converter is unlimited
+    T Kt = 0, Cn = 0, Xn = 0;
+    T currentLimit = 0;    // Upt*Kt, on Urt
+    T speedLimit = 0;      // Upc*Kc, on Urs
+    T converterLimit = 0;  // Ud, on Ua; 0: the converter is unlimited
     // Friction, on the torque against the motor: Bd*w + Mc*tanh(w/kCoulombVelocityScale); and
     // -Bn/Jn on the load's speed. All 0 without friction.
-    float Bd = 0, Mc = 0, knB = 0;
+    T Bd = 0, Mc = 0, knB = 0;
     // The outermost loop's constant reference: Upc*Kc without a position loop, Upp with one.
-    float speedReference = 0, positionReference = 0;
+    T speedReference = 0, positionReference = 0;
 };
+// The coefficients are floats, as the drive's tables were computed with.
+using ModelCoefficients = BasicModelCoefficients<float>;
+
+// The same coefficients in double, each exactly: the run reads every coefficient in double, and
+// a double in memory is one operand of a multiplication, where a float needs a load and a
+// conversion first.
+inline BasicModelCoefficients<double> Widened(const ModelCoefficients& k) {
+    constexpr std::size_t kCount = sizeof(ModelCoefficients) / sizeof(float);
+    static_assert(sizeof(BasicModelCoefficients<double>) == kCount * sizeof(double));
+    const auto narrow = std::bit_cast<std::array<float, kCount>>(k);
+    std::array<double, kCount> wide;
+    for (std::size_t i = 0; i < kCount; ++i) wide[i] = narrow[i];
+    return std::bit_cast<BasicModelCoefficients<double>>(wide);
+}
 
 // The model a run starts from.
 struct DriveModel {

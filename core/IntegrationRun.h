@@ -24,9 +24,11 @@ inline constexpr double kRungeKuttaWeight = 0.1666667;
 
 // What a step leaves besides the new state: Y, the step's base state, copied after the first
 // evaluation so that it carries the limits that evaluation pinned. The rows are stored from it.
-struct SchemeStorage {
-    StateVector Y{};
+template <class State>
+struct BasicSchemeStorage {
+    State Y{};
 };
+using SchemeStorage = BasicSchemeStorage<StateVector>;
 
 KELDAN_SCALAR_CODE_BEGIN
 
@@ -41,31 +43,41 @@ KELDAN_INLINE_STEP inline void ForEachComponent(Body&& body) {
     (std::make_integer_sequence<int, N>{});
 }
 
-// The two fixed-step schemes over the first N components. They know only a state X, the rates
-// R that `evaluate()` writes for the state X holds (evaluate may also write X, as the drive's
-// limiters do). Every stored value is rounded to float once; t accumulates in float.
+// One run's part in a scheme's step: its state X, the rates R that the evaluation writes for the
+// state X holds (the evaluation may also write X, as the drive's limiters do), its step and its
+// storage. The state is a StateVector, or two runs' side by side (core/RunPair.h), whose step
+// is then the pair of their steps. The schemes leave the time to the run: it advances the same
+// float additions (Scheme::advance).
+template <class State>
+struct SchemeLane {
+    using Value = typename State::value_type;
+    State& X;
+    const State& R;
+    Value h;
+    BasicSchemeStorage<State>& s;
+};
+
+// The two fixed-step schemes over the first N components. Every stored value is rounded to
+// float once.
 //
 // Explicit trapezoidal rule (Heun's predictor-corrector), Butcher tableau
 //   0 |
 //   1 | 1
 //   --+---------
 //     | 1/2  1/2
-template <int N, class Evaluate>
-KELDAN_INLINE_STEP inline void TrapezoidStep(Evaluate& evaluate, StateVector& X,
-                                             const StateVector& R, float h, float& t,
-                                             SchemeStorage& s) {
-    std::array<float, N> F;
+template <int N, class Evaluate, class Lane>
+KELDAN_INLINE_STEP inline void TrapezoidSteps(Evaluate& evaluate, const Lane& a) {
+    std::array<typename Lane::Value, N> F;
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        s.Y[i] = X[i];
-        F[i] = R[i];
-        X[i] = StoreFloat(double(X[i]) + double(h) * R[i]);  // predictor
+        a.s.Y[i] = a.X[i];
+        F[i] = a.R[i];
+        a.X[i] = Stored(Wide(a.X[i]) + Wide(a.h) * a.R[i]);  // predictor
     });
     evaluate();
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {  // Y + (F + R)/2 * h
-        X[i] = StoreFloat(double(s.Y[i]) + (double(F[i]) + R[i]) * 0.5 * h);
+        a.X[i] = Stored(Wide(a.s.Y[i]) + (Wide(F[i]) + a.R[i]) * 0.5 * a.h);
     });
-    t = t + h;
 }
 
 // Classical fourth-order Runge-Kutta, Butcher tableau
@@ -76,36 +88,51 @@ KELDAN_INLINE_STEP inline void TrapezoidStep(Evaluate& evaluate, StateVector& X,
 //   ----+-------------------
 //       | 1/6  1/3  1/3  1/6    (1/6 taken as kRungeKuttaWeight)
 // with the increments K = h*rate stored in float.
+template <int N, class Evaluate, class Lane>
+KELDAN_INLINE_STEP inline void RungeKutta4Steps(Evaluate& evaluate, const Lane& a) {
+    using V = typename Lane::Value;
+    std::array<V, N> K1, K2, K3;
+    evaluate();
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        a.s.Y[i] = a.X[i];
+        K1[i] = Stored(Wide(a.R[i]) * a.h);
+        a.X[i] = Stored(Wide(a.s.Y[i]) + Wide(K1[i]) / 2);
+    });
+    evaluate();
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        K2[i] = Stored(Wide(a.R[i]) * a.h);
+        a.X[i] = Stored(Wide(a.s.Y[i]) + Wide(K2[i]) / 2);
+    });
+    evaluate();
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        K3[i] = Stored(Wide(a.R[i]) * a.h);
+        a.X[i] = Stored(Wide(a.s.Y[i]) + Wide(K3[i]));
+    });
+    evaluate();
+    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
+        const V K4 = Stored(Wide(a.R[i]) * a.h);
+        // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
+        a.X[i] = Stored(Wide(a.s.Y[i]) +
+                        ((Wide(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
+    });
+}
+
+// One step of one run, its time advanced.
+template <int N, class Evaluate>
+KELDAN_INLINE_STEP inline void TrapezoidStep(Evaluate& evaluate, StateVector& X,
+                                             const StateVector& R, float h, float& t,
+                                             SchemeStorage& s) {
+    TrapezoidSteps<N>(evaluate, SchemeLane<StateVector>{X, R, h, s});
+    t = t + h;
+}
+
 template <int N, class Evaluate>
 KELDAN_INLINE_STEP inline void RungeKutta4Step(Evaluate& evaluate, StateVector& X,
                                                const StateVector& R, float h, float halfStep,
                                                float& t, SchemeStorage& s) {
-    std::array<float, N> K1, K2, K3;
-    evaluate();
-    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        s.Y[i] = X[i];
-        K1[i] = StoreFloat(double(R[i]) * h);
-        X[i] = StoreFloat(double(s.Y[i]) + double(K1[i]) / 2);
-    });
+    RungeKutta4Steps<N>(evaluate, SchemeLane<StateVector>{X, R, h, s});
     t = t + halfStep;
-    evaluate();
-    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        K2[i] = StoreFloat(double(R[i]) * h);
-        X[i] = StoreFloat(double(s.Y[i]) + double(K2[i]) / 2);
-    });
-    evaluate();
-    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        K3[i] = StoreFloat(double(R[i]) * h);
-        X[i] = StoreFloat(double(s.Y[i]) + double(K3[i]));
-    });
     t = t + halfStep;
-    evaluate();
-    ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
-        const float K4 = StoreFloat(double(R[i]) * h);
-        // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
-        X[i] = StoreFloat(double(s.Y[i]) +
-                          ((double(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
-    });
 }
 
 // The most steps a run may take: past 2^24 steps the float time t no longer resolves the step,
@@ -163,15 +190,17 @@ inline constexpr long kLongRunSteps = 200000;
 
 // What an observer sees after every step of a run. The run keeps its state in locals and shows
 // them as they are: copying them for every step would cost more than most observers do.
-struct StepView {
-    float t;                   // the run's time after the step
-    const StateVector& base;   // the state the step started from (what the rows store)
-    const StateVector& state;  // the state after the step
+template <class State>
+struct BasicStepView {
+    float t;             // the run's time after the step
+    const State& base;   // the state the step started from (what the rows store)
+    const State& state;  // the state after the step
     // The run's model: coefficients, references, StateCount and the initial state.
     const DriveModel& model;
     float Mapp;  // the external torque applied in this step
     int row;     // the row the step heads for: its base is that row when it ends the row
 };
+using StepView = BasicStepView<StateVector>;
 
 // An observer that takes the configuration's shape as a second argument is called with it, so
 // that what the shape decides costs its every step nothing.
@@ -210,22 +239,20 @@ void StoreRow(const DriveState& s, const StateVector& Y, float t, ResultRow& row
 // The external torque is switched on for every step after this row, about half-way through.
 inline constexpr int kLastUnloadedRow = 50;
 
-// One scheme's step, as the run loop calls it.
+// One scheme's step, as the run loop calls it, and its time.
 struct TrapezoidScheme {
-    template <int N, class Evaluate>
-    KELDAN_INLINE_STEP static void step(Evaluate& evaluate, StateVector& X, const StateVector& R,
-                                        const StepPlan& plan, float& t, SchemeStorage& s) {
-        TrapezoidStep<N>(evaluate, X, R, plan.h, t, s);
+    template <int N, class Evaluate, class Lane>
+    KELDAN_INLINE_STEP static void step(Evaluate& evaluate, const Lane& lane) {
+        TrapezoidSteps<N>(evaluate, lane);
     }
     static float advance(float t, const StepPlan& plan) { return t + plan.h; }
     static constexpr long kEvaluations = 2;
 };
 
 struct RungeKutta4Scheme {
-    template <int N, class Evaluate>
-    KELDAN_INLINE_STEP static void step(Evaluate& evaluate, StateVector& X, const StateVector& R,
-                                        const StepPlan& plan, float& t, SchemeStorage& s) {
-        RungeKutta4Step<N>(evaluate, X, R, plan.h, plan.halfStep, t, s);
+    template <int N, class Evaluate, class Lane>
+    KELDAN_INLINE_STEP static void step(Evaluate& evaluate, const Lane& lane) {
+        RungeKutta4Steps<N>(evaluate, lane);
     }
     static float advance(float t, const StepPlan& plan) {
         t = t + plan.halfStep;
@@ -245,86 +272,182 @@ struct ContinuousController {
 };
 
 // A state that overflowed stays infinite or NaN, so looking at each stored row is enough.
-template <int N>
-inline bool AllFinite(const StateVector& Y) {
+template <int N, class State>
+inline bool AllFinite(const State& Y) {
     bool finite = true;
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP { finite = finite && std::isfinite(Y[i]); });
     return finite;
 }
 
+// What a run keeps besides its state: its time, its rows, its progress and its outcome. The run
+// loop of one run and that of two side by side keep one each.
+template <class Scheme, int N>
+class RunRows {
+  public:
+    RunRows(const DriveState& state, const DriveModel& model, const StepPlan& plan,
+            ResultTable& out, RunProgress* progress)
+        : state_(state),
+          plan_(plan),
+          out_(out),
+          progress_(progress),
+          reports_(progress != nullptr && plan.steps >= kLongRunSteps),
+          bound_(DivergenceBound(state, model)),
+          t_(-plan.h) {}  // the first step makes t 0 and stores the initial state as row 0
+
+    KELDAN_INLINE_STEP bool running() const { return running_; }
+    KELDAN_INLINE_STEP float t() const { return t_; }
+    KELDAN_INLINE_STEP int row() const { return RowIndex_; }
+    KELDAN_INLINE_STEP long steps() const { return outcome_.steps; }
+    const RunOutcome& outcome() const { return outcome_; }
+    // The external torque of the row's steps: none up to row 50.
+    KELDAN_INLINE_STEP float torque() const {
+        return RowIndex_ <= kLastUnloadedRow ? 0.0f : state_.params.Mv;
+    }
+
+    // A step's time.
+    KELDAN_INLINE_STEP void advance() { t_ = Scheme::advance(t_, plan_); }
+    // The step counted and reported; false when the report stopped the run.
+    KELDAN_INLINE_STEP bool counted() {
+        ++outcome_.steps;
+        if (reports_ && outcome_.steps % kProgressInterval == 0 &&
+            !progress_->progress(double(outcome_.steps) / double(plan_.steps))) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+    KELDAN_INLINE_STEP bool rowDue() const { return !(t_ < NextRowTime_); }
+
+    // The row the step ends, stored from the step's base Y; or the run stopped as diverged,
+    // before that row is stored. The run completes with row 99.
+    void endRow(const StateVector& Y) {
+        if (!AllFinite<N>(Y)) {
+            outcome_.diverged = true;
+            outcome_.divergedAt = t_;
+            return stop();
+        }
+        ResultRow row = out_[RowIndex_];
+        StoreRow(state_, Y, t_, row);
+        for (int c = 0; c < kResultColumns; ++c) {
+            if (!std::isfinite(row.column(c))) {
+                outcome_.overflowColumn = c;
+                outcome_.divergedAt = t_;
+                return stop();
+            }
+        }
+        if (const int c = ColumnBeyondBound(state_, row, bound_); c >= 0) {
+            outcome_.diverged = true;
+            outcome_.divergedAt = t_;
+            outcome_.beyondBoundColumn = c;
+            outcome_.bound = bound_;
+            return stop();
+        }
+        out_[RowIndex_] = row;
+        NextRowTime_ = NextRowTime_ + plan_.RowStep;
+        if (++RowIndex_ == kResultRows) {
+            outcome_.completed = true;
+            stop();
+        }
+    }
+
+  private:
+    void stop() {
+        outcome_.evaluations = outcome_.steps * Scheme::kEvaluations;
+        running_ = false;
+    }
+
+    const DriveState& state_;
+    const StepPlan& plan_;
+    ResultTable& out_;
+    RunProgress* progress_;
+    const bool reports_;
+    const double bound_;
+    RunOutcome outcome_;
+    float t_;
+    float NextRowTime_ = 0;
+    int RowIndex_ = 0;
+    bool running_ = true;
+};
+
+// One run in the run loop: its coefficients, state, rates and rows.
+//
+// The coefficients, the state, its rates and the step's storage are the run's own, and nothing
+// here lets their address out, so the compiler can keep them in registers: nothing else can see
+// them, and nothing in the state can alias the coefficients.
+template <class Shape, class Scheme, class Observer, class Controller>
+class RunLane {
+  public:
+    static constexpr int N = Controller::kComponents;
+
+    KELDAN_INLINE_STEP RunLane(const DriveState& state, const DriveModel& model,
+                               const StepPlan& plan, ResultTable& out, RunProgress* progress,
+                               Observer& observer)
+        : rows_(state, model, plan, out, progress),
+          model_(model),
+          plan_(plan),
+          observer_(observer),
+          k_(Widened(model.coeffs)),
+          X_(model.ModelState),
+          feed_(model.coeffs),
+          controller_(state, model, plan.samplingSteps) {
+        feed_.Mapp = rows_.torque();
+    }
+
+    KELDAN_INLINE_STEP bool running() const { return rows_.running(); }
+    const RunOutcome& outcome() const { return rows_.outcome(); }
+
+    KELDAN_INLINE_STEP void evaluate() {
+        rates::EvaluateRates<Shape, rates::RunArithmetic>(k_, feed_, X_, R_);
+    }
+    KELDAN_INLINE_STEP void beforeStep() {
+        if constexpr (kSampled) controller_.beforeStep(rows_.steps(), X_);
+    }
+    KELDAN_INLINE_STEP SchemeLane<StateVector> scheme() { return {X_, R_, plan_.h, storage_}; }
+
+    // What follows a step: its time, the observer, the progress report, and the row the step
+    // ends, if it ends one.
+    KELDAN_INLINE_STEP void afterStep() {
+        rows_.advance();
+        if constexpr (kObserved) {
+            const StepView view{rows_.t(), storage_.Y, X_, model_, feed_.Mapp, rows_.row()};
+            if constexpr (std::is_invocable_v<Observer&, const StepView&, Shape>)
+                observer_(view, Shape{});
+            else
+                observer_(view);
+        }
+        if (!rows_.counted() || !rows_.rowDue()) return;
+        rows_.endRow(storage_.Y);
+        feed_.Mapp = rows_.torque();
+    }
+
+  private:
+    static constexpr bool kSampled = !std::is_same_v<Controller, ContinuousController<Shape>>;
+    static constexpr bool kObserved = !std::is_same_v<Observer, NoStepObserver>;
+
+    RunRows<Scheme, N> rows_;
+    const DriveModel& model_;
+    const StepPlan& plan_;
+    Observer& observer_;
+    const BasicModelCoefficients<double> k_;
+    StateVector X_;
+    StateVector R_{};
+    SchemeStorage storage_;
+    typename Controller::Signals feed_;
+    Controller controller_;
+};
+
 template <class Shape, class Scheme, class Observer, class Controller = ContinuousController<Shape>>
 RunOutcome Integrate(const DriveState& state, const DriveModel& model, const StepPlan& plan,
                      ResultTable& out, RunProgress* progress, Observer& observer) {
-    constexpr int N = Controller::kComponents;
-    constexpr bool kSampled = !std::is_same_v<Controller, ContinuousController<Shape>>;
-    constexpr bool kObserved = !std::is_same_v<Observer, NoStepObserver>;
-    RunOutcome outcome;
-    // The coefficients, the state, its rates and the step's storage are the run's own locals,
-    // so the compiler can keep them in registers: nothing else can see them, and nothing in the
-    // state can alias the coefficients.
-    const ModelCoefficients k = model.coeffs;
-    StateVector X = model.ModelState;
-    StateVector R{};
-    SchemeStorage storage;
-    typename Controller::Signals feed(k);
-    Controller controller(state, model, plan.samplingSteps);
-    auto evaluate = [&]() KELDAN_INLINE_STEP {
-        rates::EvaluateRates<Shape, rates::RunArithmetic>(k, feed, X, R);
-    };
-    const bool reports = progress != nullptr && plan.steps >= kLongRunSteps;
-    const double bound = DivergenceBound(state, model);
-
-    float t = -plan.h;  // the first step makes it 0 and stores the initial state as row 0
-    float NextRowTime = 0;
-    for (int RowIndex = 0; RowIndex < kResultRows; ++RowIndex) {
-        feed.Mapp = RowIndex <= kLastUnloadedRow ? 0.0f : state.params.Mv;
-        do {
-            if constexpr (kSampled) controller.beforeStep(outcome.steps, X);
-            Scheme::template step<N>(evaluate, X, R, plan, t, storage);
-            if constexpr (kObserved) {
-                const StepView view{t, storage.Y, X, model, feed.Mapp, RowIndex};
-                if constexpr (std::is_invocable_v<Observer&, const StepView&, Shape>)
-                    observer(view, Shape{});
-                else
-                    observer(view);
-            }
-            ++outcome.steps;
-            if (reports && outcome.steps % kProgressInterval == 0 &&
-                !progress->progress(double(outcome.steps) / double(plan.steps))) {
-                outcome.evaluations = outcome.steps * Scheme::kEvaluations;
-                return outcome;
-            }
-        } while (t < NextRowTime);
-        if (!AllFinite<N>(storage.Y)) {
-            outcome.evaluations = outcome.steps * Scheme::kEvaluations;
-            outcome.diverged = true;
-            outcome.divergedAt = t;
-            return outcome;
-        }
-        ResultRow row = out[RowIndex];
-        StoreRow(state, storage.Y, t, row);
-        for (int c = 0; c < kResultColumns; ++c) {
-            if (!std::isfinite(row.column(c))) {
-                outcome.evaluations = outcome.steps * Scheme::kEvaluations;
-                outcome.overflowColumn = c;
-                outcome.divergedAt = t;
-                return outcome;
-            }
-        }
-        if (const int c = ColumnBeyondBound(state, row, bound); c >= 0) {
-            outcome.evaluations = outcome.steps * Scheme::kEvaluations;
-            outcome.diverged = true;
-            outcome.divergedAt = t;
-            outcome.beyondBoundColumn = c;
-            outcome.bound = bound;
-            return outcome;
-        }
-        out[RowIndex] = row;
-        NextRowTime = NextRowTime + plan.RowStep;
-    }
-    outcome.evaluations = outcome.steps * Scheme::kEvaluations;
-    outcome.completed = true;
-    return outcome;
+    using Lane = RunLane<Shape, Scheme, Observer, Controller>;
+    Lane run(state, model, plan, out, progress, observer);
+    auto evaluate = [&]() KELDAN_INLINE_STEP { run.evaluate(); };
+    do {
+        run.beforeStep();
+        Scheme::template step<Lane::N>(evaluate, run.scheme());
+        run.afterStep();
+    } while (run.running());
+    return run.outcome();
 }
 
 }  // namespace detail

@@ -63,11 +63,16 @@ namespace rates {
 // The run's: every stored value is a float, rounded once when stored.
 struct RunArithmetic {
     using Value = float;
+    static constexpr bool kRun = true;
     KELDAN_INLINE_STEP static float store(double value) { return StoreFloat(value); }
 };
+// Whether the arithmetic is a run's (RunArithmetic, or two runs' side by side).
+template <class A>
+inline constexpr bool kRunArithmetic = A::kRun;
 // The linear view's: double throughout, nothing rounded.
 struct LinearArithmetic {
     using Value = double;
+    static constexpr bool kRun = false;
     KELDAN_INLINE_STEP static double store(double value) { return value; }
 };
 
@@ -88,105 +93,119 @@ struct Reference {
     V terms;
 };
 
-template <class A, class V>
-KELDAN_INLINE_STEP inline Reference<V> Weighed(const RegulatorWeights& a, Signal<V> reference) {
+template <class A, class V, class W>
+KELDAN_INLINE_STEP inline Reference<V> Weighed(const W& a, Signal<V> reference) {
     // 0 + keeps the sign of a -0 product +, as a sum that starts at 0 does.
-    const V first = A::store(0.0 + double(a.reference) * reference.value);
-    return {reference, A::store(double(first) + double(a.referenceRate) * reference.rate)};
+    const V first = A::store(0.0 + Wide(a.reference) * reference.value);
+    return {reference, A::store(Wide(first) + Wide(a.referenceRate) * reference.rate)};
 }
 
 // The weighted sum of a regulator's reference and feedback, accumulated term by term in the
 // stored precision: rounding after each term is what the drive's tables were computed with.
-template <class A, class V>
-KELDAN_INLINE_STEP inline V TermByTerm(const RegulatorWeights& a, const Reference<V>& reference,
+template <class A, class V, class W>
+KELDAN_INLINE_STEP inline V TermByTerm(const W& a, const Reference<V>& reference,
                                        Signal<V> feedback) {
-    const V sum = A::store(double(reference.terms) + double(a.feedback) * feedback.value);
-    return A::store(double(sum) + double(a.feedbackRate) * feedback.rate);
+    const V sum = A::store(Wide(reference.terms) + Wide(a.feedback) * feedback.value);
+    return A::store(Wide(sum) + Wide(a.feedbackRate) * feedback.rate);
 }
 
 // The same sum as one expression, left to right, rounded once: the current regulator's.
-template <class A, class V>
-KELDAN_INLINE_STEP inline V OneExpression(const RegulatorWeights& a, Signal<V> reference,
-                                          Signal<V> feedback) {
-    return A::store(double(a.reference) * reference.value +
-                    double(a.referenceRate) * reference.rate + double(a.feedback) * feedback.value +
-                    double(a.feedbackRate) * feedback.rate);
+template <class A, class V, class W>
+KELDAN_INLINE_STEP inline V OneExpression(const W& a, Signal<V> reference, Signal<V> feedback) {
+    return A::store(Wide(a.reference) * reference.value +
+                    Wide(a.referenceRate) * reference.rate + Wide(a.feedback) * feedback.value +
+                    Wide(a.feedbackRate) * feedback.rate);
 }
 
 // The limiter's new output when saturated: +-limit with the sign of the unlimited output. A
 // zero output (saturated only by a limit of 0 or less) gives +0 rather than 0/0.
-template <class A, class V>
-KELDAN_INLINE_STEP inline V PinnedOutput(float limit, V unlimited, V magnitude) {
-    if (magnitude > 0) return A::store(double(limit) * unlimited / magnitude);
-    return V(0);
+template <class A, class V, class L>
+KELDAN_INLINE_STEP inline V PinnedOutput(L limit, V unlimited, V magnitude) {
+    return Choose(
+        magnitude > 0, [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(limit) * unlimited / magnitude)); },
+        []() KELDAN_INLINE_STEP { return V(0); });
 }
 
 // A regulator's rate with its integral terms dropped: what drives a saturated converter while
 // it waits, as a saturated limiter's unlimited output does.
-template <class A, class V>
-KELDAN_INLINE_STEP inline V IntegralFrozenRate(const RegulatorWeights& a, Signal<V> reference,
+template <class A, class V, class W>
+KELDAN_INLINE_STEP inline V IntegralFrozenRate(const W& a, Signal<V> reference,
                                                Signal<V> feedback) {
-    return A::store(double(a.referenceRate) * reference.rate +
-                    double(a.feedbackRate) * feedback.rate);
+    return A::store(Wide(a.referenceRate) * reference.rate +
+                    Wide(a.feedbackRate) * feedback.rate);
 }
 
 // The converter's output limit +-Ud acts only in the run's arithmetic (the linear view has no
 // limit), only where a converter is modelled, and only when set.
 template <class S, class A>
-inline constexpr bool kConverterLimitable = !S::kRelay && std::is_same_v<A, RunArithmetic>;
+inline constexpr bool kConverterLimitable = !S::kRelay && kRunArithmetic<A>;
+
+// A condition on values V: a bool, or one for each of two runs side by side.
+template <class V>
+using Condition = decltype(V() > V());
 
 template <class V>
 struct RegulatorResult {
     V unlimitedRate;
     V limitedRate;
-    bool saturated;
+    Condition<V> saturated;
     V limitedValue;  // the new limited output, when saturated
 };
 
 // One PI or P regulator, its output limited to +-limit when LimitOn. Saturated means
 // |unlimited| >= limit; a NaN output never saturates. While saturated the integral terms drop
 // out, so the integral action stops, and the limited output is pinned.
-template <class A, bool LimitOn, class V>
-KELDAN_INLINE_STEP inline RegulatorResult<V> Regulate(const RegulatorWeights& a,
-                                                      const Reference<V>& reference,
-                                                      Signal<V> feedback, V unlimited,
-                                                      float limit) {
+template <class A, bool LimitOn, class V, class W, class L>
+KELDAN_INLINE_STEP inline RegulatorResult<V> Regulate(const W& a, const Reference<V>& reference,
+                                                      Signal<V> feedback, V unlimited, L limit) {
     if constexpr (LimitOn) {
-        const V m = std::fabs(unlimited);
-        if (m >= limit)  // a NaN output compares false: not saturated
-            return {A::store(double(a.referenceRate) * reference.signal.rate +
-                             double(a.feedbackRate) * feedback.rate),
-                    V(0), true, PinnedOutput<A>(limit, unlimited, m)};
+        const V m = Abs(unlimited);
+        const Condition<V> saturated = m >= limit;  // a NaN output compares false: not saturated
+        if constexpr (std::is_same_v<Condition<V>, bool>) {
+            if (saturated)
+                return {IntegralFrozenRate<A>(a, reference.signal, feedback), V(0), true,
+                        PinnedOutput<A>(limit, unlimited, m)};
+        } else {  // two runs: each half takes its own branch
+            const V s = TermByTerm<A>(a, reference, feedback);
+            return {Select(saturated, IntegralFrozenRate<A>(a, reference.signal, feedback), s),
+                    Select(saturated, V(0), s), saturated, PinnedOutput<A>(limit, unlimited, m)};
+        }
     }
     const V s = TermByTerm<A>(a, reference, feedback);
-    return {s, s, false, V(0)};
+    return {s, s, Condition<V>{}, V(0)};
 }
 
 // The signals a run feeds the equations: the outermost loop's constant reference, weighed once
-// a run, the applied torque, and every loop closed.
-class RunSignals {
+// a run, the applied torque, and every loop closed; in the values of the arithmetic A.
+template <class A>
+class RunSignalsOf {
   public:
-    explicit RunSignals(const ModelCoefficients& k)
-        : speed_(Weighed<RunArithmetic>(k.SpeedReg, Signal<float>{k.speedReference, 0})),
-          position_(Weighed<RunArithmetic>(k.PosReg, Signal<float>{k.positionReference, 0})) {}
+    using V = typename A::Value;
+    template <class K>
+    explicit RunSignalsOf(const K& k)
+        : speed_(Weighed<A>(k.SpeedReg, Signal<V>{k.speedReference, 0})),
+          position_(Weighed<A>(k.PosReg, Signal<V>{k.positionReference, 0})) {}
 
-    float Mapp = 0;
+    V Mapp = 0;
 
-    KELDAN_INLINE_STEP float torque() const { return Mapp; }
-    KELDAN_INLINE_STEP Reference<float> positionReference(const RegulatorWeights&) const {
+    KELDAN_INLINE_STEP V torque() const { return Mapp; }
+    template <class W>
+    KELDAN_INLINE_STEP Reference<V> positionReference(const W&) const {
         return position_;
     }
     // The speed regulator's reference without a position loop, and with one (its output).
-    KELDAN_INLINE_STEP Reference<float> speedReference(const RegulatorWeights&) const {
+    template <class W>
+    KELDAN_INLINE_STEP Reference<V> speedReference(const W&) const {
         return speed_;
     }
-    KELDAN_INLINE_STEP Signal<float> speedReference(Signal<float> Urs) const { return Urs; }
-    KELDAN_INLINE_STEP Signal<float> currentReference(Signal<float> Urt) const { return Urt; }
-    KELDAN_INLINE_STEP float converterInput(float Uy) const { return Uy; }
+    KELDAN_INLINE_STEP Signal<V> speedReference(Signal<V> Urs) const { return Urs; }
+    KELDAN_INLINE_STEP Signal<V> currentReference(Signal<V> Urt) const { return Urt; }
+    KELDAN_INLINE_STEP V converterInput(V Uy) const { return Uy; }
 
   private:
-    Reference<float> speed_, position_;
+    Reference<V> speed_, position_;
 };
+using RunSignals = RunSignalsOf<RunArithmetic>;
 
 // Signals whose regulators a digital controller evaluates at its samples: between them every
 // regulator's output is held, so only the plant moves.
@@ -200,9 +219,9 @@ concept HeldRegulators = requires {
 // position loop UrsUnlim and Urs are held at 0. The schemes count on these writes. With held
 // regulators the regulators' outputs have no rate and nothing is written to X, and the shaft
 // angle is integrated in every shape (an encoder reads it).
-template <class S, class A, class Signals>
-KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const Signals& in,
-                                             State<A>& X, State<A>& R) {
+template <class S, class A, class Signals, class K>
+KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, State<A>& X,
+                                             State<A>& R) {
     using V = typename A::Value;
     constexpr bool kHeld = HeldRegulators<Signals>;
     const V Mapp = in.torque();
@@ -210,45 +229,53 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
     // A converter at its limit holds Ua at +-Ud, pinned as a limiter pins its output (a scheme's
     // combination may have stepped past it). While its input drives it further out, Ua stands
     // still and the regulator that drives the converter stops integrating.
-    [[maybe_unused]] bool converterSaturated = false;
+    [[maybe_unused]] Condition<V> converterSaturated{};
     if constexpr (kConverterLimitable<S, A>) {
-        if (k.converterLimit > 0 && std::fabs(X[sv::Ua]) >= k.converterLimit)
-            X[sv::Ua] = X[sv::Ua] > 0 ? k.converterLimit : -k.converterLimit;
+        const V Ua = X[sv::Ua];
+        X[sv::Ua] = Choose(
+            All(k.converterLimit > 0, Abs(Ua) >= k.converterLimit),
+            [&]() KELDAN_INLINE_STEP { return Select(Ua > 0, V(k.converterLimit), V(-k.converterLimit)); },
+            [&]() KELDAN_INLINE_STEP { return Ua; });
     }
 
     // Shaft torque: through the coupling with an elastic load, else the applied torque itself.
     V Mload = Mapp;
     if constexpr (S::kElastic)
-        Mload = A::store(double(k.Cn) * (double(X[sv::phi]) - X[sv::phin]) +
-                         double(k.Xn) * (double(X[sv::w]) - X[sv::wn]));
+        Mload = A::store(Wide(k.Cn) * (Wide(X[sv::phi]) - X[sv::phin]) +
+                         Wide(k.Xn) * (Wide(X[sv::w]) - X[sv::wn]));
 
     // Friction brakes the motor: viscous in every arithmetic (it is linear), Coulomb only in the
     // run's (the linear view has no sign function).
-    if (k.Bd != 0) Mload = A::store(double(Mload) + double(k.Bd) * X[sv::w]);
-    if constexpr (std::is_same_v<A, RunArithmetic>) {
-        if (k.Mc != 0)
-            Mload = A::store(double(Mload) +
-                             double(k.Mc) * std::tanh(double(X[sv::w]) / kCoulombVelocityScale));
+    Mload = Choose(
+        k.Bd != 0, [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(Mload) + Wide(k.Bd) * X[sv::w])); },
+        [&]() KELDAN_INLINE_STEP { return Mload; });
+    if constexpr (kRunArithmetic<A>) {
+        Mload = Choose(
+            k.Mc != 0,
+            [&]() KELDAN_INLINE_STEP {
+                return V(A::store(Wide(Mload) +
+                                  Wide(k.Mc) * Tanh(Wide(X[sv::w]) / kCoulombVelocityScale)));
+            },
+            [&]() KELDAN_INLINE_STEP { return Mload; });
     }
 
     if constexpr (S::kRelay) {
         // The current is its reference Urt/Kt, read before the speed limiter below can pin Urt
         // (the rate of the reference is not read here).
         const V Urt = in.currentReference({X[sv::Urt], V(0)}).value;
-        R[sv::w] = A::store(double(k.kwI) * Urt / k.Kt + double(k.kwM) * Mload);
+        R[sv::w] = A::store(Wide(k.kwI) * Urt / k.Kt + Wide(k.kwM) * Mload);
     } else {
-        R[sv::w] = A::store(double(k.kwI) * X[sv::Ia] + double(k.kwM) * Mload);
-        R[sv::Ia] = A::store(double(k.kIw) * X[sv::w] + double(k.kII) * X[sv::Ia] +
-                             double(k.kIU) * X[sv::Ua]);
+        R[sv::w] = A::store(Wide(k.kwI) * X[sv::Ia] + Wide(k.kwM) * Mload);
+        R[sv::Ia] = A::store(Wide(k.kIw) * X[sv::w] + Wide(k.kII) * X[sv::Ia] +
+                             Wide(k.kIU) * X[sv::Ua]);
         R[sv::Ua] =
-            A::store(double(k.kUU) * X[sv::Ua] + double(k.kUy) * in.converterInput(X[sv::Uy]));
+            A::store(Wide(k.kUU) * X[sv::Ua] + Wide(k.kUy) * in.converterInput(X[sv::Uy]));
         if constexpr (kConverterLimitable<S, A>) {
             const V Ua = X[sv::Ua], rate = R[sv::Ua];
-            if (k.converterLimit > 0 && std::fabs(Ua) >= k.converterLimit &&
-                (Ua > 0 ? rate > 0 : rate < 0)) {
-                R[sv::Ua] = 0;
-                converterSaturated = true;
-            }
+            // Driven further out: rising at +Ud, falling at -Ud.
+            const Condition<V> outward = Either(All(Ua > 0, rate > 0), All(!(Ua > 0), rate < 0));
+            converterSaturated = All(All(k.converterLimit > 0, Abs(Ua) >= k.converterLimit), outward);
+            R[sv::Ua] = Select(converterSaturated, V(0), rate);
         }
     }
 
@@ -264,7 +291,7 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
             X[sv::UrsUnlim], k.speedLimit);
         R[sv::UrsUnlim] = pos.unlimitedRate;
         R[sv::Urs] = pos.limitedRate;
-        if (pos.saturated) X[sv::Urs] = pos.limitedValue;
+        X[sv::Urs] = Select(pos.saturated, pos.limitedValue, X[sv::Urs]);
         speedReference =
             Weighed<A>(k.SpeedReg, in.speedReference(Signal<V>{X[sv::Urs], R[sv::Urs]}));
         R[sv::phi] = X[sv::w];
@@ -280,10 +307,12 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
         R[sv::phi] = X[sv::w];
         // (Mload - Mapp)/Jn: the external torque acts on the load only.
         R[sv::wn] =
-            A::store(double(k.knphi) * X[sv::phi] + double(k.knphin) * X[sv::phin] +
-                     double(k.knw) * X[sv::w] + double(k.knwn) * X[sv::wn] + double(k.knM) * Mapp);
+            A::store(Wide(k.knphi) * X[sv::phi] + Wide(k.knphin) * X[sv::phin] +
+                     Wide(k.knw) * X[sv::w] + Wide(k.knwn) * X[sv::wn] + Wide(k.knM) * Mapp);
         R[sv::phin] = X[sv::wn];
-        if (k.knB != 0) R[sv::wn] = A::store(double(R[sv::wn]) + double(k.knB) * X[sv::wn]);
+        R[sv::wn] = Choose(
+            k.knB != 0, [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(R[sv::wn]) + Wide(k.knB) * X[sv::wn])); },
+            [&]() KELDAN_INLINE_STEP { return R[sv::wn]; });
     }
 
     if constexpr (kHeld) {
@@ -299,9 +328,10 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
     const Signal<V> speed{X[sv::w], R[sv::w]};
     if constexpr (S::kCurrent == CurrentLoop::None) {
         // The speed regulator drives the converter directly; nothing limits it.
-        const V rate = converterSaturated
-                           ? IntegralFrozenRate<A>(k.SpeedReg, speedReference.signal, speed)
-                           : TermByTerm<A>(k.SpeedReg, speedReference, speed);
+        const V rate = Choose(
+            converterSaturated,
+            [&]() KELDAN_INLINE_STEP { return IntegralFrozenRate<A>(k.SpeedReg, speedReference.signal, speed); },
+            [&]() KELDAN_INLINE_STEP { return TermByTerm<A>(k.SpeedReg, speedReference, speed); });
         R[sv::UrtUnlim] = rate;
         R[sv::Urt] = rate;
         R[sv::Uy] = rate;
@@ -310,17 +340,18 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const ModelCoefficients& k, const S
                                                                  X[sv::UrtUnlim], k.currentLimit);
         R[sv::UrtUnlim] = out.unlimitedRate;
         R[sv::Urt] = out.limitedRate;
-        if (out.saturated) X[sv::Urt] = out.limitedValue;
+        X[sv::Urt] = Select(out.saturated, out.limitedValue, X[sv::Urt]);
 
         if constexpr (S::kRelay) {  // the ideal current loop carries Uy, Ua and Ia along with Urt
             R[sv::Uy] = R[sv::Urt];
             R[sv::Ua] = R[sv::Uy];
-            R[sv::Ia] = A::store(double(R[sv::Ua]) / k.Kt);
+            R[sv::Ia] = A::store(Wide(R[sv::Ua]) / k.Kt);
         } else {  // the current regulator has no limiter
             const Signal<V> Urt = in.currentReference({X[sv::Urt], R[sv::Urt]});
             const Signal<V> Ia{X[sv::Ia], R[sv::Ia]};
-            R[sv::Uy] = converterSaturated ? IntegralFrozenRate<A>(k.CurReg, Urt, Ia)
-                                           : OneExpression<A>(k.CurReg, Urt, Ia);
+            R[sv::Uy] = Choose(
+                converterSaturated, [&]() KELDAN_INLINE_STEP { return IntegralFrozenRate<A>(k.CurReg, Urt, Ia); },
+                [&]() KELDAN_INLINE_STEP { return OneExpression<A>(k.CurReg, Urt, Ia); });
         }
     }
 }

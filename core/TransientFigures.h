@@ -100,8 +100,8 @@ class TransientRecorder {
     // bases: the limiters pin neither Ia nor Ua), which the step has just written and costs less
     // to read than the base copied at its start; the first base, the initial state, is read by
     // prepare().
-    template <class Shape>
-    void sample(float t, const StateVector& base, const StateVector& end, int row) {
+    template <class Shape, class State>
+    void sample(float t, const State& base, const State& end, int row) {
         noteExtremes(t, h_, end[sv::Ia], end[sv::Ua]);
         // A limiter is active on a step whose unlimited output reaches its limit.
         if constexpr (Shape::kCurLimit)
@@ -150,6 +150,7 @@ class TransientRecorder {
     }
     // A dense trace to gather in the same run (null: none); prepare() prepares it too.
     void attachTrace(RunTrace* trace) { trace_ = trace; }
+    bool traced() const { return trace_ != nullptr; }
     TransientFigures figures() const;
 
   private:
