@@ -16,8 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -146,8 +146,9 @@ class PointStudy {
                 refused_ = KELDAN_TR("расчет настройки");
             else if (v.adjust && RunAdjustCommand(state_, state_, talk) == 0)
                 refused_ = KELDAN_TR("подстройка регуляторов");
-            else if (std::optional<PreparedRun> run = PrepareIntegration(
-                         state_, state_, state_, session_.Choice, talk, last ? &recorder_ : nullptr))
+            else if (std::optional<PreparedRun> run =
+                         PrepareIntegration(state_, state_, state_, session_.Choice, talk,
+                                            last ? &recorder_ : nullptr))
                 runs_.push_back(std::move(*run));
             else
                 refused_ = KELDAN_TR("интегрирование");
@@ -164,7 +165,8 @@ class PointStudy {
                 return refusal(KELDAN_TR("интегрирование"), talks_[i], sampled);
         // The commands that refused came after every run made ready.
         if (refused_ != nullptr) return refusal(refused_, talks_.back(), sampled);
-        return "ok,," + AnalysisCsvCells(AnalyseVariantFigures(state_, recorder_.figures()), sampled);
+        return "ok,," +
+               AnalysisCsvCells(AnalyseVariantFigures(state_, recorder_.figures()), sampled);
     }
 
   private:

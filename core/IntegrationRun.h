@@ -112,8 +112,8 @@ KELDAN_INLINE_STEP inline void RungeKutta4Steps(Evaluate& evaluate, const Lane& 
     ForEachComponent<N>([&](int i) KELDAN_INLINE_STEP {
         const V K4 = Stored(Wide(a.R[i]) * a.h);
         // Y + ((K2 + K3)*2 + K1 + K4) * weight, left to right as one expression
-        a.X[i] = Stored(Wide(a.s.Y[i]) +
-                        ((Wide(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
+        a.X[i] =
+            Stored(Wide(a.s.Y[i]) + ((Wide(K2[i]) + K3[i]) * 2 + K1[i] + K4) * kRungeKuttaWeight);
     });
 }
 

@@ -112,9 +112,8 @@ KELDAN_INLINE_STEP inline V TermByTerm(const W& a, const Reference<V>& reference
 // The same sum as one expression, left to right, rounded once: the current regulator's.
 template <class A, class V, class W>
 KELDAN_INLINE_STEP inline V OneExpression(const W& a, Signal<V> reference, Signal<V> feedback) {
-    return A::store(Wide(a.reference) * reference.value +
-                    Wide(a.referenceRate) * reference.rate + Wide(a.feedback) * feedback.value +
-                    Wide(a.feedbackRate) * feedback.rate);
+    return A::store(Wide(a.reference) * reference.value + Wide(a.referenceRate) * reference.rate +
+                    Wide(a.feedback) * feedback.value + Wide(a.feedbackRate) * feedback.rate);
 }
 
 // The limiter's new output when saturated: +-limit with the sign of the unlimited output. A
@@ -122,7 +121,8 @@ KELDAN_INLINE_STEP inline V OneExpression(const W& a, Signal<V> reference, Signa
 template <class A, class V, class L>
 KELDAN_INLINE_STEP inline V PinnedOutput(L limit, V unlimited, V magnitude) {
     return Choose(
-        magnitude > 0, [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(limit) * unlimited / magnitude)); },
+        magnitude > 0,
+        [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(limit) * unlimited / magnitude)); },
         []() KELDAN_INLINE_STEP { return V(0); });
 }
 
@@ -131,8 +131,7 @@ KELDAN_INLINE_STEP inline V PinnedOutput(L limit, V unlimited, V magnitude) {
 template <class A, class V, class W>
 KELDAN_INLINE_STEP inline V IntegralFrozenRate(const W& a, Signal<V> reference,
                                                Signal<V> feedback) {
-    return A::store(Wide(a.referenceRate) * reference.rate +
-                    Wide(a.feedbackRate) * feedback.rate);
+    return A::store(Wide(a.referenceRate) * reference.rate + Wide(a.feedbackRate) * feedback.rate);
 }
 
 // The converter's output limit +-Ud acts only in the run's arithmetic (the linear view has no
@@ -234,7 +233,9 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, Stat
         const V Ua = X[sv::Ua];
         X[sv::Ua] = Choose(
             All(k.converterLimit > 0, Abs(Ua) >= k.converterLimit),
-            [&]() KELDAN_INLINE_STEP { return Select(Ua > 0, V(k.converterLimit), V(-k.converterLimit)); },
+            [&]() KELDAN_INLINE_STEP {
+                return Select(Ua > 0, V(k.converterLimit), V(-k.converterLimit));
+            },
             [&]() KELDAN_INLINE_STEP { return Ua; });
     }
 
@@ -247,7 +248,8 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, Stat
     // Friction brakes the motor: viscous in every arithmetic (it is linear), Coulomb only in the
     // run's (the linear view has no sign function).
     Mload = Choose(
-        k.Bd != 0, [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(Mload) + Wide(k.Bd) * X[sv::w])); },
+        k.Bd != 0,
+        [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(Mload) + Wide(k.Bd) * X[sv::w])); },
         [&]() KELDAN_INLINE_STEP { return Mload; });
     if constexpr (kRunArithmetic<A>) {
         Mload = Choose(
@@ -266,15 +268,15 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, Stat
         R[sv::w] = A::store(Wide(k.kwI) * Urt / k.Kt + Wide(k.kwM) * Mload);
     } else {
         R[sv::w] = A::store(Wide(k.kwI) * X[sv::Ia] + Wide(k.kwM) * Mload);
-        R[sv::Ia] = A::store(Wide(k.kIw) * X[sv::w] + Wide(k.kII) * X[sv::Ia] +
-                             Wide(k.kIU) * X[sv::Ua]);
-        R[sv::Ua] =
-            A::store(Wide(k.kUU) * X[sv::Ua] + Wide(k.kUy) * in.converterInput(X[sv::Uy]));
+        R[sv::Ia] =
+            A::store(Wide(k.kIw) * X[sv::w] + Wide(k.kII) * X[sv::Ia] + Wide(k.kIU) * X[sv::Ua]);
+        R[sv::Ua] = A::store(Wide(k.kUU) * X[sv::Ua] + Wide(k.kUy) * in.converterInput(X[sv::Uy]));
         if constexpr (kConverterLimitable<S, A>) {
             const V Ua = X[sv::Ua], rate = R[sv::Ua];
             // Driven further out: rising at +Ud, falling at -Ud.
             const Condition<V> outward = Either(All(Ua > 0, rate > 0), All(!(Ua > 0), rate < 0));
-            converterSaturated = All(All(k.converterLimit > 0, Abs(Ua) >= k.converterLimit), outward);
+            converterSaturated =
+                All(All(k.converterLimit > 0, Abs(Ua) >= k.converterLimit), outward);
             R[sv::Ua] = Select(converterSaturated, V(0), rate);
         }
     }
@@ -311,7 +313,10 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, Stat
                      Wide(k.knw) * X[sv::w] + Wide(k.knwn) * X[sv::wn] + Wide(k.knM) * Mapp);
         R[sv::phin] = X[sv::wn];
         R[sv::wn] = Choose(
-            k.knB != 0, [&]() KELDAN_INLINE_STEP { return V(A::store(Wide(R[sv::wn]) + Wide(k.knB) * X[sv::wn])); },
+            k.knB != 0,
+            [&]() KELDAN_INLINE_STEP {
+                return V(A::store(Wide(R[sv::wn]) + Wide(k.knB) * X[sv::wn]));
+            },
             [&]() KELDAN_INLINE_STEP { return R[sv::wn]; });
     }
 
@@ -330,7 +335,9 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, Stat
         // The speed regulator drives the converter directly; nothing limits it.
         const V rate = Choose(
             converterSaturated,
-            [&]() KELDAN_INLINE_STEP { return IntegralFrozenRate<A>(k.SpeedReg, speedReference.signal, speed); },
+            [&]() KELDAN_INLINE_STEP {
+                return IntegralFrozenRate<A>(k.SpeedReg, speedReference.signal, speed);
+            },
             [&]() KELDAN_INLINE_STEP { return TermByTerm<A>(k.SpeedReg, speedReference, speed); });
         R[sv::UrtUnlim] = rate;
         R[sv::Urt] = rate;
@@ -350,7 +357,8 @@ KELDAN_INLINE_STEP inline void EvaluateRates(const K& k, const Signals& in, Stat
             const Signal<V> Urt = in.currentReference({X[sv::Urt], R[sv::Urt]});
             const Signal<V> Ia{X[sv::Ia], R[sv::Ia]};
             R[sv::Uy] = Choose(
-                converterSaturated, [&]() KELDAN_INLINE_STEP { return IntegralFrozenRate<A>(k.CurReg, Urt, Ia); },
+                converterSaturated,
+                [&]() KELDAN_INLINE_STEP { return IntegralFrozenRate<A>(k.CurReg, Urt, Ia); },
                 [&]() KELDAN_INLINE_STEP { return OneExpression<A>(k.CurReg, Urt, Ia); });
         }
     }

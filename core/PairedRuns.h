@@ -71,8 +71,9 @@ std::pair<RunOutcome, RunOutcome> IntegratePair(const DriveState& stateA, const 
                                                 RunProgress* progressB, Observer& observerB) {
     constexpr int N = Shape::N;
     constexpr bool kObserved = !std::is_same_v<Observer, NoStepObserver>;
-    std::array<RunRows<Scheme, N>, 2> rows{RunRows<Scheme, N>(stateA, modelA, planA, outA, progressA),
-                                           RunRows<Scheme, N>(stateB, modelB, planB, outB, progressB)};
+    std::array<RunRows<Scheme, N>, 2> rows{
+        RunRows<Scheme, N>(stateA, modelA, planA, outA, progressA),
+        RunRows<Scheme, N>(stateB, modelB, planB, outB, progressB)};
     std::array<Observer*, 2> observers{&observerA, &observerB};
     const BasicModelCoefficients<Pair> k = Paired(modelA.coeffs, modelB.coeffs);
     PairState X = Paired(modelA.ModelState, modelB.ModelState);
@@ -91,8 +92,8 @@ std::pair<RunOutcome, RunOutcome> IntegratePair(const DriveState& stateA, const 
             if (!run.running()) return;
             run.advance();
             if constexpr (kObserved)
-                observers[r]->template sample<Shape>(run.t(), HalfOf{storage.Y, r},
-                                                     HalfOf{X, r}, run.row());
+                observers[r]->template sample<Shape>(run.t(), HalfOf{storage.Y, r}, HalfOf{X, r},
+                                                     run.row());
             if (!run.counted() || !run.rowDue()) return;
             run.endRow(Half(storage.Y, r));
             feed.Mapp = feed.Mapp.withLane(r, run.torque());

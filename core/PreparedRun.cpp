@@ -51,11 +51,10 @@ void IntegratePreparedPair(PreparedRun& a, PreparedRun& b) {
     // Two continuous runs of one shape and scheme, both watched by a recorder alone or both by
     // nobody, go as one run of pairs; any others one after the other.
     const bool watched = a.figures != nullptr;
-    const bool together =
-        a.method == b.method && a.plan.samplingSteps == 0 && b.plan.samplingSteps == 0 &&
-        watched == (b.figures != nullptr) &&
-        (!watched || (!a.figures->traced() && !b.figures->traced())) &&
-        SameShape(a.state.config, b.state.config);
+    const bool together = a.method == b.method && a.plan.samplingSteps == 0 &&
+                          b.plan.samplingSteps == 0 && watched == (b.figures != nullptr) &&
+                          (!watched || (!a.figures->traced() && !b.figures->traced())) &&
+                          SameShape(a.state.config, b.state.config);
     if (together && watched) {
         IntegrateTogether(a, b, *a.figures, *b.figures);
         return;

@@ -2160,6 +2160,33 @@ Seed = %7.7f</translation>
     </message>
 </context>
 <context>
+    <name>keldan::batch::PointStudy</name>
+    <message>
+        <source>реализм привода</source>
+        <translation>drive realism</translation>
+    </message>
+    <message>
+        <source>установка</source>
+        <translation>setup</translation>
+    </message>
+    <message>
+        <source>ввод параметров</source>
+        <translation>parameters</translation>
+    </message>
+    <message>
+        <source>расчет настройки</source>
+        <translation>tuning</translation>
+    </message>
+    <message>
+        <source>подстройка регуляторов</source>
+        <translation>regulator adjustment</translation>
+    </message>
+    <message>
+        <source>интегрирование</source>
+        <translation>integration</translation>
+    </message>
+</context>
+<context>
     <name>keldan::param</name>
     <message>
         <source>Rя =</source>
@@ -2436,22 +2463,6 @@ Seed = %7.7f</translation>
         <translation> rounds to 0.</translation>
     </message>
     <message>
-        <source>установка</source>
-        <translation>setup</translation>
-    </message>
-    <message>
-        <source>ввод параметров</source>
-        <translation>parameters</translation>
-    </message>
-    <message>
-        <source>расчет настройки</source>
-        <translation>tuning</translation>
-    </message>
-    <message>
-        <source>подстройка регуляторов</source>
-        <translation>regulator adjustment</translation>
-    </message>
-    <message>
         <source>интегрирование</source>
         <translation>integration</translation>
     </message>
@@ -2638,10 +2649,6 @@ Seed = %7.7f</translation>
     <message>
         <source>, рад/с</source>
         <translation>, rad/s</translation>
-    </message>
-    <message>
-        <source>реализм привода</source>
-        <translation>drive realism</translation>
     </message>
 </context>
 </TS>

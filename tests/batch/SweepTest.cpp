@@ -177,6 +177,39 @@ TEST_F(Sweep, RowsComeInThePointsOrderOnOneThreadAndOnAll) {
     }
 }
 
+// Two points' runs are integrated side by side, and every command of a point is answered before
+// any of its runs: each row is still the row of that point swept alone, whatever refuses where.
+// Here the first variant's run diverges at the middle points (its step, Ty/0.14, too long for
+// its loop) while the second variant would have run, the tuning refuses the last points, and
+// the first points run through: the pairs mix all three.
+TEST_F(Sweep, EachRowIsThatPointsAloneBesideAnyOther) {
+    const std::string text = R"([
+      {"setup": {"PosLoopOn": 1, "SpeedLimitOn": 1}, "params": {"Upc": 10, "Upp": 0.1, "Ired": 5},
+       "tuning": {"mode": "quality", "Dobr": 31.4},
+       "integration": {"IntTime": 0.5, "IntParam": 0.14, "method": "rk4"}},
+      {"setup": {"ElasticLoadOn": 1}, "params": {"Cn": 488, "Xn": 0.975},
+       "tuning": {"mode": "error", "Epos": 0.02, "Vmax": 1, "Amax": 1},
+       "integration": {"IntTime": 0.5, "IntParam": 3, "method": "rk4"}}])";
+    std::string error;
+    const Study study = ParseStudy(text, error).value();
+    const SweepAxis ty = axis("Ty=0.0002:0.004:9");
+    const std::vector<std::string> rows = Lines(SweepCsv(study, {ty}, 1));
+    ASSERT_EQ(rows.size(), 10u);
+    std::map<std::string, int> statuses;
+    for (std::size_t i = 0; i < ty.values.size(); ++i) {
+        SweepAxis alone = ty;
+        alone.values = {ty.values[i]};
+        const std::vector<std::string> single = Lines(SweepCsv(study, {alone}, 1));
+        ASSERT_EQ(single.size(), 2u);
+        EXPECT_EQ(rows[i + 1], single[1]) << "point " << i;
+        const auto row = Named(rows[0], rows[i + 1]);
+        ++statuses[row.at("status") + " " + row.at("reason").substr(0, row.at("reason").find(':'))];
+    }
+    EXPECT_GT(statuses["ok "], 0);
+    EXPECT_GT(statuses["отказ интегрирование"], 0);
+    EXPECT_GT(statuses["отказ расчет настройки"], 0);
+}
+
 // A point the tuning refuses (Kt = 0 is a divisor of the current regulator's gain) keeps its
 // row, with the warning the window would show, and the points after it run.
 TEST_F(Sweep, ARefusedPointKeepsItsRowWithTheReason) {

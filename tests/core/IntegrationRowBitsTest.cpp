@@ -5,6 +5,8 @@
 // may do so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/IntegrationRun.h"
+#include "core/PreparedRun.h"
+#include "core/TransientFigures.h"
 #include "support/Bits.h"
 #include "support/RuleStudies.h"
 
@@ -180,6 +185,120 @@ TEST_P(RowBits, EveryCellOfBothSchemesAsStored) {
         ASSERT_EQ(gotLine, wantLine);
     }
     EXPECT_FALSE(std::getline(got, gotLine)) << "extra: " << gotLine;
+}
+
+// Every figure of a run's recorder, as bits (NaN marks a figure that does not exist).
+std::vector<std::uint64_t> FigureBits(const TransientFigures& f) {
+    std::vector<std::uint64_t> bits;
+    const StepFigures& r = f.reference;
+    const DisturbanceFigures& d = f.disturbance;
+    for (const double v :
+         {r.initial,         r.finalValue,        r.ideal,          r.steadyStateErrorPct,
+          r.overshootPct,    r.peakValue,         r.peakTime,       r.riseTime,
+          r.settling5,       r.settling2,         d.stepTime,       d.maxDeviation,
+          d.maxDeviationPct, d.maxDeviationTime,  d.recoveryTime,   f.maxCurrent,
+          f.maxCurrentTime,  f.maxVoltage,        f.maxVoltageTime, f.currentLimitTime,
+          f.speedLimitTime,  f.converterLimitTime})
+        bits.push_back(std::bit_cast<std::uint64_t>(v));
+    bits.push_back(std::uint64_t(d.present) | std::uint64_t(f.converterLimitOn) << 1);
+    bits.push_back(std::uint64_t(f.steps));
+    return bits;
+}
+
+struct Outcome {
+    ResultTable rows{};
+    RunOutcome outcome;
+    std::vector<std::uint64_t> figures;
+};
+
+PreparedRun Prepared(const DriveState& s, IntegrationMethod method, TransientRecorder* figures) {
+    PreparedRun run{.state = s};
+    run.method = method;
+    run.model = UncheckedModel(s);
+    EXPECT_EQ(PlanSteps(s, method, run.plan), PlanRefusal::None);
+    run.figures = figures;
+    if (figures != nullptr) figures->prepare(s, run.plan, run.model);
+    return run;
+}
+
+Outcome Alone(const DriveState& s, IntegrationMethod method, bool watched) {
+    TransientRecorder recorder;
+    PreparedRun run = Prepared(s, method, watched ? &recorder : nullptr);
+    IntegratePrepared(run);
+    return {run.table, run.outcome,
+            watched ? FigureBits(recorder.figures()) : std::vector<std::uint64_t>{}};
+}
+
+void ExpectSame(const Outcome& paired, const Outcome& alone, const char* which) {
+    SCOPED_TRACE(which);
+    EXPECT_EQ(RowLines(paired.rows, IntegrationMethod::Trapezoid),
+              RowLines(alone.rows, IntegrationMethod::Trapezoid));
+    const RunOutcome &p = paired.outcome, &a = alone.outcome;
+    EXPECT_EQ(p.completed, a.completed);
+    EXPECT_EQ(p.diverged, a.diverged);
+    EXPECT_EQ(BitsOf(p.divergedAt), BitsOf(a.divergedAt));
+    EXPECT_EQ(p.beyondBoundColumn, a.beyondBoundColumn);
+    EXPECT_EQ(p.overflowColumn, a.overflowColumn);
+    EXPECT_EQ(p.steps, a.steps);
+    EXPECT_EQ(p.evaluations, a.evaluations);
+    EXPECT_EQ(paired.figures, alone.figures);
+}
+
+// A sweep integrates two points' runs side by side. The second run here is another drive of the
+// same shape: a heavier load, a slower converter (so another step and another number of steps),
+// and the drive as built, each option set in one run and not in the other, so that every
+// branch of the equations is taken by one half and not by the other.
+TEST_P(RowBits, TwoRunsSideBySideAreEachAsAlone) {
+    const RowCase& c = GetParam();
+    DriveState a = testing::rules::TunedStartupStudy();
+    c.configure(a);
+    DriveState b = a;
+    b.params.Jn *= 1.5f;
+    b.params.Ty *= 0.7f;
+    float peakUa = 0;  // the converter is limited below the voltage the run reaches
+    for (const ResultRow& row : Alone(b, IntegrationMethod::Trapezoid, false).rows)
+        peakUa = std::max(peakUa, std::fabs(row.Ua));
+    b.realism.Ud = 0.8f * peakUa;
+    b.realism.Mc = 0.01f;
+    a.realism.Bd = 0.001f;
+    a.realism.Bn = 0.002f;
+    for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
+        SCOPED_TRACE(SchemeName(method));
+        for (const bool watched : {false, true}) {
+            TransientRecorder recorderA, recorderB;
+            PreparedRun ra = Prepared(a, method, watched ? &recorderA : nullptr);
+            PreparedRun rb = Prepared(b, method, watched ? &recorderB : nullptr);
+            IntegratePreparedPair(ra, rb);
+            const auto figures = [&](TransientRecorder& r) {
+                return watched ? FigureBits(r.figures()) : std::vector<std::uint64_t>{};
+            };
+            ExpectSame({ra.table, ra.outcome, figures(recorderA)}, Alone(a, method, watched),
+                       "first");
+            ExpectSame({rb.table, rb.outcome, figures(recorderB)}, Alone(b, method, watched),
+                       "second");
+        }
+    }
+}
+
+// A run that diverges stops where it does alone, and the run beside it goes on to its end.
+TEST(RunsSideBySide, OneDivergingLeavesTheOtherWhole) {
+    DriveState sound = testing::rules::TunedStartupStudy();
+    DriveState wild = sound;
+    wild.regs.Kpc *= 400.0f;  // the speed loop's gain far past stability
+    for (const auto method : {IntegrationMethod::Trapezoid, IntegrationMethod::RungeKutta4}) {
+        SCOPED_TRACE(SchemeName(method));
+        for (const bool wildFirst : {false, true}) {
+            const DriveState& first = wildFirst ? wild : sound;
+            const DriveState& second = wildFirst ? sound : wild;
+            PreparedRun ra = Prepared(first, method, nullptr);
+            PreparedRun rb = Prepared(second, method, nullptr);
+            IntegratePreparedPair(ra, rb);
+            const Outcome wildAlone = Alone(wild, method, false);
+            ASSERT_TRUE(wildAlone.outcome.diverged);
+            ExpectSame({ra.table, ra.outcome, {}}, Alone(first, method, false), "first");
+            ExpectSame({rb.table, rb.outcome, {}}, Alone(second, method, false), "second");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, RowBits, ::testing::ValuesIn(kCases),
