@@ -26,7 +26,10 @@ float StepLength(const DriveState& s) {
     return f(double(s.params.Ty) / s.integration.IntParam);
 }
 
-// Replays the run's time alone: the same float additions, the same row loop.
+KELDAN_SCALAR_CODE_BEGIN
+
+// Replays the run's time alone: the same float additions, the same row loop. Compiled as the
+// run loop is, so that the schemes' time steps inline here as they do there.
 template <class Scheme>
 PlanRefusal CountSteps(StepPlan& plan) {
     float t = -plan.h;
@@ -45,6 +48,8 @@ PlanRefusal CountSteps(StepPlan& plan) {
     plan.steps = steps;
     return PlanRefusal::None;
 }
+
+KELDAN_SCALAR_CODE_END
 
 // With a digital controller the step is shortened until a whole number of steps fills the
 // sampling period: Ts/ceil(Ts/h).
