@@ -41,7 +41,12 @@ e2e_start() {
         [ -n "$E2E_MAIN" ] && break
         sleep 0.1
     done
-    [ -n "$E2E_MAIN" ] || e2e_fail "the main window did not appear"
+    if [ -z "$E2E_MAIN" ]; then
+        # What the program said, and whether it is still there, tell a slow start from a crash.
+        kill -0 "$E2E_PID" 2>/dev/null || echo "keldan is no longer running" >&2
+        cat keldan.out >&2
+        e2e_fail "the main window did not appear"
+    fi
 }
 
 # Leaves the program by its exit key; it must end at once with code 0.
