@@ -190,17 +190,15 @@ inline constexpr long kLongRunSteps = 200000;
 
 // What an observer sees after every step of a run. The run keeps its state in locals and shows
 // them as they are: copying them for every step would cost more than most observers do.
-template <class State>
-struct BasicStepView {
-    float t;             // the run's time after the step
-    const State& base;   // the state the step started from (what the rows store)
-    const State& state;  // the state after the step
+struct StepView {
+    float t;                   // the run's time after the step
+    const StateVector& base;   // the state the step started from (what the rows store)
+    const StateVector& state;  // the state after the step
     // The run's model: coefficients, references, StateCount and the initial state.
     const DriveModel& model;
     float Mapp;  // the external torque applied in this step
     int row;     // the row the step heads for: its base is that row when it ends the row
 };
-using StepView = BasicStepView<StateVector>;
 
 // An observer that takes the configuration's shape as a second argument is called with it, so
 // that what the shape decides costs its every step nothing.
